@@ -1,0 +1,41 @@
+// The pilecap command-line host: prepares a run directory, calls the engine,
+// shows its progress and forwards Ctrl-C as a stop request.
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pilecap::host {
+
+inline constexpr int kUsageError = 64;
+inline constexpr const char* kHostVersion = "PILECAP-HOST";
+
+// The 27 records of a Names.dat the host writes for an input file named `input`
+// (a bare file name): every other file is named after it.
+std::vector<std::string> names_records(const std::string& input);
+
+// Reads the records of an existing Names.dat (empty when it cannot be read).
+std::vector<std::string> read_names_records(const std::string& path);
+
+// The run's files as the host needs them (names relative to the run directory).
+struct RunFiles {
+  std::string progress;  // record 13
+  std::string stop;      // record 18
+  std::string log;       // record 10
+};
+RunFiles run_files_from(const std::vector<std::string>& records);
+
+// Runs `engine` on a worker thread while it prints each new progress text to `out`,
+// and writes 1 into the stop file once `interrupted` becomes non-zero. Returns the
+// engine's status.
+int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
+                    const volatile std::sig_atomic_t& interrupted, int poll_ms = 50);
+
+// The whole command: `pilecap run PATH`. Messages go to `out` and `err`.
+int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
+              std::ostream& err, const volatile std::sig_atomic_t& interrupted);
+
+}  // namespace pilecap::host

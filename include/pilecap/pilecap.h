@@ -1,0 +1,27 @@
+/* pilecap: nonlinear analysis of pile groups. The one entry of the engine. */
+#ifndef PILECAP_PILECAP_H
+#define PILECAP_PILECAP_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define PILECAP_EXPORT __attribute__((visibility("default")))
+#else
+#define PILECAP_EXPORT
+#endif
+
+/* Request 7 runs one analysis in the working directory (Names.dat names every
+   file) and returns its status word: 0 completed, 4 stopped by the user, any
+   other value an error explained in the run's end report. Any other request
+   returns 1 and touches nothing. */
+PILECAP_EXPORT int32_t IVARNO(int32_t request);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

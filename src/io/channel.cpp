@@ -1,0 +1,206 @@
+#include "io/channel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pilecap::io {
+
+namespace {
+std::string errno_text(int e) { return std::strerror(e); }
+}  // namespace
+
+bool Channel::open_write(const std::string& path, bool formatted, bool empty_now) {
+  close();
+  path_ = path;
+  formatted_ = formatted;
+  reading_ = false;
+  failed_ = false;
+  error_.clear();
+  line_ = OpenLine{};
+  // No O_TRUNC: a file the run never writes keeps its contents; a regular file is
+  // emptied at its first write instead.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error_ = errno_text(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error_ = errno_text(errno);
+    ::close(fd);
+    return false;
+  }
+  fp_ = ::fdopen(fd, "w");
+  if (fp_ == nullptr) {
+    error_ = errno_text(errno);
+    ::close(fd);
+    return false;
+  }
+  truncate_pending_ = S_ISREG(st.st_mode);
+  if (empty_now) prepare_first_write();
+  return true;
+}
+
+bool Channel::open_read(const std::string& path) {
+  close();
+  path_ = path;
+  formatted_ = true;
+  reading_ = true;
+  failed_ = false;
+  error_.clear();
+  line_ = OpenLine{};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error_ = errno_text(EISDIR);
+    return false;
+  }
+  fp_ = std::fopen(path.c_str(), "re");
+  if (fp_ == nullptr) {
+    error_ = errno_text(errno);
+    return false;
+  }
+  return true;
+}
+
+void Channel::prepare_first_write() {
+  if (!truncate_pending_) return;
+  truncate_pending_ = false;
+  if (::ftruncate(::fileno(fp_), 0) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno_text(errno);
+  }
+}
+
+void Channel::raw(std::string_view bytes) {
+  if (fp_ == nullptr || reading_) return;
+  prepare_first_write();
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), fp_) != bytes.size() && !failed_) {
+    failed_ = true;
+    error_ = errno_text(errno);
+  }
+}
+
+bool Channel::flush() {
+  if (fp_ == nullptr || reading_) return !failed_;
+  std::lock_guard<std::mutex> lock(mu_);
+  if (std::fflush(fp_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno_text(errno);
+  }
+  return !failed_;
+}
+
+bool Channel::close() {
+  if (fp_ == nullptr) return true;
+  if (!reading_ && line_.open) {
+    // An unfinished record is ended, as a Fortran close would.
+    raw(line_.text);
+    raw("\n");
+    line_ = OpenLine{};
+  }
+  if (!reading_) prepare_first_write();
+  bool ok = !failed_ || reading_;
+  if (std::fclose(fp_) != 0 && !reading_) {
+    if (!failed_) error_ = errno_text(errno);
+    failed_ = true;
+    ok = false;
+  }
+  fp_ = nullptr;
+  truncate_pending_ = false;
+  return ok;
+}
+
+void Channel::write_line(std::string_view text) {
+  if (fp_ == nullptr || reading_) return;
+  std::lock_guard<std::mutex> lock(mu_);
+  if (line_.open) {
+    if (!text.empty() && line_.pending_blanks > 0) line_.text.append(static_cast<std::size_t>(line_.pending_blanks), ' ');
+    line_.text.append(text);
+    raw(line_.text);
+    line_ = OpenLine{};
+  } else {
+    raw(text);
+  }
+  raw("\n");
+}
+
+void Channel::message(std::string_view text) {
+  if (text.empty()) {
+    write_line({});
+    return;
+  }
+  std::string s;
+  s.reserve(text.size() + 1);
+  s.push_back(' ');
+  s.append(text);
+  write_line(s);
+}
+
+void Channel::write(const Format& fmt, std::span<const Item> items, bool advance) {
+  if (fp_ == nullptr || reading_) return;
+  std::lock_guard<std::mutex> lock(mu_);
+  fmt.write(line_, items, [this](std::string_view rec) {
+    raw(rec);
+    raw("\n");
+  }, advance);
+}
+
+void Channel::append(std::string_view text) {
+  if (fp_ == nullptr || reading_) return;
+  std::lock_guard<std::mutex> lock(mu_);
+  if (!text.empty() && line_.pending_blanks > 0) {
+    line_.text.append(static_cast<std::size_t>(line_.pending_blanks), ' ');
+    line_.pending_blanks = 0;
+  }
+  line_.text.append(text);
+  line_.open = true;
+}
+
+void Channel::end_line() {
+  if (fp_ == nullptr || reading_) return;
+  std::lock_guard<std::mutex> lock(mu_);
+  raw(line_.text);
+  raw("\n");
+  line_ = OpenLine{};
+}
+
+void Channel::write_record(std::span<const std::byte> bytes) {
+  if (fp_ == nullptr || reading_) return;
+  std::lock_guard<std::mutex> lock(mu_);
+  const auto n = static_cast<std::uint32_t>(bytes.size());
+  char len[4] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
+                 static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 24) & 0xff)};
+  raw(std::string_view(len, 4));
+  raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  raw(std::string_view(len, 4));
+}
+
+bool Channel::read_line(std::string& out) {
+  out.clear();
+  if (fp_ == nullptr || !reading_) return false;
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(fp_)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    out.push_back(static_cast<char>(c));
+  }
+  if (!any) return false;
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  return true;
+}
+
+void Channel::rewind() {
+  if (fp_ != nullptr) std::rewind(fp_);
+}
+
+void Channels::close_all() {
+  for (auto& c : table_) c.close();
+}
+
+}  // namespace pilecap::io

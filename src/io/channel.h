@@ -1,0 +1,95 @@
+// Numbered channels (10-33): the run files named in Names.dat.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "io/format.h"
+
+namespace pilecap::io {
+
+class Channel {
+ public:
+  Channel() = default;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+  ~Channel() { close(); }
+
+  // Opens `path` for writing without touching an existing file: its contents are
+  // replaced at the first write (regular files only; a device is written as it is).
+  // With `empty_now` a regular file is emptied at once instead. A missing file is
+  // created at once. Returns false (and keeps errno text in last_error()) when the
+  // file cannot be opened.
+  bool open_write(const std::string& path, bool formatted = true, bool empty_now = false);
+  // Opens an existing file for reading (text).
+  bool open_read(const std::string& path);
+  // Closing a closed channel does nothing. Returns false when buffered data could not
+  // be written.
+  bool close();
+  bool flush();
+
+  bool is_open() const { return fp_ != nullptr; }
+  bool failed() const { return failed_; }          // a write or flush has failed
+  const std::string& last_error() const { return error_; }
+  const std::string& path() const { return path_; }
+  bool formatted() const { return formatted_; }
+
+  // Whole record; continues a record left open by a non-advancing write.
+  void write_line(std::string_view text);
+  // A message line: one blank then the text; an empty text gives an empty line.
+  void message(std::string_view text);
+  // A formatted write through a layout.
+  void write(const Format& fmt, std::span<const Item> items, bool advance = true);
+  void write(const Format& fmt, std::initializer_list<Item> items, bool advance = true) {
+    write(fmt, std::span<const Item>(items.begin(), items.size()), advance);
+  }
+  // Appends raw text to the current record (field writers); end_line() finishes it.
+  void append(std::string_view text);
+  void end_line();
+  bool line_open() const { return line_.open; }
+  OpenLine& open_line() { return line_; }
+
+  // One unformatted sequential record: 4-byte little-endian length before and after.
+  void write_record(std::span<const std::byte> bytes);
+
+  // Reading (text channels opened with open_read): the next line without its
+  // terminator and trailing CR; false at end of file.
+  bool read_line(std::string& out);
+  void rewind();
+
+  std::mutex& mutex() { return mu_; }
+
+ private:
+  void raw(std::string_view bytes);
+  void prepare_first_write();
+
+  std::FILE* fp_ = nullptr;
+  std::string path_;
+  std::string error_;
+  bool formatted_ = true;
+  bool reading_ = false;
+  bool truncate_pending_ = false;
+  bool failed_ = false;
+  OpenLine line_;
+  std::mutex mu_;
+};
+
+// The channel table of one run. Writes to a channel that is not open are dropped.
+class Channels {
+ public:
+  static constexpr int kFirst = 10;
+  static constexpr int kLast = 33;
+  Channel& operator[](int unit) { return table_.at(static_cast<std::size_t>(unit - kFirst)); }
+  void close_all();
+
+ private:
+  std::array<Channel, kLast - kFirst + 1> table_;
+};
+
+}  // namespace pilecap::io

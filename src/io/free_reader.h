@@ -1,0 +1,64 @@
+// List-directed (free-format) reading of text files, as Fortran reads them, with
+// every failure reported as a structured error instead of ending the process.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pilecap::io {
+
+struct ReadError {
+  enum class Kind { None, EndOfFile, BadValue, Io };
+  Kind kind = Kind::None;
+  std::string file;   // file name as the caller gave it
+  int line = 0;       // 1-based line number where the failing item stands (or where the file ended)
+  int item = 0;       // 1-based item number within the read (0: the record as a whole)
+  std::string text;   // the offending text, or a short description ("END OF FILE FOUND")
+};
+
+// A target of one list-directed read.
+using Target = std::variant<std::int32_t*, double*>;
+
+class FreeReader {
+ public:
+  // Reads from text already in memory; `file` names it in errors.
+  FreeReader(std::string file, std::string contents);
+  // Reads the whole file; returns nullopt when it cannot be opened or read (a directory,
+  // no permission, missing).
+  static std::optional<FreeReader> open(const std::string& path, const std::string& label);
+
+  // One list-directed read: starts on the next unread line, takes as many lines as the
+  // targets need, and leaves the rest of the last line unread (the next read starts on
+  // a new line). Blanks, commas and tabs separate; r*value repeats; r* and empty
+  // values leave targets unchanged; '/' ends the read leaving the rest unchanged;
+  // blank lines are skipped while values are still wanted. Zero targets consume one line.
+  // Returns false and sets error() on end of file or a malformed value; targets
+  // before the failing item keep what was read.
+  bool read(std::span<const Target> targets);
+  bool read(std::initializer_list<Target> targets) {
+    return read(std::span<const Target>(targets.begin(), targets.size()));
+  }
+
+  // Reads the next line whole (an A-format read of a title or name line), trailing CR
+  // dropped. Returns false at end of file.
+  bool read_line(std::string& out);
+
+  // The 1-based number of the last line consumed (0 before the first read).
+  int line() const { return line_no_; }
+  bool at_end() const;
+  const ReadError& error() const { return error_; }
+
+ private:
+  std::string file_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;  // index of the next unread line
+  int line_no_ = 0;
+  ReadError error_;
+};
+
+}  // namespace pilecap::io

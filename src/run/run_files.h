@@ -1,0 +1,29 @@
+// Channels and the Names.dat records that name their files; progress and stop files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/model.h"
+
+namespace pilecap {
+
+inline constexpr int kNamesRecords = 27;
+
+// The Names.dat record that names a channel's file (0 for a channel without one).
+int record_of_channel(int channel);
+
+// Rewrites the progress file (record 13): a message line with the text, then an
+// empty line. A file that cannot be opened is skipped without a message.
+void write_progress(const Model& m, std::string_view text);
+
+// Reads the stop-request file (record 18): 1 asks the run to stop. A missing file is
+// created empty; an empty, unreadable or malformed one means go on (0).
+int poll_stop(const Model& m);
+
+// Opens a channel for writing on the file its record names; on failure ends the run
+// with code 95 naming the record and the system's reason. Returns false on failure.
+bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatted = true,
+                      bool empty_now = false);
+
+}  // namespace pilecap
