@@ -57,3 +57,44 @@ TEST(EndReport, StatusLinesFollowTheCodeTable) {
 
 }  // namespace
 }  // namespace pilecap
+
+// The case summary collected during a run is appended after the summary heading,
+// each line without its trailing blanks and with the one blank the line end adds.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run/stages.h"
+
+namespace pilecap {
+namespace {
+
+TEST(EndReport, CaseSummaryCopy) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/pilecap-endrep-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  Model m;
+  for (int r = 5; r <= 27; ++r) m.files.Record[static_cast<std::size_t>(r)] = (dir / ("f" + std::to_string(r))).string();
+  ASSERT_TRUE(m.channels[18].open_write(m.files.name(8)));
+  ASSERT_TRUE(m.channels[30].open_write(m.files.name(26)));
+  const std::string long_line(130, 'L');
+  for (const std::string& l : {std::string("ABC   "), std::string("    "), std::string(), long_line}) {
+    m.channels[30].write_line(l);
+  }
+  std::int32_t status = 0;
+  ENDREP(m, status);
+  EXPECT_EQ(status, 0);
+  std::ifstream in(m.files.name(8));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[4], std::string(17, ' ') + "*****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****");
+  EXPECT_EQ(lines[5], "ABC ");
+  EXPECT_EQ(lines[6], "  ");
+  EXPECT_EQ(lines[7], "  ");
+  EXPECT_EQ(lines[8], long_line + " ");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pilecap
