@@ -19,6 +19,7 @@ struct ReadError {
   int line = 0;       // 1-based line number where the failing item stands (or where the file ended)
   int item = 0;       // 1-based item number within the read (0: the record as a whole)
   std::string text;   // the offending text, or a short description ("END OF FILE FOUND")
+  std::string reason; // what is wrong with `text` ("NOT AN INTEGER", ...); empty at end of file
 };
 
 // A target of one list-directed read.
@@ -39,13 +40,19 @@ class FreeReader {
   // blank lines are skipped while values are still wanted. Zero targets consume one line.
   // Returns false and sets error() on end of file or a malformed value; targets
   // before the failing item keep what was read.
+  // Integers take integer syntax in int32 range; reals take Fortran forms (1.5D2, 1.5+2,
+  // .5, 5.). Unlike gfortran, NaN/Inf texts, values that overflow to infinity, a lone
+  // point and ';' are errors; underflow gives 0. A zero repeat count is an error.
+  // After an error the line holding the failing item counts as consumed. At end of file
+  // the error's line is the number of lines in the file + 1 and its item is the value
+  // being sought (0 for a read of no values).
   bool read(std::span<const Target> targets);
   bool read(std::initializer_list<Target> targets) {
     return read(std::span<const Target>(targets.begin(), targets.size()));
   }
 
   // Reads the next line whole (an A-format read of a title or name line), trailing CR
-  // dropped. Returns false at end of file.
+  // dropped. Returns false at end of file (error() then says so, line = lines + 1).
   bool read_line(std::string& out);
 
   // The 1-based number of the last line consumed (0 before the first read).
@@ -59,6 +66,13 @@ class FreeReader {
   std::size_t next_ = 0;  // index of the next unread line
   int line_no_ = 0;
   ReadError error_;
+
+  bool fail(ReadError::Kind kind, int line, int item, std::string text, std::string reason);
 };
+
+// The stop-request poll: the first value of `path` read as one integer, list-directed.
+// 0 when the file is missing or unreadable, holds no value (empty, "/", a leading null)
+// or its first value is not an integer. The caller stops the run on 1 only.
+int read_stop_value(const std::string& path);
 
 }  // namespace pilecap::io
