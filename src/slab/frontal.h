@@ -1,0 +1,63 @@
+// Frontal solution of the assembled plate equations, and the vector helpers of the plate's Newton loop.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "slab/plate_model.h"
+
+namespace pilecap {
+
+// Largest front width in variables (6 per node) by the input checks' counting rule: a node enters in
+// the first element that holds it and leaves after the last one; the widest running sum over the
+// elements in order. Entries outside 1..NPOIN are ignored.
+std::int32_t largest_front_width(const PlateModel& model);
+
+// The front storage admitted by the input checks: 60, or the largest width + 1 when that is larger.
+std::int32_t front_capacity(std::int32_t largest_width);
+
+// Prescribed increments for SLABFRNT, 6 per restrained node in restraint order: at a prescribed degree
+// of freedom the stored value minus the current total (ASDIS + TSDIS) in the first iteration of a step
+// attempt, 0 afterwards; 0 at free ones.
+std::vector<double> prescribed_increments(const PlateModel& model, std::span<const double> ASDIS,
+                                          std::span<const double> TSDIS, bool first_iteration);
+
+// Counters of one solve, for benchmarks and tests.
+struct FrontalStats {
+  std::int32_t NTOTV = 0;
+  std::int32_t front_width = 0;    // widest front met (active variables)
+  std::int32_t records = 0;        // equations eliminated
+  double multiply_adds = 0.0;      // sum of f (f - 1) / 2 over the eliminations, f the active count
+  std::size_t front_bytes = 0;     // front matrix, right-hand side and work rows
+  std::size_t equation_bytes = 0;  // peak size of the equation store
+  bool keep_ids = false;           // fill `ids` with (front position, global variable), 1-based
+  std::vector<std::array<std::int32_t, 2>> ids;
+};
+
+// Solves K dx = R by frontal elimination in element order, K being the mirrored upper triangles of the
+// element matrices (NEVAB^2 per element, column by column) and R the assembled element vectors.
+// Restrained variables (code 1) take the increments in `prescribed` (6 per restrained node); their
+// reactions K x - R go to `reactions` (0 elsewhere). A free pivot that is 0, not finite, or at most
+// 1e-12 times the sum of the magnitudes of the element diagonals assembled into it writes the pivot line
+// to the report sink and returns the `pivot` outcome. Variables of nodes in no element stay 0.
+SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed, std::span<double> DSDIS,
+                     std::span<const double> ElementResidual, std::span<double> reactions,
+                     std::span<const double> ElementStiffness, const SlabSinks& sinks,
+                     FrontalStats* stats = nullptr);
+
+// The report line of a rejected pivot.
+std::string pivot_halt_line(std::int32_t variable, double pivot);
+
+// nodal(6(n-1)+k) += element entry 6(i-1)+k of every element e, n its i-th node. Not cleared first.
+void SLABASSM(const PlateModel& model, std::span<const double> ElementResidual, std::span<double> nodal);
+
+void VECADD(std::span<double> a, std::span<const double> b, std::int32_t n);
+void VECFILL(std::span<double> a, std::int32_t n, double value);
+
+// Euclidean norms of degrees of freedom 1-3 and 4-6 over the n/6 nodes of a nodal vector.
+void SLABNORM(std::span<const double> v, double& translational, double& rotational, std::int32_t n);
+
+}  // namespace pilecap
