@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -85,6 +86,33 @@ TEST(FieldWriters, NumberRuleTable) {
     EXPECT_EQ(report_real_text(c.w, c.d, c.x, c.buffer), c.text)
         << (c.buffer ? "BFREAL " : "WRREAL ") << c.w << "," << c.d << " x=" << c.x;
   }
+}
+
+// The wide sweep: magnitudes from below 1e-50 to the double range, both signs,
+// neighbours of the single-precision bounds and of powers of ten, several widths and
+// digit counts, fields written by gfortran (tools/gfortran/gen-wrreal_table).
+TEST(FieldWriters, NumberRuleMatchesGfortranSweep) {
+  std::ifstream in(PILECAP_SOURCE_DIR "/tests/io/tables/wrreal_table.txt");
+  ASSERT_TRUE(in) << "tests/io/tables/wrreal_table.txt missing";
+  std::string line;
+  int rows = 0, failures = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    std::string kind, xs, field;
+    int w = 0, d = 0;
+    ASSERT_TRUE(std::getline(row, kind, '\t') && (row >> w >> d) && row.get() == '\t' &&
+                std::getline(row, xs, '\t') && std::getline(row, field))
+        << "malformed row: " << line;
+    ASSERT_TRUE(field.size() >= 2 && field.front() == '[' && field.back() == ']') << line;
+    const double x = std::strtod(xs.c_str(), nullptr);
+    const std::string want = field.substr(1, field.size() - 2);
+    const std::string got = report_real_text(w, d, x, kind == "B");
+    ++rows;
+    if (got != want && ++failures <= 20) ADD_FAILURE() << line << " -> [" << got << "]";
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(rows, 0);
 }
 
 // A channel on a temporary file, read back after closing.
