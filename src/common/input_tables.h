@@ -56,6 +56,7 @@ inline constexpr int NodeQuantities = 25;          // print selections
 // ---- Section 2: pile cap -------------------------------------------------------
 
 struct CapInput {
+  bool operator==(const CapInput&) const = default;
   double Length = 0.0;      // along Y
   double Width = 0.0;       // along Z; after the cap set-up the working width
   double Thickness = 0.0;   // along X
@@ -64,18 +65,21 @@ struct CapInput {
 };
 
 struct EmbeddedCap {
+  bool operator==(const EmbeddedCap&) const = default;
   std::int32_t LateralMode = 0;  // 0 equivalent lateral load, otherwise a spring
   std::int32_t SoilModel = 0;
   std::int32_t Increments = 0;
 };
 
 struct CapSoilModel {
+  bool operator==(const CapSoilModel&) const = default;
   double K50 = 0.0;
   double Fult = 0.0;
   double Ymax = 0.0;
 };
 
 struct CapModel {
+  bool operator==(const CapModel&) const = default;
   std::int32_t CapModelOption = 0;  // input option 4
   double PositionY = 0.0;
   double PositionZ = 0.0;
@@ -89,6 +93,7 @@ struct CapModel {
 // Reduction factors for closely spaced piles. The per-pile arrays hold one slot per
 // pile and one for the cap element (index = pile number - 1); every slot starts at 1.
 struct GroupReductionFactors {
+  bool operator==(const GroupReductionFactors&) const = default;
   double Movement1 = 0.0;  // lateral movements of reduction modes 3 and 4
   double Movement2 = 0.0;
   std::int32_t ReductionMode = 0;  // input option 8
@@ -102,6 +107,7 @@ struct GroupReductionFactors {
 
 // One concentrated load: plane components first, as the file gives them.
 struct ConcentratedLoad {
+  bool operator==(const ConcentratedLoad&) const = default;
   double Fx = 0.0;  // vertical
   double Fy = 0.0;
   double Mz = 0.0;
@@ -114,6 +120,7 @@ struct ConcentratedLoad {
 };
 
 struct DistLoadRow {
+  bool operator==(const DistLoadRow&) const = default;
   std::int32_t Unused = 0;
   std::int32_t Axis = 0;  // 1 global, otherwise local pile axes
   std::int32_t FirstPile = 0;
@@ -127,20 +134,24 @@ struct DistLoadRow {
 
 // What is prescribed at one degree of freedom of the point of definition.
 struct DofPrescription {
+  bool operator==(const DofPrescription&) const = default;
   std::int32_t LoadFlag = 0;  // not 0: the load is prescribed; 0: the displacement
   double Displacement = 0.0;  // displacement or rotation
   double Load = 0.0;          // force or moment
 };
 
 struct DofPrescriptions {
+  bool operator==(const DofPrescriptions&) const = default;
   DofPrescription X, Y, Z, RX, RY, RZ;
 };
 
 struct Point3 {
+  bool operator==(const Point3&) const = default;
   double X = 0.0, Y = 0.0, Z = 0.0;
 };
 
 struct LoadCase {
+  bool operator==(const LoadCase&) const = default;
   std::string Name = std::string(80, ' ');
   std::int32_t CaseType = 0;
   std::int32_t LoadType = 0;
@@ -180,10 +191,12 @@ struct LoadCase {
 };
 
 struct LoadCaseTables {
+  bool operator==(const LoadCaseTables&) const = default;
   std::vector<LoadCase> Case;  // case c at Case[c - 1]
 };
 
 struct EnvelopeControl {
+  bool operator==(const EnvelopeControl&) const = default;
   std::int32_t CaseEnvelopes = 0;
   std::int32_t CasePrintOption = 0;
   std::int32_t CasePrintEvery = 0;
@@ -194,6 +207,7 @@ struct EnvelopeControl {
 };
 
 struct CaseListOptions {
+  bool operator==(const CaseListOptions&) const = default;
   std::array<std::int32_t, limits::NodeQuantities> Cases{};
   std::array<std::int32_t, limits::NodeQuantities> Combinations{};
 };
@@ -201,6 +215,7 @@ struct CaseListOptions {
 // ---- Section 4: load combinations ---------------------------------------------------
 
 struct LoadComb {
+  bool operator==(const LoadComb&) const = default;
   std::string Name = std::string(80, ' ');
   std::int32_t Skip = 0;
   double Tolerance = 0.0;
@@ -229,18 +244,21 @@ struct LoadComb {
 };
 
 struct LoadCombTables {
+  bool operator==(const LoadCombTables&) const = default;
   std::vector<LoadComb> Comb;  // combination m at Comb[m - 1]
 };
 
 // ---- Section 5: distributed-load sets ------------------------------------------------
 
 struct DistLoadSet {
+  bool operator==(const DistLoadSet&) const = default;
   std::int32_t PointCount = 0;
   std::vector<double> Depth;
   std::vector<double> Load;
 };
 
 struct DistLoadCurves {
+  bool operator==(const DistLoadCurves&) const = default;
   std::int32_t SetCount = 0;
   std::vector<DistLoadSet> Set;  // set s at Set[s - 1]
 };
@@ -250,6 +268,7 @@ struct DistLoadCurves {
 // One pile (spatial) or pile row (plane) as the file gives it. Fields that the
 // record of the analysis type does not carry stay 0.
 struct InputPile {
+  bool operator==(const InputPile&) const = default;
   std::int32_t ConnZ = 0;
   std::int32_t ConnY = 0;           // spatial
   std::int32_t RowPileCount = 0;    // plane: piles the row stands for
@@ -280,6 +299,7 @@ struct InputPile {
 };
 
 struct InputPiles {
+  bool operator==(const InputPiles&) const = default;
   std::int32_t Count = 0;
   std::vector<InputPile> Pile;  // pile i at Pile[i - 1]
 };
@@ -287,12 +307,14 @@ struct InputPiles {
 // ---- Section 7: pile property sets, as read ----------------------------------------------
 
 struct InputPropertySection {
+  bool operator==(const InputPropertySection&) const = default;
   double Top = 0.0;
   double Bottom = 0.0;
   std::int32_t CrossSection = 0;
 };
 
 struct InputPropertySet {
+  bool operator==(const InputPropertySet&) const = default;
   std::int32_t Id = 0;
   std::int32_t SectionCount = 0;
   std::int32_t Increments = 0;
@@ -302,6 +324,7 @@ struct InputPropertySet {
 };
 
 struct InputPropertySets {
+  bool operator==(const InputPropertySets&) const = default;
   std::int32_t Count = 0;
   std::vector<InputPropertySet> Set;
 };
@@ -309,6 +332,7 @@ struct InputPropertySets {
 // ---- Section 8: cross sections, as read ------------------------------------------------
 
 struct SectionDimensions {
+  bool operator==(const SectionDimensions&) const = default;
   double Diameter = 0.0;
   double InnerDiameter = 0.0;
   double Width = 0.0;
@@ -320,6 +344,7 @@ struct SectionDimensions {
 };
 
 struct SectionConstants {
+  bool operator==(const SectionConstants&) const = default;
   double G = 0.0;
   double Area = 0.0;
   double Iz = 0.0;
@@ -333,10 +358,12 @@ struct SectionConstants {
 };
 
 struct BarPosition {
+  bool operator==(const BarPosition&) const = default;
   double Y = 0.0, Z = 0.0;
 };
 
 struct InputCrossSection {
+  bool operator==(const InputCrossSection&) const = default;
   std::int32_t Unused = 0;  // the first two integers share it
   std::int32_t Shape = 0;   // elastic shape code
   std::int32_t Kind = 0;    // 0 elastic, otherwise nonlinear
@@ -385,6 +412,7 @@ struct InputCrossSection {
 };
 
 struct InputSections {
+  bool operator==(const InputSections&) const = default;
   std::int32_t Count = 0;
   std::vector<InputCrossSection> Section;
 };
@@ -392,6 +420,7 @@ struct InputSections {
 // ---- Section 9: soil layers, as read ----------------------------------------------------
 
 struct SoilPointValues {
+  bool operator==(const SoilPointValues&) const = default;
   double UnitWeight = 0.0;
   double Strength = 0.0;
   double FrictionAngle = 0.0;
@@ -405,6 +434,7 @@ struct SoilPointValues {
 };
 
 struct InputSoilLayer {
+  bool operator==(const InputSoilLayer&) const = default;
   std::int32_t Tag = 0;
   std::int32_t Criterion = 0;
   double Top = 0.0;
@@ -415,6 +445,7 @@ struct InputSoilLayer {
 };
 
 struct InputSoilLayers {
+  bool operator==(const InputSoilLayers&) const = default;
   std::int32_t Count = 0;
   std::vector<InputSoilLayer> Layer;
 };
@@ -422,6 +453,7 @@ struct InputSoilLayers {
 // ---- Section 10: p-y curves to print ------------------------------------------------------
 
 struct PyOutputRequest {
+  bool operator==(const PyOutputRequest&) const = default;
   std::int32_t Pile = 0;
   double Depth = 0.0;
   std::int32_t PointCount = 0;
@@ -429,6 +461,7 @@ struct PyOutputRequest {
 };
 
 struct PyOutputRequests {
+  bool operator==(const PyOutputRequests&) const = default;
   std::int32_t Count = 0;
   std::vector<PyOutputRequest> Request;
 };
@@ -436,23 +469,27 @@ struct PyOutputRequests {
 // ---- Section 11: user p-y curves, as read ---------------------------------------------------
 
 struct CurvePoint {
+  bool operator==(const CurvePoint&) const = default;
   double First = 0.0;   // the value the record gives first
   double Second = 0.0;
 };
 
 struct InputPyCurve {
+  bool operator==(const InputPyCurve&) const = default;
   double Depth = 0.0;
   std::int32_t PointCount = 0;
   std::vector<CurvePoint> Point;  // (p, y)
 };
 
 struct InputPySet {
+  bool operator==(const InputPySet&) const = default;
   std::int32_t Tag = 0;
   std::int32_t CurveCount = 0;
   std::vector<InputPyCurve> Curve;
 };
 
 struct InputPyCurves {
+  bool operator==(const InputPyCurves&) const = default;
   std::int32_t Count = 0;
   std::vector<InputPySet> Set;
 };
@@ -460,12 +497,14 @@ struct InputPyCurves {
 // ---- Sections 14, 15: user load-settlement and torque-rotation curves, as read --------------
 
 struct InputCurve {
+  bool operator==(const InputCurve&) const = default;
   std::int32_t Tag = 0;
   std::int32_t PointCount = 0;
   std::vector<CurvePoint> Point;  // (load, displacement) or (torque, rotation)
 };
 
 struct InputCurves {
+  bool operator==(const InputCurves&) const = default;
   std::int32_t Count = 0;
   std::vector<InputCurve> Curve;
 };
@@ -473,6 +512,7 @@ struct InputCurves {
 // ---- Sections 16, 17: moment-curvature curves, as read -------------------------------------
 
 struct MomentCurvatureCurve {
+  bool operator==(const MomentCurvatureCurve&) const = default;
   double AxialLoad = 0.0;
   double Extra = 0.0;         // section 17 only: the further real, not used
   std::int32_t Ignored = 0;   // first integer of the point-count record
@@ -481,22 +521,26 @@ struct MomentCurvatureCurve {
 };
 
 struct MomentCurvatureSet {
+  bool operator==(const MomentCurvatureSet&) const = default;
   std::int32_t Tag = 0;
   std::int32_t CurveCount = 0;
   std::vector<MomentCurvatureCurve> Curve;
 };
 
 struct MomentCurvatureInput {
+  bool operator==(const MomentCurvatureInput&) const = default;
   std::int32_t Count = 0;
   std::vector<MomentCurvatureSet> Set;
 };
 
 // One entry of section 17: the first axis, and the second in a spatial run.
 struct SectionDataEntry {
+  bool operator==(const SectionDataEntry&) const = default;
   std::array<MomentCurvatureSet, 2> Axis;
 };
 
 struct SectionDataInput {
+  bool operator==(const SectionDataInput&) const = default;
   std::int32_t Count = 0;
   std::vector<SectionDataEntry> Entry;
 };
@@ -504,12 +548,14 @@ struct SectionDataInput {
 // ---- Section 18: p- and y-multipliers by depth ------------------------------------------------
 
 struct DepthFactorSet {
+  bool operator==(const DepthFactorSet&) const = default;
   std::int32_t Tag = 0;
   std::int32_t PointCount = 0;
   std::vector<double> Depth, PFactor, YFactor;
 };
 
 struct DepthFactorSets {
+  bool operator==(const DepthFactorSets&) const = default;
   std::int32_t SetCount = 0;
   std::vector<DepthFactorSet> Set;
   std::int32_t UseFlag = 0;  // input option 18
@@ -519,6 +565,7 @@ struct DepthFactorSets {
 // ---- Section 19: soil movement ---------------------------------------------------------------
 
 struct SoilMovement {
+  bool operator==(const SoilMovement&) const = default;
   std::int32_t PointCount = 0;
   std::vector<double> Depth, MoveY, MoveZ, InputMoveY, InputMoveZ;
   double LoadFraction = 0.0;
@@ -528,6 +575,7 @@ struct SoilMovement {
 // ---- Section 20: export options ----------------------------------------------------------------
 
 struct CurveExport {
+  bool operator==(const CurveExport&) const = default;
   std::int32_t Request = 0;  // input option 20
   std::int32_t Form = 0;     // input option 21
   std::int32_t PointCount = 0;  // points of an exported load-settlement or torque-rotation curve
@@ -543,6 +591,7 @@ struct CurveExport {
 // ---- Everything the input data file gives ---------------------------------------------------
 
 struct InputTables {
+  bool operator==(const InputTables&) const = default;
   std::array<std::int32_t, 22> Option{};  // the 21 option words as read, Option[n] = option n
 
   CapInput capInput;
@@ -574,7 +623,8 @@ struct InputTables {
   SoilMovement soilMovement;             // section 19
   CurveExport curveExport;               // section 20
 
-  bool converted = false;  // CNVUNIT has run
+  std::int32_t LastLineRead = 0;  // the last line of the file the reader consumed
+  bool converted = false;         // CNVUNIT has run
 };
 
 }  // namespace pilecap

@@ -22,6 +22,7 @@ class InputReader {
   Model& model() { return m_; }
   const std::string& file() const { return file_; }
   bool ok() const { return status_ == 0; }
+  std::int32_t& status() { return status_; }
   int line() const { return in_.line(); }
 
   // The section being read (0 before section 1); error records carry it.

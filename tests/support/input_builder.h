@@ -1,0 +1,107 @@
+// Writes input data files from a C++ description of a run, for tests.
+//
+// The description is the records of the data model as the reader should fill them
+// (`InputTables`, with the options in `Option[1..21]`), plus knobs for what the file
+// may say differently (counts, the first pair count, dropped blocks). The builder
+// decides which sections and records are present with its own code, from the options
+// and counts it writes; it never calls the reader's gates.
+//
+// Every record goes on one line, reals with 17 significant digits, section-8 and AISC
+// names quoted, case and combination names as the whole line. Variations rewrite the
+// lines (split, blank lines, separators, repeats, trailing text, CRLF, truncation,
+// replaced items, junk after the end) without changing what a correct reader gets.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/input_tables.h"
+
+namespace pilecap::testing {
+
+struct RunSpec {
+  std::string title1 = "PILECAP BUILDER RUN";
+  std::string title2 = "WRITTEN BY THE TEST FIXTURE BUILDER";
+  InputTables in;
+  // Section 2: the fifth real and the dropped block (written when `capFlag` is 1).
+  double capUnused = 0.0;
+  std::int32_t capFlag = 0;
+  std::vector<std::vector<double>> droppedCapBlock;
+  // Section 17: entries written (default: every entry of in.sectionData).
+  std::optional<int> sectionDataEntries;
+  // Section 9: extra lines written in place of soil value records when k <= 0 (one per
+  // record; default empty lines).
+  std::vector<std::string> noValueLines;
+  // Overrides of counts as written, by key (see count keys in input_builder.cpp):
+  // "3.NC", "3.case1.NL", "4.comb2.pairs", "8.x1.NB", "9.layer1.k", ...
+  std::map<std::string, long long> count;
+};
+
+// A minimal valid plane run: options 0 but US units and plane analysis, one load case,
+// one pile row, one property set, one elastic cross section, one layer.
+RunSpec minimal_plane();
+// The same as a spatial run (option 2 = 3).
+RunSpec minimal_spatial();
+
+// One record as written: its key, its section and its items (already text).
+struct Record {
+  int section = 0;
+  std::string key;  // "3.case1.type", "6.pile2.ints", "5.title", ...
+  std::vector<std::string> items;
+  bool text = false;  // a fixed-text line (titles, names): written as it stands
+};
+
+struct RecordVariation {
+  bool split = false;          // one item per line
+  bool blankBefore = false;    // an empty line before the record
+  std::string separator = " ";  // between items: " ", ",", "\t", " , "
+  bool repeats = false;        // runs of equal items as r*value
+  std::string trailing;        // text after the last item (after a blank)
+};
+
+struct FileVariation {
+  bool crlf = false;
+  std::optional<int> truncateAfter;                     // keep only this many lines
+  std::vector<std::string> junkAfterEnd;                // lines after the last record
+  std::map<std::string, RecordVariation> perRecord;     // by key; "*" applies to every value record
+  // Replace item `index` (1-based) of the record `key` with a text.
+  struct Replace {
+    std::string key;
+    int index = 1;
+    std::string text;
+  };
+  std::vector<Replace> replace;
+};
+
+struct LineMap {
+  std::map<int, int> titleLine;    // section -> line of its title
+  std::map<int, std::string> titleText;
+  std::map<std::string, std::vector<int>> itemLine;  // record key -> line of each item (text: one)
+  std::map<std::string, int> recordLine;              // record key -> its first line
+  int last = 0;                                        // last line of the last section
+  int lines = 0;                                       // lines written, junk included
+};
+
+class InputBuilder {
+ public:
+  explicit InputBuilder(RunSpec spec) : spec_(std::move(spec)) {}
+  RunSpec& spec() { return spec_; }
+  FileVariation& variation() { return var_; }
+
+  // The records the file holds, in file order.
+  std::vector<Record> records() const;
+  // The file's text and its line map.
+  std::string text(LineMap* map = nullptr) const;
+  LineMap write(const std::string& path) const;
+
+ private:
+  RunSpec spec_;
+  FileVariation var_;
+};
+
+// Text of a real with 17 significant digits.
+std::string real_text(double v);
+
+}  // namespace pilecap::testing
