@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -164,25 +164,52 @@ TEST_F(FormatTable, EveryRowMatchesGfortran) {
   }
 }
 
+// A layout of one numeric descriptor, "([kP]Iw[.m])" or "([kP]Fw.d)" and the like.
+struct OneField {
+  int k = 0;
+  char kind = 0;
+  int w = 0;
+  int d = -1;
+};
+
+bool parse_one_field(const std::string& layout, OneField& f) {
+  std::size_t i = 1;
+  const auto num = [&](int& v) {
+    const std::size_t start = i;
+    while (i < layout.size() && std::isdigit(static_cast<unsigned char>(layout[i]))) ++i;
+    if (i == start) return false;
+    v = std::stoi(layout.substr(start, i - start));
+    return true;
+  };
+  if (layout.size() < 4 || layout.front() != '(' || layout.back() != ')') return false;
+  const std::size_t p = layout.find('P');
+  if (p != std::string::npos) {
+    f.k = std::stoi(layout.substr(1, p - 1));
+    i = p + 1;
+  }
+  f.kind = layout[i++];
+  if (std::string_view("IFEG").find(f.kind) == std::string_view::npos || !num(f.w)) return false;
+  if (layout[i] == '.') {
+    ++i;
+    if (!num(f.d)) return false;
+  }
+  return i + 1 == layout.size();
+}
+
 // The single-field helpers give the same text as a layout of that one descriptor.
 TEST_F(FormatTable, SingleFieldHelpersMatchGfortran) {
-  static const std::regex one(R"(^\((?:([+-]?\d+)P)?([IFEG])(\d+)(?:\.(\d+))?\)$)");
   int checked = 0;
   for (const auto& row : *rows_) {
-    std::smatch m;
+    OneField f;
     if (row.writes.size() != 1 || row.writes[0].items.size() != 1 || row.records.size() != 1 ||
-        !std::regex_match(row.writes[0].layout, m, one))
+        !parse_one_field(row.writes[0].layout, f))
       continue;
-    const int k = m[1].matched ? std::stoi(m[1].str()) : 0;
-    const char kind = m[2].str()[0];
-    const int w = std::stoi(m[3].str());
-    const int d = m[4].matched ? std::stoi(m[4].str()) : -1;
     const Item& item = row.writes[0].items[0];
     std::string got;
-    if (kind == 'I') got = format_int(std::get<std::int64_t>(item), w, d);
-    else if (kind == 'F') got = format_fixed(std::get<double>(item), w, d, k);
-    else if (kind == 'E') got = format_exp(std::get<double>(item), w, d, k);
-    else got = format_general(std::get<double>(item), w, d, k);
+    if (f.kind == 'I') got = format_int(std::get<std::int64_t>(item), f.w, f.d);
+    else if (f.kind == 'F') got = format_fixed(std::get<double>(item), f.w, f.d, f.k);
+    else if (f.kind == 'E') got = format_exp(std::get<double>(item), f.w, f.d, f.k);
+    else got = format_general(std::get<double>(item), f.w, f.d, f.k);
     EXPECT_EQ(got, row.records[0]) << "table line " << row.line_no << ": " << row.text;
     ++checked;
   }
