@@ -103,7 +103,6 @@ bool Channel::close() {
     raw("\n");
     line_ = OpenLine{};
   }
-  if (!reading_) prepare_first_write();
   bool ok = !failed_ || reading_;
   if (std::fclose(fp_) != 0 && !reading_) {
     if (!failed_) error_ = errno_text(errno);

@@ -5,12 +5,25 @@
 #include <algorithm>
 
 #include "run/run_dir.h"
+#include "support/input_builder.h"
 
 namespace pilecap::testing {
 namespace {
 
 const std::string kRule = "     " + std::string(73, '-');
-const std::string kTitle1 = "PILE GROUP, TWO TITLE LINES ONLY";
+const std::string kTitle1 = "PILE GROUP, SMALLEST VALID INPUT";
+
+// The smallest valid input: a plane run of one case, one pile row, one layer.
+std::string valid_input() {
+  RunSpec spec = minimal_plane();
+  spec.title1 = kTitle1;
+  spec.title2 = "SECOND TITLE";
+  return InputBuilder(spec).text();
+}
+
+std::vector<std::string> prefix(const std::vector<std::string>& v, std::size_t n) {
+  return std::vector<std::string>(v.begin(), v.begin() + static_cast<long>(std::min(n, v.size())));
+}
 
 std::vector<std::string> masked(std::vector<std::string> lines) {
   for (auto& l : lines) {
@@ -61,7 +74,7 @@ TEST_F(EngineRun, OtherRequestsReturnOneAndTouchNothing) {
   for (bool with_names : {false, true}) {
     if (with_names) {
       write_names();
-      spit("t.inp", "A\nB\n");
+      spit("t.inp", valid_input());
     }
     const auto before = snapshot();
     for (int request : {0, 6, 8, -7, 70}) EXPECT_EQ(run(request), 1) << request;
@@ -71,19 +84,26 @@ TEST_F(EngineRun, OtherRequestsReturnOneAndTouchNothing) {
 
 TEST_F(EngineRun, CompleteRunWritesHeadersAndEndReport) {
   write_names();
-  spit("t.inp", kTitle1 + "\nSECOND TITLE\n");
+  const std::string input = valid_input();
+  spit("t.inp", input);
   const int fds = open_descriptors();
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(open_descriptors(), fds);
 
   const std::string title80 = kTitle1 + std::string(80 - kTitle1.size(), ' ');
-  EXPECT_EQ(masked(lines_of("t.log")),
-            concat({date_block(),
-                    {"", std::string(12, ' ') + title80, "", "", "     READING * TITLE AND VERSION", "     ",
-                     "     ANALYSIS COMPLETED", "<TIME>", "<PROCS>"}}));
+  const auto head = concat(
+      {date_block(), {"", std::string(12, ' ') + title80, "", "", "     READING * TITLE AND VERSION"}});
+  const auto log = masked(lines_of("t.log"));
+  EXPECT_EQ(prefix(log, head.size()), head);
+  const std::vector<std::string> tail = {"     ", "     ANALYSIS COMPLETED", "<TIME>", "<PROCS>"};
+  ASSERT_GE(log.size(), head.size() + tail.size());
+  EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()), tail);
+  for (auto it = log.begin() + static_cast<long>(head.size()); it != log.end() - 4; ++it) {
+    EXPECT_EQ(it->rfind("     READING ", 0), 0u) << *it;
+  }
   const auto report = concat({name_block(), date_block()});
   EXPECT_EQ(masked(lines_of("t.out")), report);
-  EXPECT_EQ(masked(lines_of("t.echo")), report);
+  EXPECT_EQ(prefix(masked(lines_of("t.echo")), report.size()), report);
   EXPECT_EQ(masked(lines_of("t.detl")), concat({report, {""}}));
   EXPECT_EQ(masked(lines_of("t.sum")), concat({date_block(), {"", "", "", "", kSummaryHeading}}));
 
@@ -94,7 +114,7 @@ TEST_F(EngineRun, CompleteRunWritesHeadersAndEndReport) {
   EXPECT_EQ(slurp("t.prog"), " - ANALYSIS STARTED\n\n");
   EXPECT_TRUE(fs::exists("t.stop"));
   EXPECT_EQ(fs::file_size("t.stop"), 0u);
-  EXPECT_EQ(slurp("t.inp"), kTitle1 + "\nSECOND TITLE\n");
+  EXPECT_EQ(slurp("t.inp"), input);
 }
 
 TEST_F(EngineRun, StopRequestBeforeTheInputIsRead) {
@@ -123,7 +143,7 @@ TEST_F(EngineRun, StopFileContents) {
                       {nullptr, 0}};
   for (const auto& r : rows) {
     write_names();
-    spit("t.inp", "A\nB\n");
+    spit("t.inp", valid_input());
     fs::remove("t.stop");
     if (r.text) spit("t.stop", r.text);
     EXPECT_EQ(run(), r.status) << (r.text ? r.text : "(missing)");
@@ -132,7 +152,7 @@ TEST_F(EngineRun, StopFileContents) {
 
 TEST_F(EngineRun, ExistingFilesAreReplacedOnlyWhenWritten) {
   write_names();
-  spit("t.inp", "A\nB\n");
+  spit("t.inp", valid_input());
   spit("t.plot", "PLOT BYTES OF AN EARLIER RUN\n");
   spit("t.out", std::string(5000, 'x') + "\n");
   spit("t.s30", "A CASE SUMMARY OF AN EARLIER RUN\n");
@@ -148,7 +168,7 @@ TEST_F(EngineErrors, MissingOrShortNamesFile) {
   EXPECT_EQ(run(), 90);
   EXPECT_TRUE(fs::is_empty("."));
   write_names({}, "\n", 26);
-  spit("t.inp", "A\nB\n");
+  spit("t.inp", valid_input());
   EXPECT_EQ(run(), 90);
   EXPECT_FALSE(fs::exists("t.log"));
 }
@@ -202,11 +222,11 @@ TEST_F(EngineErrors, RunFilesThatCannotBeWritten) {
   for (const auto& r : rows) {
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     write_names(r.names);
-    spit("t.inp", "A\nB\n");
+    spit("t.inp", valid_input());
     const int fds = open_descriptors();
     EXPECT_EQ(run(), 95) << r.label;
     EXPECT_EQ(open_descriptors(), fds) << r.label;
-    EXPECT_EQ(slurp("t.inp"), "A\nB\n") << r.label;
+    EXPECT_EQ(slurp("t.inp"), valid_input()) << r.label;
     if (fs::exists("t.log")) {
       const auto log = lines_of("t.log");
       EXPECT_NE(std::find(log.begin(), log.end(), r.expect), log.end()) << r.label;
@@ -216,7 +236,7 @@ TEST_F(EngineErrors, RunFilesThatCannotBeWritten) {
 
 TEST_F(EngineRun, RepeatedRunsGiveIdenticalFiles) {
   write_names();
-  spit("t.inp", "A\nB\n");
+  spit("t.inp", valid_input());
   ASSERT_EQ(run(), 0);
   std::map<std::string, std::vector<std::string>> first;
   for (const char* f : {"t.log", "t.out", "t.echo", "t.sum", "t.detl", "t.prog"}) first[f] = masked(lines_of(f));
@@ -226,7 +246,12 @@ TEST_F(EngineRun, RepeatedRunsGiveIdenticalFiles) {
 
 TEST_F(EngineRun, CrlfNamesFileAndOverlongRecords) {
   write_names({}, "\r\n");
-  spit("t.inp", "A\r\nB\r\n");
+  std::string crlf;
+  for (char c : valid_input()) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  spit("t.inp", crlf);
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(fs::exists("t.log"));
 
