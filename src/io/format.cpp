@@ -161,7 +161,7 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
   const bool neg = std::signbit(x);
   const double ax = std::fabs(x);
   const int nsig = k > 0 ? d + 1 : d + k;
-  char buf[64];
+  char buf[kBufSize];
   std::snprintf(buf, sizeof buf, "%.*e", nsig - 1, ax);
   char digs[kBufSize];
   digs[0] = buf[0];
