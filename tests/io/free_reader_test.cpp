@@ -33,6 +33,8 @@ struct Row {
   std::string ours;      // our departure ("error item K"), or empty
 };
 
+void PrintTo(const Row& r, std::ostream* os) { *os << r.text; }
+
 std::string unescape(const std::string& s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {

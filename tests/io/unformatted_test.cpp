@@ -28,6 +28,8 @@ struct Row {
   std::string bytes;  // gfortran's file in hex
 };
 
+void PrintTo(const Row& r, std::ostream* os) { *os << r.items; }
+
 std::vector<Row> load_table() {
   std::ifstream in(std::string(PILECAP_SOURCE_DIR) + "/tests/io/tables/unformatted_table.txt");
   std::vector<Row> rows;
