@@ -151,6 +151,9 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
   std::vector<EquationRecord> records;
   records.reserve(ntotv);
   std::vector<double> rows;
+  // Rows are never wider than the front: reserving that bound up front avoids copying the store as it
+  // grows (only the pages written are touched).
+  rows.reserve(ntotv * W);
   std::size_t peak_rows = 0;
 
   for (std::int32_t e = 1; e <= c.NELEM; ++e) {
