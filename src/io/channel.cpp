@@ -1,5 +1,7 @@
 #include "io/channel.h"
 
+#include "io/unformatted.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,12 +173,8 @@ void Channel::end_line() {
 void Channel::write_record(std::span<const std::byte> bytes) {
   if (fp_ == nullptr || reading_) return;
   std::lock_guard<std::mutex> lock(mu_);
-  const auto n = static_cast<std::uint32_t>(bytes.size());
-  char len[4] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
-                 static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 24) & 0xff)};
-  raw(std::string_view(len, 4));
-  raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  raw(std::string_view(len, 4));
+  const std::vector<std::byte> framed = frame_record(bytes);
+  raw(std::string_view(reinterpret_cast<const char*>(framed.data()), framed.size()));
 }
 
 bool Channel::read_line(std::string& out) {

@@ -1,0 +1,120 @@
+// Channels: record building across writes, message lines, unformatted records,
+// replacement of existing files only when written, writes to closed channels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "io/channel.h"
+#include "io/unformatted.h"
+
+namespace pilecap::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChannelIo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pilecap-channel-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    path_ = (dir_ / "f.txt").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(ChannelIo, RecordsContinueAcrossWrites) {
+  Channel c;
+  ASSERT_TRUE(c.open_write(path_));
+  static const Format a3x("(A,3X)");
+  static const Format a("(A)");
+  c.write(a3x, {std::string_view("ab")}, false);
+  c.write(a, {std::string_view("cd")});
+  c.message("TEXT");
+  c.message("");
+  c.append("x");
+  c.append("y");
+  c.end_line();
+  c.append("open");
+  c.write_line(" then whole");
+  ASSERT_TRUE(c.close());
+  EXPECT_EQ(contents(), "ab   cd\n TEXT\n\nxy\nopen then whole\n");
+}
+
+TEST_F(ChannelIo, UnformattedRecordCarriesItsLengthBeforeAndAfter) {
+  Channel c;
+  ASSERT_TRUE(c.open_write(path_, false));
+  RecordBuilder r;
+  r.add(std::int32_t{12}).add(std::int32_t{3}).add(std::int32_t{1});
+  c.write_record(r.bytes());
+  c.write_record({});
+  ASSERT_TRUE(c.close());
+  const std::string expect("\x0c\0\0\0\x0c\0\0\0\x03\0\0\0\x01\0\0\0\x0c\0\0\0\0\0\0\0\0\0\0\0", 28);
+  EXPECT_EQ(contents(), expect);
+}
+
+TEST_F(ChannelIo, ExistingFileIsReplacedOnlyByAWrite) {
+  std::ofstream(path_) << "EARLIER CONTENTS\n";
+  {
+    Channel c;
+    ASSERT_TRUE(c.open_write(path_));
+    ASSERT_TRUE(c.close());
+  }
+  EXPECT_EQ(contents(), "EARLIER CONTENTS\n");
+  {
+    Channel c;
+    ASSERT_TRUE(c.open_write(path_));
+    c.write_line("NEW");
+    ASSERT_TRUE(c.close());
+  }
+  EXPECT_EQ(contents(), "NEW\n");
+  {
+    Channel c;
+    ASSERT_TRUE(c.open_write(path_, true, true));
+    ASSERT_TRUE(c.close());
+  }
+  EXPECT_EQ(contents(), "");
+}
+
+TEST_F(ChannelIo, ClosedChannelDropsWritesAndCreatesNothing) {
+  Channel c;
+  c.write_line("lost");
+  c.message("lost");
+  EXPECT_TRUE(c.close());
+  EXPECT_TRUE(c.close());
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(ChannelIo, FailuresAreReported) {
+  Channel c;
+  EXPECT_FALSE(c.open_write((dir_ / "missing" / "f.txt").string()));
+  EXPECT_FALSE(c.last_error().empty());
+  EXPECT_FALSE(c.open_read(dir_.string()));  // a directory is not a readable file
+  ASSERT_TRUE(c.open_write("/dev/full"));
+  c.write_line(std::string(100000, 'x'));
+  EXPECT_FALSE(c.flush());
+  EXPECT_TRUE(c.failed());
+  EXPECT_FALSE(c.close());
+}
+
+TEST_F(ChannelIo, ReadLinesDropCarriageReturns) {
+  std::ofstream(path_, std::ios::binary) << "one\r\ntwo\nlast";
+  Channel c;
+  ASSERT_TRUE(c.open_read(path_));
+  std::string l;
+  std::vector<std::string> got;
+  while (c.read_line(l)) got.push_back(l);
+  EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "last"}));
+}
+
+}  // namespace
+}  // namespace pilecap::io
