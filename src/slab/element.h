@@ -66,7 +66,11 @@ struct ElementRecord {
 // X = -w, Y = v, Z = u; rotation about X = -thz, about Y = -bx, about Z = +by.
 Mat6 slab_axis_change();
 
-// Plate displacement at a point of an element (sum of N_i times the node values of `nodal`, 6 per node).
+// Copies the node coordinates of `element` (1-based) into work.elcod.
+void load_element_coordinates(const PlateModel& model, std::int32_t element, SlabWork& work);
+
+// Plate values at a point of an element: sum of N_i times (a + b) at its nodes, 6 per node; an empty
+// span counts as zero.
 Vec6 plate_point_value(const PlateModel& model, std::int32_t element, double xi, double eta,
                        std::span<const double> a, std::span<const double> b, SlabWork& work);
 

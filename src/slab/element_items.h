@@ -9,7 +9,6 @@
 
 namespace pilecap {
 
-void load_element_coordinates(const PlateModel& model, std::int32_t element, SlabWork& work);
 void matvec6(Vec6& y, const Mat6& A, const Vec6& x);
 Mat6 matmul6(const Mat6& A, const Mat6& B);
 Mat6 transpose6(const Mat6& A);
