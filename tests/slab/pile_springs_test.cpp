@@ -229,6 +229,55 @@ Vec6 rigid_cap(const Mat6& K, const std::vector<std::pair<double, double>>& head
   return D;
 }
 
+// The rotation rows as first written (rotation about Y = by, about Z = bx), emulated behind the seam:
+// the plate hands over C up; this wrapper feeds the piles Cs up = M dh with M = Cs C^T and carries the
+// answers back with M^T.
+class SwappedRotationRows : public PileSprings {
+ public:
+  explicit SwappedRotationRows(PileSprings& inner) : inner_(inner) {
+    const Mat6 Cs = mat6({{1, 3, -1}, {2, 2, 1}, {3, 1, 1}, {4, 6, -1}, {5, 5, 1}, {6, 4, 1}});
+    const Mat6 C = slab_axis_change();
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        double s = 0;
+        for (int k = 1; k <= 6; ++k) s += at6(Cs, i, k) * at6(C, j, k);
+        M_[static_cast<std::size_t>((j - 1) * 6 + i - 1)] = s;
+      }
+  }
+  PileCallResult tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& ctx, Mat6& Kh) override {
+    Mat6 K{};
+    const PileCallResult r = inner_.tangent(pile, map(dh), ctx, K);
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        double s = 0;
+        for (int a = 1; a <= 6; ++a)
+          for (int b = 1; b <= 6; ++b) s += at6(M_, a, i) * at6(K, a, b) * at6(M_, b, j);
+        Kh[static_cast<std::size_t>((j - 1) * 6 + i - 1)] = s;
+      }
+    return r;
+  }
+  PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override {
+    Vec6 F{};
+    const PileCallResult r = inner_.force(pile, map(dh), F);
+    for (int i = 1; i <= 6; ++i) {
+      double s = 0;
+      for (int a = 1; a <= 6; ++a) s += at6(M_, a, i) * F[static_cast<std::size_t>(a - 1)];
+      Fh[static_cast<std::size_t>(i - 1)] = s;
+    }
+    return r;
+  }
+
+ private:
+  Vec6 map(const Vec6& dh) const {
+    Vec6 y{};
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) y[static_cast<std::size_t>(i - 1)] += at6(M_, i, j) * dh[static_cast<std::size_t>(j - 1)];
+    return y;
+  }
+  PileSprings& inner_;
+  Mat6 M_{};
+};
+
 TEST(PileSprings, StiffPlateOnFourPilesIsTheRigidCap) {
   const Mat6 K = mat6({{1, 1, 1e6}, {2, 2, 5e4}, {3, 3, 5e4}, {4, 4, 1e6}, {5, 5, 5e7}, {6, 6, 5e7},
                        {2, 6, 1e6}, {6, 2, 1e6}, {3, 5, -1e6}, {5, 3, -1e6}});
@@ -265,6 +314,27 @@ TEST(PileSprings, StiffPlateOnFourPilesIsTheRigidCap) {
     for (int k = 1; k <= 6; ++k) up[static_cast<std::size_t>(k - 1)] = run.total(centre, k);
     for (int i = 1; i <= 6; ++i)
       for (int a = 1; a <= 6; ++a) D[static_cast<std::size_t>(i - 1)] += at6(C, i, a) * up[static_cast<std::size_t>(a - 1)];
+    // With the rotation rows as first written, the oblong group misses the rigid rotation by about 4.
+    // The load goes on with Cs^T and the answer is read with Cs, as the same function would do.
+    {
+      const Mat6 Cs = mat6({{1, 3, -1}, {2, 2, 1}, {3, 1, 1}, {4, 6, -1}, {5, 5, 1}, {6, 4, 1}});
+      PlateModel mo = m;
+      Vec6 load_old{};
+      for (int i = 1; i <= 6; ++i)
+        for (int a = 1; a <= 6; ++a) load_old[static_cast<std::size_t>(i - 1)] += at6(Cs, a, i) * c.F[static_cast<std::size_t>(a - 1)];
+      mo.nodal_loads = {{centre, load_old}};
+      SwappedRotationRows swapped(piles);
+      PlateRun old(mo, &swapped);
+      ASSERT_TRUE(old.iterate().ok());
+      const int k = c.F[4] != 0.0 ? 5 : 6;  // the loaded rotation
+      const double r = rigid[static_cast<std::size_t>(k - 1)];
+      Vec6 u_old, D_old{};
+      for (int q = 1; q <= 6; ++q) u_old[static_cast<std::size_t>(q - 1)] = old.total(centre, q);
+      for (int i = 1; i <= 6; ++i)
+        for (int a = 1; a <= 6; ++a) D_old[static_cast<std::size_t>(i - 1)] += at6(Cs, i, a) * u_old[static_cast<std::size_t>(a - 1)];
+      const double ratio = D_old[static_cast<std::size_t>(k - 1)] / r;
+      EXPECT_TRUE(ratio > 3.9 || ratio < 1.0 / 3.9) << ratio;
+    }
     for (int k = 1; k <= 6; ++k) {
       const double r = rigid[static_cast<std::size_t>(k - 1)];
       if (std::fabs(r) > 1e-8) {
