@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/input_tables.h"
+#include "common/pile_tables.h"
 #include "common/records.h"
+#include "common/soil_tables.h"
 #include "common/unit_labels.h"
 #include "io/channel.h"
 
@@ -41,6 +43,8 @@ struct Model {
   UnitLabels unitLabels;
   ColumnHeads columnHeads;
   InputTables input;
+  PileTables pileTables;  // built by the echo from the input tables
+  SoilTables soilTables;  // soil layers, profiles, user p-y curves, pile nodes
 
   RunFileNames files;
   io::Channels channels;
