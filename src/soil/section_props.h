@@ -1,0 +1,40 @@
+// Section properties of a pile at a position along it, from the section table of its
+// property set. x is measured along the pile axis from the origin of the pile head
+// coordinate (callers pass a node's coordinate along the pile); d = x minus the head
+// depth of pile p is the distance from the head.
+//
+// Three kinds of lookup:
+// - linear (diameter, area, inertias, GJ, Mn, Vn, EI): interpolated within the first
+//   section whose bottom is at or below d; above the first top the head value, below
+//   the last bottom the last bottom value; a boundary belongs to the upper section.
+// - per section (dimensions, shape): the value of that same section.
+// - by section tops (Young's modulus, moment-curvature indices): the first section
+//   whose successor starts below d, the last section ending at 1.2 x the pile length;
+//   a boundary belongs to the lower section.
+// A set without sections reads its (zero) section 1. The lookups store nothing and
+// allocate nothing: they run inside the parallel loops over piles.
+#pragma once
+
+#include <cstdint>
+
+#include "common/pile_tables.h"
+
+namespace pilecap {
+
+double SECTDIA(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTI1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTI2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTAREA(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTGJ(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTMN(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTVN(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTEI1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTEI2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTDIM1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTDIM2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+std::int32_t SECTSHP(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+double SECTE(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+std::int32_t SECTIDX1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+std::int32_t SECTIDX2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+
+}  // namespace pilecap
