@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "io/format.h"
+#include "run/echo_tables.h"
 #include "run/stages.h"
 
 namespace pilecap {
@@ -109,10 +110,11 @@ void set_up_cap(Model& m) {
 
 }  // namespace
 
-void ECHOINP(Model& m, std::int32_t& /*status*/) {
+void ECHOINP(Model& m, std::int32_t& status) {
   echo_title_and_options(m);
   echo_table_b(m);
   set_up_cap(m);
+  echo_tables_c_to_e(m, status);
 }
 
 }  // namespace pilecap
