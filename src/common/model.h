@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "common/input_tables.h"
+#include "common/lateral_soil.h"
 #include "common/pile_tables.h"
 #include "common/records.h"
+#include "common/results.h"
 #include "common/soil_tables.h"
 #include "common/unit_labels.h"
 #include "io/channel.h"
@@ -45,6 +47,8 @@ struct Model {
   InputTables input;
   PileTables pileTables;  // built by the echo from the input tables
   SoilTables soilTables;  // soil layers, profiles, user p-y curves, pile nodes
+  PileAnalysisTables pileAnalysis;  // curves, moment-curvature sets, results of the pile analyses
+  LateralSoil lateralSoil;  // per-pile records of the p-y frame, report and export words
 
   RunFileNames files;
   io::Channels channels;

@@ -1,0 +1,56 @@
+#include "soil/py_softclay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pilecap {
+
+double soft_clay_transition(double c, double gamma, double D, double J) {
+  return 6.0 * c * D / (J * c + gamma * D);
+}
+
+SoftClayCurve soft_clay_curve(SoftClayKind kind, double c, double gamma, double D, double z, double zeq,
+                              double e50, double J, double k, std::int32_t loading) {
+  SoftClayCurve s;
+  s.zeq = zeq;
+  s.cyclic = loading != 1;
+  s.Np = c <= 0.0 ? 0.0 : 3.0 + gamma * z / c + J * zeq / D;
+  s.pu = std::min(s.Np, 9.0) * c * D;
+  s.y50 = 2.5 * e50 * D;
+  // The plain criterion keeps 0.5c in the transition depth whatever J it was given.
+  const double zr = kind == SoftClayKind::Plain ? 6.0 * c * D / (0.5 * c + gamma * D)
+                                                : 6.0 * c * D / (J * c + gamma * D);
+  // A NaN (c = gamma = 0) must take the fallback as a tiny value does.
+  s.zr = !(zr >= 1e-6) ? D : zr;
+  s.pc = 0.72 * s.pu;
+  s.pres = 0.72 * s.pu * zeq / s.zr;
+  if (kind == SoftClayKind::WithK) {
+    s.withLine = true;
+    s.kzeq = k * zeq;
+  }
+  return s;
+}
+
+double SoftClayCurve::p(double y) const {
+  double r;
+  if (y <= 3.0 * y50) {
+    r = 0.5 * pu * std::pow(y / y50, 1.0 / 3.0);
+  } else if (!cyclic) {
+    r = y <= 8.0 * y50 ? 0.5 * pu * std::pow(y / y50, 1.0 / 3.0) : pu;
+  } else if (zeq >= zr) {
+    r = pc;
+  } else if (y <= 15.0 * y50) {
+    r = pc + (y - 3.0 * y50) * (pres - pc) / (12.0 * y50);
+  } else {
+    r = pres;
+  }
+  if (withLine) r = std::min(r, kzeq * y);
+  return r;
+}
+
+double SoftClayCurve::small_modulus() const {
+  if (withLine) return kzeq;
+  return 0.5 * pu * std::pow(y50 / 1e-14, 2.0 / 3.0) / y50;
+}
+
+}  // namespace pilecap
