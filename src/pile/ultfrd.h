@@ -1,0 +1,20 @@
+// Default ultimate unit side friction and tip resistance at one depth of the soil
+// profile, for a driven pile and for a drilled shaft, where the soil input leaves them
+// at zero. The flags say whether defaults were computed (1) or the input gives a value
+// (0). A soil lookup that fails sets the status word and ULTFRD returns with what it
+// has set so far.
+#pragma once
+
+#include <cstdint>
+
+#include "soil/warning_sink.h"
+
+namespace pilecap {
+
+struct Model;
+
+void ULTFRD(const Model& m, std::int32_t criterion, double depth, std::int32_t& sideFlag, double& sideDriven,
+            double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled,
+            std::int32_t& status, WarningSink& sink);
+
+}  // namespace pilecap
