@@ -1,0 +1,393 @@
+#include "pile/llp3d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/model.h"
+#include "io/format.h"
+#include "pile/axial.h"
+#include "pile/node_props.h"
+#include "pile/outcome.h"
+#include "pile/result_store.h"
+#include "pile/workspace.h"
+#include "soil/section_props.h"
+#include "soil/soil_props.h"
+
+namespace pilecap {
+
+namespace {
+constexpr std::size_t I(int j) { return node_index(j); }
+}  // namespace
+
+void llp_head_rows(const PlaneHead& head, double R, double h, double* A, double* B, double* C) {
+  for (int j = -2; j <= -1; ++j) {
+    A[I(j)] = 0.0;
+    B[I(j)] = 0.0;
+    C[I(j)] = 0.0;
+  }
+  A[I(1)] = 0.0;
+  B[I(1)] = 0.0;
+  C[I(1)] = head.yh;
+  A[I(0)] = 0.0;
+  if (head.code == 1) {
+    C[I(0)] = 2.0 * head.yh;
+    B[I(0)] = -1.0;
+  } else if (head.code == 2) {
+    C[I(0)] = 2.0 * h * head.S;
+    B[I(0)] = 1.0;
+  } else {
+    const double D = 2.0 * R + h * head.ktheta;
+    C[I(0)] = (2.0 * h * h * head.ktheta * head.S + 4.0 * R * head.yh) / D;
+    B[I(0)] = (h * head.ktheta - 2.0 * R) / D;
+  }
+}
+
+void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
+                     double* A, double* B, double* C, double* y) {
+  const double h2 = h * h;
+  const double h4 = h2 * h2;
+  for (int j = 2; j <= n + 1; ++j) {
+    const double Rm = EI[I(j - 1)], R0 = EI[I(j)], Rp = EI[I(j + 1)];
+    const double Ph2 = P[I(j)] * h2;
+    const double a1 = Rm;
+    const double a2 = -2.0 * Rm - 2.0 * R0 + Ph2;
+    const double a3 = Rm + 4.0 * R0 + Rp - 2.0 * Ph2 + Es[I(j)] * h4;
+    const double a4 = -2.0 * R0 - 2.0 * Rp + Ph2;
+    const double a5 = Rp;
+    const double r = W[I(j)] * h4;
+    const double e = a1 * A[I(j - 2)] + a2;
+    const double dd = a3 + a1 * B[I(j - 2)] + e * A[I(j - 1)];
+    const double g = dd == 0.0 ? 0.0 : -1.0 / dd;
+    A[I(j)] = g * (a4 + e * B[I(j - 1)]);
+    B[I(j)] = g * a5;
+    C[I(j)] = g * (a1 * C[I(j - 2)] + e * C[I(j - 1)] - r);
+  }
+  // Free tip: zero moment and zero shear (with the axial-force term) at node n+1,
+  // through the coefficients of nodes n-1, n, n+1.
+  const double q = P[I(n + 1)] * h2 / EI[I(n + 1)] - 2.0;
+  const double A2 = A[I(n - 1)], B2 = B[I(n - 1)], C2 = C[I(n - 1)];
+  const double A3 = A[I(n)], B3 = B[I(n)], C3 = C[I(n)];
+  const double A4 = A[I(n + 1)], B4 = B[I(n + 1)], C4 = C[I(n + 1)];
+  const double G1 = B2 * C4 + C2 + (A2 + q) * (A3 * C4 + C3);
+  const double G2 = A4 * B2 + (A2 + q) * (A3 * A4 + B3) - q;
+  const double G3 = (B2 + (A2 + q) * A3) * B4 - 1.0;
+  const double G4 = B3 + 1.0 + A4 * (A3 - 2.0);
+  const double G5 = (A3 - 2.0) * B4;
+  const double G6 = C4 * (A3 - 2.0) + C3;
+  const double det = G3 * G4 - G2 * G5;
+  double u = 0.0, v = 0.0;
+  if (det != 0.0) {
+    u = (G5 * G1 - G3 * G6) / det;
+    v = (G2 * G6 - G4 * G1) / det;
+  }
+  y[I(n + 4)] = 0.0;
+  y[I(n + 3)] = v;
+  y[I(n + 2)] = u;
+  for (int j = n + 1; j >= -2; --j) y[I(j)] = A[I(j)] * y[I(j + 1)] + B[I(j)] * y[I(j + 2)] + C[I(j)];
+}
+
+namespace {
+
+void no_closure(Model& m, std::int32_t p, PileOutcome& out) {
+  static const io::Format f("(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+                            "'PILE GROUP',I5)");
+  write_block(out.messages, f, {static_cast<std::int64_t>(m.LlpIterLimit), static_cast<std::int64_t>(p)}, {16, 10});
+}
+
+// Results stored in the equivalent-stiffness pass.
+void store_row_work(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double T, const double* d,
+                    const PileWorkspace& ws) {
+  PileRowWork& w = m.pileAnalysis.pileRowWork;
+  const std::size_t s = pile_slot(p);
+  w.AxialForce[s] = Fa;
+  if (std::fabs(d[0]) > 1.0e-14) {
+    w.AxialStiffness[s] = Fa / d[0];
+  } else {
+    AXSLOPE(m, p, 1, w.AxialStiffness[s]);
+  }
+  if (std::fabs(d[3]) > 1.0e-14) {
+    w.TorsionStiffness[s] = T / d[3];
+  } else {
+    TQSLOPE(m, p, 1, w.TorsionStiffness[s]);
+  }
+  w.IncrementLength[s] = h;
+  for (int j = 1; j <= n + 1; ++j) {
+    const std::int32_t r = ResultSet::row_of_node(j);
+    w.NodeDistance(r, p) = static_cast<double>(j - 1) * h;
+    const double y1 = ws.y1[I(j)], y2 = ws.y2[I(j)];
+    w.Modulus1(r, p) = std::fabs(y1) > 1.0e-14 ? ws.p1[I(j)] / y1 : 0.0;
+    w.Modulus2(r, p) = std::fabs(y2) > 1.0e-14 ? ws.p2[I(j)] / y2 : 0.0;
+  }
+}
+
+// Results stored in the printing pass: head arrays and the 25 node quantities.
+void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double T, const double* Fl,
+                 const double* d, const Matrix6& Rt, PileWorkspace& ws) {
+  (void)T;
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
+  const std::int32_t k = t.PileGroupOf[slot];
+  const bool move = m.input.soilMovement.PointCount > 0;
+  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[slot] < 1;
+  const CaseFlags& cf = m.pileAnalysis.caseFlags;
+  auto& q = ws.pack;
+
+  for (int j = 1; j <= n + 1; ++j) {
+    const std::size_t i = I(j);
+    const double x = m.soilTables.nodes.NodeSoilWork(j, p);
+    const double M1 = ws.M1[i], M2 = ws.M2[i];
+    double sb;
+    if (SECTSHP(t, p, k, x) < 2) {
+      const double D = SECTDIA(t, p, k, x);
+      const double a = M1 * D / (2.0 * SECTI1(t, p, k, x));
+      const double b = M2 * D / (2.0 * SECTI2(t, p, k, x));
+      sb = std::sqrt(a * a + b * b);
+    } else {
+      sb = std::fabs(M1 * SECTDIM1(t, p, k, x) / (2.0 * SECTI1(t, p, k, x))) +
+           std::fabs(M2 * SECTDIM2(t, p, k, x) / (2.0 * SECTI2(t, p, k, x)));
+    }
+    const double sigma = std::fabs(ws.P[i]) / SECTAREA(t, p, k, x) + sb;
+    const double Mn = SECTMN(t, p, k, x), Vn = SECTVN(t, p, k, x);
+    double rM = 0.0, rV = 0.0;
+    if (Mn > 1.0e-14 && cf.BendingRF > 0.0) rM = std::sqrt(M1 * M1 + M2 * M2) / Mn / cf.BendingRF;
+    if (Vn > 1.0e-14 && cf.ShearRF > 0.0) {
+      rV = std::sqrt(ws.V1[i] * ws.V1[i] + ws.V2[i] * ws.V2[i]) / Vn / cf.ShearRF;
+    }
+    if (cf.CurrentComb == 0) {
+      rM = 0.0;
+      rV = 0.0;
+    }
+    if (j == 1) {
+      double dg[6], Fg[6];
+      for (int r = 0; r < 6; ++r) {
+        double a = 0.0, b = 0.0;
+        for (int c = 0; c < 6; ++c) {
+          a += Rt[m6(r + 1, c + 1)] * Fl[c];
+          b += Rt[m6(r + 1, c + 1)] * d[c];
+        }
+        Fg[r] = a;
+        dg[r] = b;
+      }
+      HDSTOR(m, p, sigma, dg, d, Fg, Fl);
+    }
+    double p1 = ws.p1[i], p2 = ws.p2[i];
+    const double m1 = ws.m1[i], m2 = ws.m2[i];
+    if (move && (m1 != 0.0 || m2 != 0.0)) {
+      const double mag = std::sqrt(m1 * m1 + m2 * m2);
+      p2 = m2 * ws.pr[i] / mag;
+      p1 = ws.pr[i] * m1 / mag;
+    }
+    const double ax = axialDist ? ws.axDisp[i] : 0.0;
+    const double af = axialDist ? ws.axForce[i] : Fa;
+    double X, Y, Z;
+    PILROT(m, p, ax, ws.y1[i], ws.y2[i], X, Y, Z);
+    q[0][i] = ax;
+    q[1][i] = ws.y1[i];
+    q[2][i] = ws.y2[i];
+    q[3][i] = HYPOT0(ws.y1[i], ws.y2[i]);
+    q[4][i] = X;
+    q[5][i] = Y;
+    q[6][i] = Z;
+    q[7][i] = HYPOT0(Y, Z);
+    q[8][i] = -M1;
+    q[9][i] = -M2;
+    q[10][i] = HYPOT0(-M1, -M2);
+    q[11][i] = ws.V1[i];
+    q[12][i] = ws.V2[i];
+    q[13][i] = HYPOT0(ws.V1[i], ws.V2[i]);
+    q[14][i] = p1;
+    q[15][i] = p2;
+    q[16][i] = move ? ws.pr[i] : HYPOT0(p1, p2);
+    q[17][i] = af;
+    q[18][i] = sigma;
+    q[19][i] = ws.EI1[i];
+    q[20][i] = ws.EI2[i];
+    q[21][i] = ws.Wd1[i];  // the stored loads exclude the soil-movement term
+    q[22][i] = ws.Wd2[i];
+    q[23][i] = rM;
+    q[24][i] = rV;
+  }
+  (void)h;
+  NODEENV(m, p, n + 4, q);
+}
+
+}  // namespace
+
+bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2, double Fa, double T, double& V1,
+           double& V2, double& M1, double& M2, std::int32_t& status, const double* d, const Matrix6& Rt,
+           PileWorkspace& ws, PileOutcome& out) noexcept {
+  V1 = V2 = M1 = M2 = 0.0;
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
+  const std::int32_t k = t.PileGroupOf[slot];
+  const std::int32_t n = t.GroupIncrements[set_slot(k)];
+  const double h = t.groupProps[set_slot(k)].IncrementLength;
+  const std::size_t count = static_cast<std::size_t>(n + 7);
+
+  for (NodeArray* a : {&ws.EI1, &ws.EI2, &ws.P, &ws.Es, &ws.W1, &ws.W2, &ws.Wd1, &ws.Wd2, &ws.m1, &ws.m2, &ws.y1,
+                       &ws.y2, &ws.y1old, &ws.y2old, &ws.A1, &ws.B1, &ws.C1, &ws.A2, &ws.B2, &ws.C2, &ws.EsNew,
+                       &ws.EsM, &ws.pr, &ws.rho}) {
+    std::fill_n(a->begin(), count, 0.0);
+  }
+
+  // Soil movement and distributed load.
+  const bool move = m.input.soilMovement.PointCount > 0;
+  if (move) {
+    SOILMOVE(m, p);
+    NODEPRF1(m, p, real_nodes(ws.m1));
+    NODEPRF2(m, p, real_nodes(ws.m2));
+  }
+  if (m.pileAnalysis.distLoadHead.NodeCount[slot] != 0) {
+    LDPROFY(m, p, real_nodes(ws.Wd1));
+    LDPROFZ(m, p, real_nodes(ws.Wd2));
+    for (int j = 1; j <= n + 1; ++j) {
+      ws.W1[I(j)] = ws.Wd1[I(j)];
+      ws.W2[I(j)] = ws.Wd2[I(j)];
+    }
+  }
+
+  // Starting moduli.
+  const bool user = m.runStatus.PySource == 1 && t.arrays.PySet[slot] >= 1;
+  PySprings* springs = ws.springs;
+  if (springs == nullptr) {
+    out.fail(99);
+    if (status == 0) status = 99;
+    return false;
+  }
+  if (!user) {
+    const SoilLayerRecords& layers = m.soilTables.layers;
+    const double groundDepth = t.arrays.HeadToGround[slot] + t.PileHeadDepth[slot];
+    std::int32_t L = 1;
+    for (int j = 1; j <= n + 1; ++j) {
+      const double depth = m.soilTables.nodes.NodeDepth(j, p);
+      if (L <= layers.LayerCount && layers.top(L) <= depth) ++L;
+      const double kz = SOILKD(m, depth, out.messages);
+      // Nodes between the top of the first layer and a lower ground surface start
+      // without a spring, as the first soil update leaves them.
+      const double below = depth - groundDepth;
+      ws.Es[I(j)] = (L > 1 && below > 0.0) ? kz * below : 0.0;
+    }
+  } else {
+    std::int32_t ignored = 0;
+    springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                    real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out);
+    for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
+  }
+
+  // Bending stiffness: the fictitious nodes take the head and tip values.
+  for (int j = 0; j <= n + 3; ++j) {
+    const int r = std::clamp(j, 1, n + 1);
+    const double x = m.soilTables.nodes.NodeSoilWork(r, p);
+    ws.EI1[I(j)] = SECTEI1(t, p, k, x);
+    ws.EI2[I(j)] = SECTEI2(t, p, k, x);
+  }
+  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[slot] < 1;
+  for (int j = 1; j <= n + 1; ++j) ws.P[I(j)] = axialDist ? ws.axForce[I(j)] : Fa;
+
+  const bool nonlinearEI = m.generalOptions.MomentCurvatureOption > 0;
+  const std::int32_t order = m.runControl.EiUpdateOrder;
+  if (nonlinearEI) {
+    EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
+    EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
+  }
+
+  PlaneHead head1{t.flags.ConnZ[slot], t.arrays.SpringZ[slot], S1, yt};
+  PlaneHead head2{t.flags.ConnY[slot], t.arrays.SpringY[slot], S2, zt};
+  llp_head_rows(head1, ws.EI1[I(1)], h, ws.A1.data(), ws.B1.data(), ws.C1.data());
+  llp_head_rows(head2, ws.EI2[I(1)], h, ws.A2.data(), ws.B2.data(), ws.C2.data());
+
+  const double tol = m.solutionControl.PileTolerance;
+  std::int32_t c = 1;
+  for (;;) {
+    if (nonlinearEI && order == 1) {
+      EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
+      EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
+    }
+    for (int j = 1; j <= n + 1; ++j) ws.y1old[I(j)] = ws.y1[I(j)];
+    llp_solve_plane(n, h, ws.EI1.data(), ws.P.data(), ws.Es.data(), ws.W1.data(), ws.A1.data(), ws.B1.data(),
+                    ws.C1.data(), ws.y1.data());
+    for (int j = 1; j <= n + 1; ++j) ws.y2old[I(j)] = ws.y2[I(j)];
+    llp_solve_plane(n, h, ws.EI2.data(), ws.P.data(), ws.Es.data(), ws.W2.data(), ws.A2.data(), ws.B2.data(),
+                    ws.C2.data(), ws.y2.data());
+    if (nonlinearEI && order == 0) {
+      EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
+      EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
+    }
+    bool closed = c != 1;
+    for (int j = 1; closed && j <= n + 1; ++j) {
+      if (!(std::fabs(ws.y1old[I(j)] - ws.y1[I(j)]) < tol && std::fabs(ws.y2old[I(j)] - ws.y2[I(j)]) < tol)) {
+        closed = false;
+      }
+    }
+    if (closed) break;
+    ++c;
+    if (c > m.LlpIterLimit) {
+      no_closure(m, p, out);
+      out.set_state(1);
+      return false;
+    }
+    for (int j = 1; j <= n + 1; ++j) {
+      ws.rho[I(j)] = std::sqrt(ws.y1[I(j)] * ws.y1[I(j)] + ws.y2[I(j)] * ws.y2[I(j)]);
+    }
+    if (!user) {
+      springs->moduli(m, p, false, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out);
+      if (status != 0) return false;
+      if (move) {
+        for (int j = 1; j <= n + 1; ++j) {
+          ws.W1[I(j)] = ws.EsNew[I(j)] * ws.m1[I(j)] + ws.Wd1[I(j)];
+          ws.W2[I(j)] = ws.EsNew[I(j)] * ws.m2[I(j)] + ws.Wd2[I(j)];
+        }
+      }
+    } else {
+      std::int32_t ignored = 0;
+      springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out);
+    }
+    for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
+  }
+
+  // Slopes, moments, shears and reactions along the pile.
+  const double h2 = h * h;
+  for (int j = 1; j <= n + 2; ++j) {
+    const std::size_t i = I(j);
+    ws.S1[i] = (ws.y1[i + 1] - ws.y1[i - 1]) / (2.0 * h);
+    ws.S2[i] = (ws.y2[i + 1] - ws.y2[i - 1]) / (2.0 * h);
+    ws.M1[i] = -ws.EI1[i] * (ws.y1[i - 1] - 2.0 * ws.y1[i] + ws.y1[i + 1]) / h2;
+    ws.M2[i] = -ws.EI2[i] * (ws.y2[i - 1] - 2.0 * ws.y2[i] + ws.y2[i + 1]) / h2;
+  }
+  ws.M1[I(-1)] = ws.M2[I(-1)] = 0.0;
+  ws.M1[I(n + 3)] = ws.M2[I(n + 3)] = 0.0;
+  ws.V1[I(1)] = ws.P[I(1)] * ws.S1[I(1)] - (ws.M1[I(2)] - ws.M1[I(1)]) / h;
+  ws.V2[I(1)] = ws.P[I(1)] * ws.S2[I(1)] - (ws.M2[I(2)] - ws.M2[I(1)]) / h;
+  for (int j = 2; j <= n + 1; ++j) {
+    const std::size_t i = I(j);
+    ws.V1[i] = ws.P[i] * ws.S1[i] - (ws.M1[i + 1] - ws.M1[i - 1]) / (2.0 * h);
+    ws.V2[i] = ws.P[i] * ws.S2[i] - (ws.M2[i + 1] - ws.M2[i - 1]) / (2.0 * h);
+  }
+  // Head shear: the trapezoid integral of reaction minus load along the pile.
+  double V1out = 0.0, V2out = 0.0;
+  for (int j = 1; j <= n + 1; ++j) {
+    const std::size_t i = I(j);
+    ws.p1[i] = ws.Es[i] * ws.y1[i];
+    ws.p2[i] = ws.Es[i] * ws.y2[i];
+    const double wgt = (j == 1 || j == n + 1) ? 0.5 : 1.0;
+    V1out += wgt * (ws.p1[i] - ws.W1[i]) * h;
+    V2out += wgt * (ws.p2[i] - ws.W2[i]) * h;
+  }
+  V1 = V1out;
+  V2 = V2out;
+  M1 = ws.M1[I(1)];
+  M2 = ws.M2[I(1)];
+
+  const std::int32_t pass = m.runStatus.SolutionPass;
+  if (pass == 2) {
+    if (m.pileAnalysis.EquivStiffMode == 0) store_row_work(m, p, n, h, Fa, T, d, ws);
+  } else if (pass == 1) {
+    const double Fl[6] = {Fa, V1, V2, T, -M2, M1};
+    store_print(m, p, n, h, Fa, T, Fl, d, Rt, ws);
+  }
+  return true;
+}
+
+}  // namespace pilecap

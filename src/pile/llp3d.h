@@ -1,0 +1,51 @@
+// The laterally loaded pile of the spatial analysis: a beam-column of n equal
+// increments in two bending planes, on secant soil springs taken from one resultant
+// deflection, driven by the head deflection and slope of each plane. Each plane's
+// five-term difference equations are solved in O(n) by a three-coefficient recursion,
+// y(j) = A(j) y(j+1) + B(j) y(j+2) + C(j); the springs (and, optionally, the bending
+// stiffness) are iterated until the deflections stop changing.
+//
+// Node arrays use the layout of workspace.h (nodes -2 .. n+4).
+#pragma once
+
+#include <cstdint>
+
+#include "pile/piletrm.h"
+
+namespace pilecap {
+
+struct Model;
+struct PileOutcome;
+struct PileWorkspace;
+
+// Head condition of one bending plane.
+struct PlaneHead {
+  std::int32_t code = 2;  // 1 pinned, 2 fixed, other: elastic rotational restraint
+  double ktheta = 0.0;    // rotational restraint (code other than 1, 2)
+  double S = 0.0;         // head slope argument: a fixed head has slope -S
+  double yh = 0.0;        // head deflection
+};
+
+// Rows of nodes -2 .. 1 (the head): node 1 carries the head deflection, node 0 is tied
+// to node 2 by the head condition; R is the plane's EI at the head.
+void llp_head_rows(const PlaneHead& head, double R, double h, double* A, double* B, double* C);
+
+// Eliminates rows 2 .. n+1, applies the free-tip conditions (zero moment, zero shear
+// with the axial-force term) and back-substitutes: y of nodes -2 .. n+4. The head rows
+// must be in A, B, C already. A zero pivot or a zero tip determinant gives zeros there
+// instead of a division by zero.
+void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
+                     double* A, double* B, double* C, double* y);
+
+// Analyses pile p for head deflections yt, zt and slope arguments S1, S2 of planes 1 and
+// 2, with axial head force Fa (torque T and head displacement d in pile axes only for
+// the stored results). Returns true on closure with the head shears V1, V2 and moments
+// M1, M2 (internal sign); false on non-closure (warning, pile state 1) or a failure of
+// the soil springs (code in `status`), with the four outputs 0. In the printing pass
+// (SolutionPass 1) and the equivalent-stiffness pass (2) the pile's results are stored.
+// The axial distribution along the pile, when there is one, is in ws.axDisp/axForce.
+bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2, double Fa, double T, double& V1,
+           double& V2, double& M1, double& M2, std::int32_t& status, const double* d, const Matrix6& Rt,
+           PileWorkspace& ws, PileOutcome& out) noexcept;
+
+}  // namespace pilecap

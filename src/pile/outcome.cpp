@@ -1,0 +1,19 @@
+#include "pile/outcome.h"
+
+#include "common/model.h"
+
+namespace pilecap {
+
+void merge_outcomes(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status) {
+  for (PileOutcome& o : outcomes) {
+    if (status == 0 && o.status != 0) status = o.status;
+    if (m.runStatus.PileState == 0 && o.PileState != 0) m.runStatus.PileState = o.PileState;
+    m.runStatus.BearingCount += o.BearingCount;
+    m.runStatus.PulloutCount += o.PulloutCount;
+    m.runStatus.TorsionCount += o.TorsionCount;
+    o.messages.flush_to(m.channels);
+    o.reset();
+  }
+}
+
+}  // namespace pilecap

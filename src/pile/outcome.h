@@ -1,0 +1,49 @@
+// What one evaluation of a pile reports: its own status word, its pile state, its
+// warning counts and the message lines it raised. Piles analysed inside a parallel
+// loop each report into their own outcome; the caller merges the outcomes after the
+// loop in pile order, so the run's words and the report text do not depend on the
+// thread count.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "soil/warning_sink.h"
+
+namespace pilecap {
+
+struct Model;
+
+struct PileOutcome {
+  std::int32_t status = 0;     // 0 fine; the first failure code stays
+  std::int32_t PileState = 0;  // 1 no closure, 4 axial solution, 5 user p-y curves short; first stays
+  std::int32_t BearingCount = 0;
+  std::int32_t PulloutCount = 0;
+  std::int32_t TorsionCount = 0;
+  // Lines for channel 25 (warnings of the axial and torsional responses) and for
+  // channels 16 and 10 (non-closure, node set-up, soil lookups), in the order raised.
+  BufferedSink messages;
+
+  // Forget everything (keeps the buffer's storage).
+  void reset() {
+    status = 0;
+    PileState = 0;
+    BearingCount = PulloutCount = TorsionCount = 0;
+    messages.clear();
+  }
+  void fail(std::int32_t code) {
+    if (status == 0) status = code;
+  }
+  void set_state(std::int32_t state) {
+    if (PileState == 0) PileState = state;
+  }
+};
+
+// Merges the outcomes of a loop over piles (outcomes[i] for the i-th pile of the loop,
+// in pile order) into the caller's status word and the run's records: the first
+// non-zero status and pile state in pile order win and never replace a value already
+// set; the counts add up; the message lines go to their channels pile by pile. The
+// outcomes are cleared.
+void merge_outcomes(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status);
+
+}  // namespace pilecap

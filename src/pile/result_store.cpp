@@ -1,0 +1,71 @@
+#include "pile/result_store.h"
+
+#include <cmath>
+
+#include "common/model.h"
+
+namespace pilecap {
+
+void NODEENV(Model& m, std::int32_t p, std::int32_t t, const std::array<NodeArray, 25>& rec) {
+  if (t < 4) return;
+  PileAnalysisTables& a = m.pileAnalysis;
+  const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
+  for (std::int32_t j = 1; j <= t - 3; ++j) {
+    const std::int32_t r = ResultSet::row_of_node(j);
+    for (std::int32_t q = 1; q <= 25; ++q) {
+      const double v = rec[static_cast<std::size_t>(q - 1)][node_index(j)];
+      double& lo = a.MinEnvelope.Node(q, r, p);
+      double& hi = a.MaxEnvelope.Node(q, r, p);
+      if (first) {
+        lo = v;
+        hi = v;
+      }
+      RMAX(hi, v);
+      RMIN(lo, v);
+      a.CaseResults.Node(q, r, p) = v;
+    }
+  }
+}
+
+void HDSTOR(Model& m, std::int32_t p, double sigma, const double* dg, const double* d, const double* Fg,
+            const double* Fl) {
+  PileAnalysisTables& a = m.pileAnalysis;
+  std::array<double, HeadArrays> v{};
+  for (int i = 0; i < 6; ++i) {
+    v[static_cast<std::size_t>(i)] = dg[i];
+    v[static_cast<std::size_t>(6 + i)] = Fg[i];
+    v[static_cast<std::size_t>(13 + i)] = d[i];
+    v[static_cast<std::size_t>(19 + i)] = Fl[i];
+  }
+  v[12] = sigma;
+  v[25] = sigma;
+  const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
+  for (std::int32_t i = 1; i <= HeadArrays; ++i) {
+    const double x = v[static_cast<std::size_t>(i - 1)];
+    a.CaseResults.Head(i, p) = x;
+    double& lo = a.MinEnvelope.Head(i, p);
+    double& hi = a.MaxEnvelope.Head(i, p);
+    if (first) {
+      lo = x;
+      hi = x;
+    } else {
+      RMAX(hi, x);
+      RMIN(lo, x);
+    }
+  }
+}
+
+void PILROT(const Model& m, std::int32_t p, double x, double y, double z, double& X, double& Y, double& Z) {
+  const std::size_t s = pile_slot(p);
+  const double beta = m.pileTables.arrays.Angle2[s];
+  const double alpha = m.pileTables.arrays.Angle3[s];
+  const double theta = m.pileTables.geometry.Rotation[s];
+  const double yp = y * std::cos(theta) - z * std::sin(theta);
+  const double zp = y * std::sin(theta) + z * std::cos(theta);
+  X = x * std::sin(beta) - yp * std::cos(beta);
+  const double e = x * std::cos(beta) + yp * std::sin(beta);
+  Y = e * std::cos(alpha) - zp * std::sin(alpha);
+  Z = e * std::sin(alpha) + zp * std::cos(alpha);
+}
+
+}  // namespace pilecap

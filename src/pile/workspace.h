@@ -1,0 +1,60 @@
+// Working storage of one single-pile evaluation. A caller keeps one workspace per
+// thread and hands it to every PILEHEAD / PILEKTAN call of that thread: the arrays have
+// the fixed capacity of the node model, so an evaluation allocates nothing, and every
+// array an evaluation reads is set by that evaluation first (a workspace reused for
+// another pile gives the same results as a fresh one).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "soil/warning_sink.h"
+
+namespace pilecap {
+
+struct Model;
+struct PileOutcome;
+
+// Node arrays of the beam-column model: nodes -2 .. n+4 (two fictitious nodes and one
+// spare slot at each end), 107 entries for n = 100. Node j sits at index node_index(j),
+// which is row j+3 when rows are counted from 1.
+inline constexpr int NodeSlots = 107;
+using NodeArray = std::array<double, NodeSlots>;
+constexpr std::size_t node_index(int j) { return static_cast<std::size_t>(j + 2); }
+// Pointer to node 1 of a node array: arrays laid out with node j at position j (from 1)
+// for the routines that work on real nodes only.
+inline double* real_nodes(NodeArray& a) { return a.data() + node_index(1); }
+inline const double* real_nodes(const NodeArray& a) { return a.data() + node_index(1); }
+
+// The soil springs along a pile: secant moduli of every real node at given resultant
+// deflections. The p-y frame binds the real criteria; tests bind simple soils.
+class PySprings {
+ public:
+  virtual ~PySprings() = default;
+  // Node j (1 .. n+1) at index j-1 of every array: rho the resultant deflections, m1, m2
+  // the soil movements; out: Es the secant moduli, EsM their products with the movement,
+  // pr the soil reactions. A failure stores its code into `status` (only when still 0);
+  // warning blocks and the pile state go into `out`. `userCurves` is true for a pile
+  // whose springs come from the user's p-y curves.
+  virtual void moduli(Model& m, std::int32_t p, bool userCurves, const double* rho, const double* m1,
+                      const double* m2, double* Es, double* EsM, double* pr, std::int32_t& status,
+                      PileOutcome& out) noexcept = 0;
+};
+
+struct PileWorkspace {
+  // Soil springs used by the lateral analysis (nullptr: the p-y frame of the run).
+  PySprings* springs = nullptr;
+
+  // Beam-column arrays.
+  NodeArray EI1{}, EI2{}, P{}, Es{}, W1{}, W2{}, Wd1{}, Wd2{}, m1{}, m2{};
+  NodeArray y1{}, y2{}, y1old{}, y2old{};
+  NodeArray A1{}, B1{}, C1{}, A2{}, B2{}, C2{};
+  NodeArray EsNew{}, EsM{}, pr{}, rho{};
+  NodeArray axDisp{}, axForce{};  // axial displacement and force of the nodes (axial distribution)
+  // Results along the pile.
+  NodeArray S1{}, S2{}, M1{}, M2{}, V1{}, V2{}, p1{}, p2{};
+  std::array<NodeArray, 25> pack{};  // the 25 node quantities of the printing pass
+};
+
+}  // namespace pilecap
