@@ -34,6 +34,7 @@ std::vector<std::string> fixed_lines(std::int32_t code) {
     case kStatusRunFile: return {"    A RUN FILE CANNOT BE OPENED OR WRITTEN"};
     case kStatusSolutionControls: return {"    INVALID SOLUTION CONTROLS"};
     case kStatusNotAvailable: return {"    OPTION NOT AVAILABLE IN THIS VERSION"};
+    case kStatusNoDefault: return {"    SOIL PARAMETER K OR E50 IS ZERO", "    AND HAS NO DEFAULT HERE"};
     case kStatusInternal: return {"    INTERNAL ERROR OF THE ENGINE"};
     default: return {"    " + std::to_string(code) + ", UNKNOWN CODE"};
   }

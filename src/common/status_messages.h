@@ -20,6 +20,7 @@ enum StatusCode : std::int32_t {
   kStatusRunFile = 95,
   kStatusSolutionControls = 96,
   kStatusNotAvailable = 97,
+  kStatusNoDefault = 98,
   kStatusInternal = 99,
 };
 

@@ -125,7 +125,7 @@ void no_default(Call& c, std::int32_t L, const char* parameter, std::int32_t& st
               {std::int64_t{L}, std::int64_t{code}, std::string_view(parameter), std::int64_t{c.unitSystem},
                std::int64_t{c.loading}},
               {16, 10});
-  if (status == 0) status = 98;
+  if (status == 0) status = kStatusNoDefault;
   if (c.env.failureDetail && c.env.failureDetail->empty()) {
     c.env.failureDetail->push_back("    SOIL LAYER " + std::to_string(L) + ", PARAMETER " + parameter);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/model.h"
+#include "common/status_messages.h"
 #include "soil/pysoil.h"
 #include "support/py_model.h"
 
@@ -475,6 +476,8 @@ TEST(PySoil, StatusCodes) {
   PyRun r5;
   NodeArrays o(31, 0.5);
   EXPECT_EQ(r5.soil(*mk, o), 98);
+  EXPECT_EQ(status_lines(98), (std::vector<std::string>{"    * ERROR IN ANALYSIS *", "    SOIL PARAMETER K OR E50 IS ZERO",
+                                                       "    AND HAS NO DEFAULT HERE"}));
 }
 
 TEST(PySoil, ThreadCountDoesNotChangeResults) {
