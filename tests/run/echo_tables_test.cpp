@@ -16,7 +16,8 @@ namespace {
 const fs::path kExpected = fs::path(PILECAP_SOURCE_DIR) / "tests" / "fixtures" / "echo";
 
 // The lines from the marker line of `from` up to (not including) that of `to`, or
-// to the end when `to` is empty. Empty when the marker is missing.
+// to the end when `to` is missing, without the empty lines at its end (they open the
+// next table's title). Empty when the `from` marker is missing.
 std::vector<std::string> cut(const std::vector<std::string>& lines, const std::string& from, const std::string& to) {
   std::vector<std::string> out;
   bool in = false;
@@ -25,6 +26,7 @@ std::vector<std::string> cut(const std::vector<std::string>& lines, const std::s
     if (in && !to.empty() && l.find(to) != std::string::npos) break;
     if (in) out.push_back(l);
   }
+  while (!out.empty() && out.back().empty()) out.pop_back();
   return out;
 }
 
