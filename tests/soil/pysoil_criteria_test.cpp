@@ -1,0 +1,185 @@
+// Stiff clay, silt, liquefied sand and rock inside the p-y frame: PYSOIL on small US
+// models (in, lb, psi, pci), against independently computed curve values, and the
+// statuses these criteria raise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/model.h"
+#include "soil/pysoil.h"
+#include "support/py_model.h"
+
+namespace pilecap {
+namespace {
+
+using pytest::LayerSpec;
+using pytest::NodeArrays;
+using pytest::PileSpec;
+
+constexpr double kPi = 3.141592653589793;
+double psf(double v) { return v / 144.0; }
+double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
+
+// Node 11 of a pile with its head at the ground, h = 12 in: 10 ft below the ground.
+constexpr std::size_t kNode11 = 10;
+
+struct SoilCall {
+  BufferedSink sink;
+  std::int32_t pileState = 0;
+  std::vector<std::string> detail;
+  PyPileEnv env{sink, pileState, false, &detail};
+  std::int32_t status = 0;
+  std::int32_t soil(Model& m, NodeArrays& a) {
+    status = 0;
+    return PYSOIL(m, env, 1, status, 1, 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
+  }
+  std::string text(int unit) const {
+    std::string s;
+    for (const auto& [u, line] : sink.lines())
+      if (u == unit) s += line + "\n";
+    return s;
+  }
+};
+
+LayerSpec layer(std::int32_t code, double c, double gamma, double phi = 0.0) {
+  LayerSpec l;
+  l.code = code;
+  l.top = 0.0;
+  l.bottom = 600.0;
+  l.c = c;
+  l.gamma = gamma;
+  l.phi = phi;
+  return l;
+}
+
+struct Row {
+  const char* what;
+  std::int32_t code, loading;
+  double cycles, y, p;
+};
+
+TEST(PySoilCriteria, CurvesAtTenFeet) {
+  const double stiff = psf(1500.0), stiffNW = psf(2500.0);
+  const Row rows[] = {
+      {"free water static", 2, 1, 1.0, 0.1008, 1065.07},
+      {"free water static, k line", 2, 1, 1.0, 0.001, 60.000},
+      {"free water cyclic", 2, 0, 1.0, 0.001, 22.0017},
+      {"no free water static", 3, 1, 1.0, 1.0, 1683.37},
+      {"no free water cyclic N 100", 3, 0, 100.0, 1.0, 1382.21},
+      {"no free water cyclic N 0 = static", 3, 0, 0.0, 1.0, 1683.37},
+      {"initial k", 10, 1, 1.0, 0.01, 532.33},
+      {"silt", 7, 1, 1.0, 0.2, 1611.74},
+      {"vuggy", 6, 1, 1.0, 0.03, 10620.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LayerSpec l;
+    if (r.code == 2) l = layer(2, stiff, pcf(60.0));
+    if (r.code == 3 || r.code == 10) l = layer(r.code, stiffNW, pcf(120.0));
+    if (r.code == 7) l = layer(7, psf(200.0), pcf(60.0), 30.0 * kPi / 180.0);
+    if (r.code == 6) l = layer(6, 1000.0, pcf(130.0));
+    auto m = pytest::make_model(PileSpec{}, {l});
+    m->runControl.LoadingOption = r.loading;
+    m->runControl.LoadCycles = r.cycles;
+    NodeArrays a(31, r.y);
+    SoilCall run;
+    EXPECT_EQ(run.soil(*m, a), 0) << run.text(32);
+    EXPECT_NEAR(-a.pr[kNode11], r.p, 5e-6 * r.p + 5e-4);
+    EXPECT_NEAR(a.Es[kNode11], r.p / r.y, 5e-6 * r.p / r.y + 1e-3);
+  }
+}
+
+TEST(PySoilCriteria, WeakRockInitialLineAndPlateau) {
+  LayerSpec l = layer(9, 1000.0, pcf(120.0));
+  l.J = 50.0;      // RQD
+  l.e50 = 0.0005;  // krm
+  auto m = pytest::make_model(PileSpec{}, {l});
+  for (std::int32_t i = 1; i <= 2; ++i) m->soilTables.values.RockModulus[static_cast<std::size_t>(i - 1)] = 1e5;
+  m->runControl.LoadingOption = 1;
+  NodeArrays a(31, 0.01);
+  a.y[2] = 1e-5;
+  a.y[1] = 0.0;
+  SoilCall run;
+  EXPECT_EQ(run.soil(*m, a), 0);
+  // Node 3 lies 2 ft below the ground: 0.01 is on the quarter-power branch, below yA
+  // the initial line gives Kir without factors, and a zero deflection takes it too.
+  EXPECT_NEAR(a.Es[2], 2.33333e7, 50.0);
+  EXPECT_NEAR(-a.pr[2], 233.33, 5e-3);
+  EXPECT_TRUE(std::isfinite(a.Es[1]));
+  EXPECT_GT(a.Es[1], 0.0);
+}
+
+TEST(PySoilCriteria, WeakRockWithoutStrengthBelowTheFirstNodeRaises21) {
+  auto m = pytest::make_model(PileSpec{}, {layer(9, 0.0, pcf(120.0))});
+  m->runControl.LoadingOption = 1;
+  NodeArrays a(31, 0.01);
+  SoilCall run;
+  EXPECT_EQ(run.soil(*m, a), 21);
+  const std::string block =
+      "\n       --------------------WARNING----------------------\n"
+      "       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK \n"
+      "       ACCORDING TO THE INPUT DATA.\n"
+      "       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.\n";
+  EXPECT_EQ(run.text(32), block);
+  EXPECT_EQ(run.text(10), block);
+  // Channel 32 first, then 10.
+  ASSERT_FALSE(run.sink.lines().empty());
+  EXPECT_EQ(run.sink.lines().front().first, 32);
+}
+
+TEST(PySoilCriteria, SiltFrictionAngleChecks) {
+  {
+    auto m = pytest::make_model(PileSpec{}, {layer(7, psf(200.0), pcf(60.0), 0.0)});
+    NodeArrays a(31, 0.1);
+    SoilCall run;
+    EXPECT_EQ(run.soil(*m, a), 29);
+    EXPECT_EQ(run.sink.lines().front().first, 10);  // channel 10 first
+    EXPECT_EQ(run.text(32),
+              "\n\n       WARNING-------The Angle of the slope can not\n"
+              "                     be greater than the internal  \n"
+              "                     friction angle of the silt.   \n\n");
+  }
+  {
+    // phi 30 deg at the top, 0 at the bottom (node 31): the first node passes.
+    auto m = pytest::make_model(PileSpec{}, {layer(7, psf(200.0), pcf(60.0), 30.0 * kPi / 180.0)});
+    m->soilTables.profiles.FrictionAngle[1] = 0.0;
+    m->soilTables.layers.LayerBottom[0] = 360.0;
+    m->soilTables.profiles.PropertyDepth[1] = 360.0;
+    m->soilTables.profiles.UnitWeightDepth[1] = 360.0;
+    m->soilTables.nodes.LastNode(1, 1) = 31;
+    NodeArrays a(31, 0.1);
+    SoilCall run;
+    EXPECT_EQ(run.soil(*m, a), 28);
+    EXPECT_EQ(run.sink.lines().front().first, 32);
+    EXPECT_NE(run.text(10).find("THE FRICTION ANGLE IS 0 FOR SILT ACCORING TO THE INPUT"), std::string::npos);
+  }
+}
+
+TEST(PySoilCriteria, NoDefaultInTheOpenUnitSystemEndsWith98) {
+  for (std::int32_t code : {2, 3, 10, 7, 11}) {
+    SCOPED_TRACE(code);
+    auto m = pytest::make_model(PileSpec{}, {layer(code, psf(1500.0), pcf(60.0), 30.0 * kPi / 180.0)}, 3);
+    m->runControl.LoadingOption = 1;
+    NodeArrays a(31, 0.1);
+    SoilCall run;
+    EXPECT_EQ(run.soil(*m, a), 98);
+    ASSERT_EQ(run.detail.size(), 1u);
+  }
+}
+
+TEST(PySoilCriteria, LiquefiedSandZeroDeflectionHasAFiniteModulus) {
+  auto m = pytest::make_model(PileSpec{}, {layer(11, 0.0, pcf(60.0))});
+  m->runControl.LoadingOption = 1;
+  NodeArrays a(31, 0.0);
+  SoilCall run;
+  EXPECT_EQ(run.soil(*m, a), 0);
+  for (std::size_t j = 1; j < 31; ++j) {
+    EXPECT_TRUE(std::isfinite(a.Es[j])) << j;
+    EXPECT_GT(a.Es[j], 0.0) << j;
+  }
+}
+
+}  // namespace
+}  // namespace pilecap
