@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "io/format.h"
+#include "run/echo_soil.h"
 #include "run/echo_tables.h"
 #include "run/stages.h"
 
@@ -115,6 +116,14 @@ void ECHOINP(Model& m, std::int32_t& status) {
   echo_table_b(m);
   set_up_cap(m);
   echo_tables_c_to_e(m, status);
+  if (status != 0) return;
+  echo_soil_layers(m, status);
+  if (status != 0) return;
+  echo_py_requests(m);
+  echo_user_py_curves(m);
+  echo_depth_factors(m);
+  echo_soil_movement(m);
+  echo_reduction_factors(m);
 }
 
 }  // namespace pilecap
