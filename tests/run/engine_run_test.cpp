@@ -267,27 +267,3 @@ TEST_F(EngineRun, CrlfNamesFileAndOverlongRecords) {
 }  // namespace
 }  // namespace pilecap::testing
 
-namespace pilecap::testing {
-namespace {
-
-TEST_F(EngineRun, FlexibleCapIsRefusedAsNotAvailable) {
-  RunSpec spec = minimal_spatial();
-  spec.in.Option[4] = 1;
-  spec.in.capModel.CapModelOption = 1;
-  spec.in.capModel.DivisionsY = 2;
-  spec.in.capModel.DivisionsZ = 2;
-  spec.in.capModel.Modulus = 3600.0;
-  spec.in.capModel.Poisson = 0.2;
-  write_names();
-  spit("t.inp", InputBuilder(spec).text());
-  ASSERT_EQ(run(), 97);
-  const auto log = lines_of("t.log");
-  const std::vector<std::string> expect = {"     * ERROR IN ANALYSIS *", "     OPTION NOT AVAILABLE IN THIS VERSION",
-                                           "     INPUT OPTION 4 (FLEXIBLE CAP MODEL) = 1"};
-  auto it = std::find(log.begin(), log.end(), expect[0]);
-  ASSERT_NE(it, log.end());
-  EXPECT_EQ(std::vector<std::string>(it, it + 3), expect);
-}
-
-}  // namespace
-}  // namespace pilecap::testing

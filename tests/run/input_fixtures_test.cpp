@@ -1,7 +1,9 @@
 // The two checked-in input fixtures run through the engine entry to status 0: the
 // runtime log shows one READING line per present section, and the echo file's input
-// block equals gfortran's output of the same layouts (tools/gfortran/gen-echo_head).
+// block equals gfortran's output of the same layouts (tools/gfortran/fixture-echo_head).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "run/run_dir.h"
 
@@ -36,7 +38,16 @@ TEST_F(InputFixtures, RunToStatusZero) {
     for (const auto& l : reading) EXPECT_EQ(l.size(), 93u) << l;
     EXPECT_EQ(reading.front().substr(0, 30), "     READING SECTION 1 OPTIONS");
 
-    EXPECT_EQ(after_date_line(lines_of("t.echo")), lines_of(kFixtures / (std::string(row.name) + ".echo_head")));
+    // The input block runs up to the empty lines that open table C.
+    auto echo = after_date_line(lines_of("t.echo"));
+    const auto marker = std::find_if(echo.begin(), echo.end(),
+                                     [](const std::string& l) { return l.find("* TABLE C *") != std::string::npos; });
+    ASSERT_NE(marker, echo.end());
+    echo.erase(marker, echo.end());
+    const auto head = lines_of(kFixtures / (std::string(row.name) + ".echo_head"));
+    ASSERT_GE(echo.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(echo.begin(), echo.begin() + static_cast<long>(head.size())), head);
+    for (auto it = echo.begin() + static_cast<long>(head.size()); it != echo.end(); ++it) EXPECT_EQ(*it, "");
   }
 }
 
