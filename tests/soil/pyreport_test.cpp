@@ -11,6 +11,7 @@
 #include "common/unit_labels.h"
 #include "support/input_run.h"
 #include "soil_fixture.h"
+#include "support/py_model.h"
 
 namespace pilecap {
 namespace {
@@ -162,6 +163,58 @@ TEST(PyReportMessages, SoilTopBottomUserPileAndUserLayer) {
   EXPECT_NE(out.find(b9 + "CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE\n" + b9 + "IS SET FOR THIS PILE (  1)\n"),
             std::string::npos)
       << out;
+}
+
+}  // namespace
+}  // namespace pilecap
+
+namespace pilecap {
+namespace {
+
+TEST(PyReportCurves, VuggyCurveIsGeneratedWithItsHeadAndBlock) {
+  pytest::LayerSpec l;
+  l.code = 6;
+  l.top = 0.0;
+  l.bottom = 600.0;
+  l.c = 1000.0;
+  l.gamma = 130.0 / 1728.0;
+  auto m = pytest::make_model(pytest::PileSpec{}, {l});
+  m->input.soilLayers.Count = 1;
+  m->pileTables.GroupPileLength[0] = 360.0;
+  m->runControl.PyContext = 1;
+  SETUNITS(*m);
+  PyOutputRequest r;
+  r.Pile = 1;
+  r.Depth = 120.0;
+  m->input.pyOutputRequests.Request = {r};
+  m->input.pyOutputRequests.Count = 1;
+  testing::TempDir dir;
+  ASSERT_TRUE(m->channels[32].open_write(dir.path("out32")));
+  ASSERT_TRUE(m->channels[17].open_write(dir.path("plot17")));
+  std::int32_t status = 0;
+  PYREPORT(*m, status);
+  m->channels.close_all();
+  EXPECT_EQ(status, 0);
+  const std::string out = slurp(dir.path("out32"));
+  const std::string b9(9, ' ');
+  const std::string head = "\n\n" + b9 + "CURVE NUMBER              =    1\n\n" + b9 +
+                           "PILE GROUP NUMBER         =    1\n\n" + b9 +
+                           "DEPTH BELOW ORIGIN        =     10.00  FT\n\n" + b9 +
+                           "NUMBER OF POINTS ON CURVE =    0\n\n" + b9 +
+                           "P-Y CURVE COMPUTED USING VUGGY LIMESTONE CRITERIA\n"
+                           "\n          DEPTH BELOW GS     DIAM        C\n"  // the trailing 7X writes nothing
+                           "                FT            IN      PSI \n"
+                           "               10.00         24.000   0.5E+03\n"
+                           "                                      Y                   P\n"
+                           "                                      IN               LBS/IN\n";
+  EXPECT_NE(out.find(head), std::string::npos) << out;
+  // 17 own points, (i - 1) y2 / 15.
+  std::size_t points = 0;
+  for (std::size_t pos = out.find(head) + head.size(); pos < out.size(); pos = out.find('\n', pos) + 1) ++points;
+  EXPECT_EQ(points, 17u);
+  const std::string plot = slurp(dir.path("plot17"));
+  EXPECT_EQ(plot.substr(0, plot.find('\n', plot.find('\n', plot.find('\n') + 1) + 1) + 1),
+            "     * GENERATED P-Y CURVES *\n         1\n    1    1    0\n");
 }
 
 }  // namespace
