@@ -11,7 +11,6 @@
 #include "common/pile_tables.h"
 #include "common/records.h"
 #include "common/results.h"
-#include "common/results.h"
 #include "common/soil_tables.h"
 #include "common/unit_labels.h"
 #include "io/channel.h"
@@ -48,7 +47,6 @@ struct Model {
   InputTables input;
   PileTables pileTables;  // built by the echo from the input tables
   SoilTables soilTables;  // soil layers, profiles, user p-y curves, pile nodes
-  PileAnalysisTables pileAnalysis;  // curves, moment-curvature sets, results of the pile analyses
   PileAnalysisTables pileAnalysis;  // curves, moment-curvature sets, results of the pile analyses
   LateralSoil lateralSoil;  // per-pile records of the p-y frame, report and export words
 
