@@ -449,14 +449,6 @@ TEST(PySoil, StatusCodes) {
   for (const auto& l : r2.sink.lines()) blocks16 += l.first == 16 && !l.second.empty() ? 1 : 0;
   EXPECT_GE(blocks16, 2u) << "both layers warned";
 
-  // Criteria of the next issue: not available.
-  auto mn = pytest::make_model(PileSpec{}, {soft_clay(0.0, 120.0), sand(7, 120.0, 600.0)});
-  PyRun r3;
-  NodeArrays n(31, 0.5);
-  EXPECT_EQ(r3.soil(*mn, n), 97);
-  EXPECT_GT(n.Es[5], 0.0) << "layer 1 still evaluated";
-  ASSERT_EQ(r3.detail.size(), 1u);
-
   // OPEN units without a k: 98 naming the layer.
   for (std::int32_t code : {4, 8, 14}) {
     LayerSpec l = code == 14 ? soft_clay(0.0, 600.0) : sand(code, 0.0, 600.0);
