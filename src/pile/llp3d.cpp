@@ -9,6 +9,7 @@
 #include "pile/node_props.h"
 #include "pile/outcome.h"
 #include "pile/result_store.h"
+#include "pile/springs.h"
 #include "pile/workspace.h"
 #include "soil/section_props.h"
 #include "soil/soil_props.h"
@@ -248,12 +249,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
 
   // Starting moduli.
   const bool user = m.runStatus.PySource == 1 && t.arrays.PySet[slot] >= 1;
-  PySprings* springs = ws.springs;
-  if (springs == nullptr) {
-    out.fail(99);
-    if (status == 0) status = 99;
-    return false;
-  }
+  PySprings* springs = ws.springs != nullptr ? ws.springs : &frame_springs();
   if (!user) {
     const SoilLayerRecords& layers = m.soilTables.layers;
     const double groundDepth = t.arrays.HeadToGround[slot] + t.PileHeadDepth[slot];

@@ -128,3 +128,14 @@ inline void build_piles(Model& m, const PileSpec& s) {
 }
 
 }  // namespace pilecap::testing
+
+namespace pilecap::testing {
+
+// Makes the fixture's soil readable by the p-y frame (criterion 12, strength 0).
+inline void prepare_frame(Model& m) {
+  const int slots = m.pileTables.PileCount + 1;
+  m.lateralSoil.size(slots);
+  m.input.groupReductionFactors.reset(slots);
+}
+
+}  // namespace pilecap::testing

@@ -1,0 +1,179 @@
+// Head forces and tangent of one pile: the transformation into and out of the pile
+// axes, the axial factor, the torque rule, failures, the tangent against independent
+// values, and the step rule.
+#include "pile/pilehead.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "pile/springs.h"
+#include "pile_fixture.h"
+
+namespace pilecap {
+namespace {
+
+double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+struct Head {
+  Model m;
+  PileWorkspace ws;
+  PileOutcome out;
+  explicit Head(const testing::PileSpec& s) {
+    testing::build_piles(m, s);
+    testing::prepare_frame(m);
+  }
+  std::array<double, 6> F(const std::array<double, 6>& u, int p = 1) {
+    std::array<double, 6> f{};
+    PILEHEAD(m, p, f.data(), u.data(), ws, out);
+    return f;
+  }
+};
+
+TEST(Pilehead, ElasticPileThroughTheFrame) {
+  // The elastic criterion of the p-y frame on table 1's pile: fixed head, y = 1 in.
+  Head h{testing::PileSpec{}};
+  const auto f = h.F({0, 1, 0, 0, 0, 0});
+  EXPECT_EQ(h.out.status, 0);
+  EXPECT_LT(rel(f[1], -131335.269), 1e-6) << f[1];
+  EXPECT_LT(rel(f[5], -8624328.12), 1e-6) << f[5];
+  // cos(90 degrees) is 6e-17 in double: the other terms are zero to rounding.
+  for (int i : {0, 2, 3, 4}) EXPECT_NEAR(f[static_cast<std::size_t>(i)], 0.0, 1e-15 * 8.6e6);
+}
+
+struct Term {
+  int i, j;
+  double v;
+};
+
+// The reference values carry three decimals (one for the K55 group): within half a unit
+// of their last digit or the relative tolerance, whichever is larger.
+double allowed(const Term& t, double tol) {
+  const double half = std::fabs(t.v) > 1e9 ? 0.05 : 0.0005;
+  return std::max(half, tol * std::fabs(t.v));
+}
+
+void expect_table2(const Matrix6& K, double V, double tol, double tol44) {
+  const Term terms[] = {{1, 1, -1e6},         {2, 2, -V},          {3, 3, -V},          {2, 6, -8624328.12},
+                        {6, 2, -8624328.12},  {3, 5, 8624328.12},  {5, 3, 8624328.12},  {4, 4, -1e10},
+                        {5, 5, -1137387002.5}, {6, 6, -1137387002.5}};
+  bool named[7][7] = {};
+  for (const Term& t : terms) {
+    named[t.i][t.j] = true;
+    EXPECT_NEAR(K[m6(t.i, t.j)], t.v, allowed(t, t.i == 4 ? tol44 : tol)) << "K" << t.i << t.j;
+  }
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j)
+      if (!named[i][j]) EXPECT_NEAR(K[m6(i, j)], 0.0, 1e-6) << "K" << i << j;
+}
+
+TEST(Pilektan, ElasticPileAtRest) {
+  for (double toGround : {-0.012, 0.0}) {
+    testing::PileSpec s;
+    s.headToGround = toGround;
+    Head h{s};
+    Matrix6 K{};
+    const double dn[6] = {};
+    const double u[6] = {};
+    PILEKTAN(h.m, 1, K, u, dn, 1, 1, h.ws, h.out);
+    EXPECT_EQ(h.out.status, 0);
+    expect_table2(K, toGround < 0 ? 131335.269 : 125335.269, 1e-9, 1e-6);
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j < i; ++j)
+        EXPECT_NEAR(K[m6(i, j)], K[m6(j, i)], 1e-9 * std::max(1e3, std::fabs(K[m6(i, j)]))) << i << j;
+  }
+}
+
+TEST(Pilektan, ElasticPileDisplaced) {
+  Head h{testing::PileSpec{}};
+  Matrix6 K{};
+  const double dn[6] = {};
+  const double u[6] = {0, 1, 0.5, 0, 0.001, -0.002};
+  PILEKTAN(h.m, 1, K, u, dn, 1, 1, h.ws, h.out);
+  const Term terms[] = {{1, 1, -1e6},          {2, 2, -131335.269},   {3, 3, -131335.269},
+                        {2, 6, -8624328.12},   {6, 2, -8624328.12},   {3, 5, 8624328.12},
+                        {5, 3, 8624328.12},    {5, 5, -1137387002.5}, {6, 6, -1137387002.5}};
+  for (const Term& t : terms) EXPECT_LT(rel(K[m6(t.i, t.j)], t.v), 1e-4) << "K" << t.i << t.j;
+  // The axial force does not see lateral moves (cos 90 degrees leaves rounding only).
+  for (int j = 2; j <= 6; ++j) EXPECT_NEAR(K[m6(1, j)], 0.0, 1e-6) << j;
+}
+
+struct StepCase {
+  int units, f, it;
+  double trans, rot;  // norms of the last correction
+  double dt, dr;
+};
+
+class PilektanSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(PilektanSteps, Rule) {
+  const StepCase& c = GetParam();
+  const double dn[6] = {c.trans, 0, 0, 0, 0, c.rot};
+  const TangentSteps s = pilektan_steps(c.units, c.f, c.it, dn);
+  EXPECT_EQ(s.dt, c.dt);
+  EXPECT_EQ(s.dr, c.dr);
+}
+
+const double kT = 1.0000000116860974e-07;   // 1.0E-7 in single precision
+const double kTs = 2.5399999881159374e-09;  // 2.54E-9 in single precision
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PilektanSteps,
+    ::testing::Values(StepCase{1, 1, 5, 0, 0, kT, 1e-11}, StepCase{2, 1, 1, 0, 0, kTs, 1e-11},
+                      StepCase{1, 0, 1, 1, 1, kT * 1e-4, 1e-11}, StepCase{2, 0, 2, 1, 1, kTs * 1e-4, 1e-11},
+                      StepCase{1, 0, 3, 1e-6, 1e-3, kT * 1e-4, 1e-11},  // small translation: shrink
+                      StepCase{1, 0, 3, 1e-3, 1e-3, kT, 1e-11},
+                      StepCase{1, 0, 3, 1e-3, 1e-10, kT, 1e-13},        // small rotation
+                      StepCase{2, 0, 4, 1e-3, 1e-9, kTs, 1e-11},        // exactly 1e-9 keeps 1e-11
+                      StepCase{1, 0, 3, 100 * kT, 1e-3, kT, 1e-11}));   // equal: not shrunk
+
+TEST(Pilehead, Table) {
+  // Axial: the head force acts along cap X on a vertical pile.
+  {
+    Head h{testing::PileSpec{}};
+    const auto f = h.F({0.25, 0, 0, 0, 0, 0});
+    EXPECT_NEAR(f[0], -2.5e5, 1e-9);
+    for (int i = 1; i < 6; ++i) EXPECT_NEAR(f[static_cast<std::size_t>(i)], 0.0, 1e-9);
+    h.m.pileTables.arrays.AxialFactor[0] = 2.0;
+    const auto g = h.F({0.25, 0, 0, 0, 0, 0});
+    EXPECT_NEAR(g[0], -5e5, 1e-9);
+  }
+  // A pinned head in either plane carries no torque.
+  for (int plane = 0; plane < 2; ++plane) {
+    Head h{testing::PileSpec{}};
+    (plane == 0 ? h.m.pileTables.flags.ConnZ : h.m.pileTables.flags.ConnY)[0] = 1;
+    const auto f = h.F({0, 0, 0, 0.05, 0, 0});
+    EXPECT_EQ(f[0], 0.0);
+    EXPECT_NEAR(f[3], 0.0, 1e-6) << "plane " << plane;
+  }
+  {
+    Head h{testing::PileSpec{}};
+    const auto f = h.F({0, 0, 0, 0.05, 0, 0});
+    EXPECT_NEAR(f[3], -5e8, 1e-3);
+  }
+  // A pile below the deepest layer: status 3, F = 0.
+  {
+    testing::PileSpec s;
+    s.layerBottom = 1000.0;
+    Head h{s};
+    const auto f = h.F({0.1, 1, 0, 0.01, 0, 0});
+    EXPECT_EQ(h.out.status, 3);
+    for (double v : f) EXPECT_EQ(v, 0.0);
+    EXPECT_FALSE(h.out.messages.empty());
+  }
+}
+
+TEST(Pilehead, NoClosureLeavesAxialAndTorsion) {
+  Head h{testing::PileSpec{}};
+  h.m.LlpIterLimit = 2;
+  const auto f = h.F({0.25, 1, 0, 0.05, 0, 0});
+  EXPECT_EQ(h.out.status, 0);
+  EXPECT_EQ(h.out.PileState, 1);
+  EXPECT_NEAR(f[0], -2.5e5, 1e-9);
+  EXPECT_NEAR(f[3], -5e8, 1e-3);
+  EXPECT_NEAR(f[1], 0.0, 1e-6);
+  EXPECT_NEAR(f[5], 0.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace pilecap
