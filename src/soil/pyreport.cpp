@@ -19,6 +19,8 @@ using io::Format;
 
 std::int64_t i64(std::int32_t v) { return static_cast<std::int64_t>(v); }
 
+std::int32_t t_slots(const Model& m) { return m.pileTables.PileCount + 1; }
+
 const Format& head_format() {
   static const Format f("(/,/,9X,'CURVE NUMBER              =',I5,/)");
   return f;
@@ -116,6 +118,8 @@ void PYREPORT(Model& m, std::int32_t& status) {
   SoilLayerRecords& ly = m.soilTables.layers;
   ly.LayerCount = m.input.soilLayers.Count;
   m.runControl.PyReportFlag = 1;
+  // Without an analysis before it nothing has sized the per-pile soil records yet.
+  if (m.lateralSoil.slots < t_slots(m)) m.lateralSoil.size(t_slots(m));
 
   const auto& req = m.input.pyOutputRequests.Request;
   const std::vector<std::int32_t> st = py_request_statuses(m);
