@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "io/format.h"
+#include "run/echo_pile_curves.h"
 #include "run/echo_soil.h"
 #include "run/echo_tables.h"
 #include "run/stages.h"
@@ -124,6 +125,7 @@ void ECHOINP(Model& m, std::int32_t& status) {
   echo_depth_factors(m);
   echo_soil_movement(m);
   echo_reduction_factors(m);
+  echo_pile_curves(m);
 }
 
 }  // namespace pilecap
