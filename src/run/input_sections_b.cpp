@@ -3,6 +3,23 @@
 
 namespace pilecap {
 
+namespace {
+
+// The soil criteria divide the deflection by the y-multiplier, so a given one that the run
+// keeps must be positive. Modes 1 and 3 replace both directions by estimates; the Z factors
+// are kept only in modes 2 and 4 (the Y factors in every other mode as well).
+bool given_y_factors(InputReader& r, const InputPile& p, bool spatial, const std::string& w) {
+  const std::int32_t mode = r.model().input.groupReductionFactors.ReductionMode;
+  if (mode == 1 || mode == 3) return true;
+  if (!(p.YFactorY > 0.0))
+    return r.refuse(r.line(), 4, w + "Y-MULTIPLIER ALONG Y (GREATER THAN 0)", std::to_string(p.YFactorY));
+  if (spatial && (mode == 2 || mode == 4) && !(p.YFactorZ > 0.0))
+    return r.refuse(r.line(), 6, w + "Y-MULTIPLIER ALONG Z (GREATER THAN 0)", std::to_string(p.YFactorZ));
+  return true;
+}
+
+}  // namespace
+
 bool read_pile_arrangement(InputReader& r, InputLines& at) {
   Model& m = r.model();
   InputPiles& piles = m.input.piles;
@@ -23,6 +40,7 @@ bool read_pile_arrangement(InputReader& r, InputLines& at) {
       at.pileInts[static_cast<std::size_t>(i - 1)] = r.line();
       if (!r.record({&p.SpringZ, &p.Spacing, &p.PFactorY, &p.YFactorY, &p.AxialFactor}, w + "FACTORS (5 REALS)"))
         return false;
+      if (!given_y_factors(r, p, false, w)) return false;
       if (!r.record({&p.HeadX, &p.HeadY, &p.BatterAngle, &p.HeadToGround}, w + "GEOMETRY (4 REALS)")) return false;
     } else {
       if (!r.record({&p.ConnZ, &p.ConnY, &p.PileGroup, &p.PySet, &p.LsCurve, &p.TrCurve, &p.FactorSet, &p.Extra8,
@@ -33,6 +51,7 @@ bool read_pile_arrangement(InputReader& r, InputLines& at) {
       if (!r.record({&p.SpringZ, &p.SpringY, &p.PFactorY, &p.YFactorY, &p.PFactorZ, &p.YFactorZ, &p.AxialFactor},
                     w + "FACTORS (7 REALS)"))
         return false;
+      if (!given_y_factors(r, p, true, w)) return false;
       if (!r.record({&p.HeadX, &p.HeadY, &p.HeadZ, &p.Alpha, &p.Beta, &p.Theta, &p.HeadToGround},
                     w + "GEOMETRY (7 REALS)"))
         return false;

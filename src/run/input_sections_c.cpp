@@ -142,10 +142,13 @@ bool read_depth_factors(InputReader& r) {
     set.Depth.assign(n, 0.0);
     set.PFactor.assign(n, 0.0);
     set.YFactor.assign(n, 0.0);
-    for (std::size_t j = 0; j < n; ++j)
-      if (!r.record({&set.Depth[j], &set.PFactor[j], &set.YFactor[j]},
-                    w + "POINT " + num(static_cast<long long>(j) + 1) + " (DEPTH, P, Y)"))
-        return false;
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::string point = w + "POINT " + num(static_cast<long long>(j) + 1);
+      if (!r.record({&set.Depth[j], &set.PFactor[j], &set.YFactor[j]}, point + " (DEPTH, P, Y)")) return false;
+      // The soil criteria divide the deflection by this multiplier.
+      if (!(set.YFactor[j] > 0.0))
+        return r.refuse(r.line(), 3, point + " Y-MULTIPLIER (GREATER THAN 0)", std::to_string(set.YFactor[j]));
+    }
   }
   return true;
 }

@@ -151,12 +151,70 @@ TEST(InputErrors, MalformedValues) {
        {92, 4, "4.comb1.rf", 2}},
       {"option 11 = -1", [](InputBuilder& b) { b.spec().in.Option[11] = -1; }, {92, 1, "1.options", 11}},
       {"option 11 = 2", [](InputBuilder& b) { b.spec().in.Option[11] = 2; }, {92, 1, "1.options", 11}},
+      {"depth-factor y-multiplier 0", [](InputBuilder& b) { b.spec().in.depthFactorSets.Set[0].YFactor[0] = 0.0; },
+       {92, 18, "18.set1.pt1", 3}},
+      {"given y-multiplier Y 0, mode 2",
+       [](InputBuilder& b) {
+         b.spec().in.Option[8] = 2;
+         b.spec().in.piles.Pile[0].YFactorY = 0.0;
+       },
+       {92, 6, "6.pile1.factors", 4}},
+      {"given y-multiplier Z negative, mode 4",
+       [](InputBuilder& b) {
+         b.spec().in.Option[8] = 4;
+         b.spec().in.piles.Pile[0].YFactorZ = -1.0;
+       },
+       {92, 6, "6.pile1.factors", 6}},
+      {"given y-multiplier Y negative, mode 0",
+       [](InputBuilder& b) {
+         b.spec().in.Option[8] = 0;
+         b.spec().in.piles.Pile[0].YFactorY = -0.5;
+       },
+       {92, 6, "6.pile1.factors", 4}},
   };
   for (const auto& row : rows) {
     InputBuilder b(full());
     row.change(b);
     expect_error(b, row.e, row.name);
   }
+}
+
+TEST(InputErrors, YMultipliersTheRunDoesNotUseAreNotChecked) {
+  struct Row {
+    const char* name;
+    std::function<void(RunSpec&)> change;
+  };
+  const Row rows[] = {
+      {"estimated from the movement (mode 3)", [](RunSpec& s) { s.in.piles.Pile[0].YFactorY = 0.0; }},
+      {"estimated from the load (mode 1)",
+       [](RunSpec& s) {
+         s.in.Option[8] = 1;
+         s.in.piles.Pile[0].YFactorY = -1.0;
+         s.in.piles.Pile[0].YFactorZ = 0.0;
+       }},
+      {"Z factor in mode 0", [](RunSpec& s) {
+         s.in.Option[8] = 0;
+         s.in.piles.Pile[0].YFactorZ = 0.0;
+       }},
+      {"depth factors not read (option 18 = 0)",
+       [](RunSpec& s) {
+         s.in.Option[18] = 0;
+         s.in.depthFactorSets.Set[0].YFactor[0] = 0.0;
+       }},
+  };
+  for (const auto& row : rows) {
+    RunSpec s = full();
+    row.change(s);
+    TempDir dir;
+    InputBuilder(s).write(dir.path("t.inp"));
+    const InputRun r = run_input(dir.path("t.inp"));
+    EXPECT_EQ(r.status, 0) << row.name << ": " << (r.model->error.detail.empty() ? "" : r.model->error.detail[0]);
+  }
+  // A plane row keeps its given Y factor in mode 2.
+  RunSpec s = minimal_plane();
+  s.in.Option[8] = 2;
+  s.in.piles.Pile[0].YFactorY = 0.0;
+  expect_error(InputBuilder(s), {92, 6, "6.pile1.factors", 4}, "plane, mode 2");
 }
 
 TEST(InputErrors, CountsOutsideTheirCapacity) {
