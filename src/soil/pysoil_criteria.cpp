@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/field_writers.h"
@@ -116,7 +117,7 @@ struct StiffClay {
       ca = (c + SOILSTR(cl.m, cl.m.soilTables.layers.top(lay.L), status, cl.env.sink)) / 2.0;
       return;
     }
-    if (nd.j == lay.first || lay.xPrev == 0.0 && lay.integral == 0.0 && lay.xFirst == 0.0) {
+    if (nd.j == lay.first || (lay.xPrev == 0.0 && lay.integral == 0.0 && lay.xFirst == 0.0)) {
       lay.integral = 0.0;
       lay.xFirst = nd.x;
       ca = c;
@@ -573,6 +574,33 @@ struct Vuggy {
 
 // ---------------------------------------------------------------------------------------
 
+// The console (stdout) separates the printed liquefied-sand curves with the layout "/":
+// two empty records, each ended by a line break. Report and export run on the calling
+// thread only; the analysis never writes here.
+void console_break() {
+  static const io::Format slash("(/)");
+  io::OpenLine line;
+  slash.write(line, {}, [](std::string_view rec) {
+    std::fwrite(rec.data(), 1, rec.size(), stdout);
+    std::fputc('\n', stdout);
+  });
+  std::fflush(stdout);
+}
+
+// The i-th deflection the current report curve (or, when storing, the export) asks for;
+// 0 beyond the list.
+double requested_point(const Call& c, std::int32_t i) {
+  const Model& m = c.m;
+  const auto k = static_cast<std::size_t>(i - 1);
+  if (c.store == 1) {
+    const auto& d = m.input.curveExport.Deflections;
+    return k < d.size() ? d[k] : 0.0;
+  }
+  const auto& reqs = m.input.pyOutputRequests.Request;
+  const auto cur = static_cast<std::size_t>(m.lateralSoil.pyReport.CurrentCurve - 1);
+  return cur < reqs.size() && k < reqs[cur].Deflections.size() ? reqs[cur].Deflections[k] : 0.0;
+}
+
 template <class Crit>
 void run(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
   Model& m = c.m;
@@ -640,20 +668,7 @@ void run(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
       for (std::int32_t i = 1; i <= N; ++i) {
         const double yj = c.y[at(j)];
         double Y = std::fabs(yj);
-        if (!c.analysis) {
-          if (reqCount < 1) {
-            Y = crit.own_point(i);
-          } else if (c.store == 0) {
-            const auto& reqs = m.input.pyOutputRequests.Request;
-            const auto cur = static_cast<std::size_t>(m.lateralSoil.pyReport.CurrentCurve - 1);
-            Y = cur < reqs.size() && static_cast<std::size_t>(i - 1) < reqs[cur].Deflections.size()
-                    ? reqs[cur].Deflections[static_cast<std::size_t>(i - 1)]
-                    : 0.0;
-          } else {
-            const auto& d = m.input.curveExport.Deflections;
-            Y = static_cast<std::size_t>(i - 1) < d.size() ? d[static_cast<std::size_t>(i - 1)] : 0.0;
-          }
-        }
+        if (!c.analysis) Y = reqCount < 1 ? crit.own_point(i) : requested_point(c, i);
         double mag = 0.0;
         if (c.movement) {
           mag = c.analysisType == 2 ? c.m1[at(j)]
@@ -664,8 +679,7 @@ void run(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         if (rule == Rule::LiqSand) {
           // The y-multiplier scales the deflection the curve sees; a deflection of
           // exactly 0 (with or without movement) takes the first report point.
-          const double first = reqCount < 1 ? crit.own_point(1)
-                                             : (m.input.pyOutputRequests.Request.empty() ? 0.0 : Y);
+          const double first = reqCount < 1 ? crit.own_point(1) : requested_point(c, 1);
           double Yc = Y;
           if (c.analysis && Yc == 0.0) Yc = first;
           if (c.analysis && !c.movement) {
@@ -739,11 +753,7 @@ void run(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         }
         ch(c, 17).write(crit.point17(), {Yp, Pp});
       }
-      if (rule == Rule::LiqSand && c.reportFlag && !c.analysis) {
-        // The console gets an empty record after each node's curve.
-        static const io::Format slash("(/)");
-        std::fputs((slash.to_string({}) + "\n").c_str(), stdout);
-      }
+      if (rule == Rule::LiqSand && c.reportFlag && !c.analysis) console_break();
     }
   }
 }

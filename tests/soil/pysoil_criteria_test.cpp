@@ -3,11 +3,13 @@
 // statuses these criteria raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/model.h"
+#include "soil/py_liqsand.h"
 #include "soil/pysoil.h"
 #include "support/py_model.h"
 
@@ -178,6 +180,43 @@ TEST(PySoilCriteria, LiquefiedSandZeroDeflectionHasAFiniteModulus) {
   for (std::size_t j = 1; j < 31; ++j) {
     EXPECT_TRUE(std::isfinite(a.Es[j])) << j;
     EXPECT_GT(a.Es[j], 0.0) << j;
+  }
+}
+
+// A zero deflection (before or, with soil movement, after the movement is taken off) is
+// evaluated at the first report deflection: the current request's first one when it
+// gives its own, else 1e-4 of the cap deflection.
+TEST(PySoilCriteria, LiquefiedSandZeroDeflectionTakesTheFirstReportPoint) {
+  const LiqSandCurve curve = liq_sand_curve(120.0, 24.0, true);
+  struct Case {
+    const char* what;
+    bool requests, movement;
+    double used;
+  };
+  const Case cases[] = {
+      {"own points", false, false, curve.own_points()[0]},
+      {"requested deflections", true, false, 0.5},
+      {"requested deflections, y equal to the movement", true, true, 0.5},
+      {"own points, y equal to the movement", false, true, curve.own_points()[0]},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto m = pytest::make_model(PileSpec{}, {layer(11, 0.0, pcf(60.0))});
+    m->runControl.LoadingOption = 1;
+    if (k.requests) {
+      m->input.pyOutputRequests.Request.push_back({1, 5.0, 2, {0.5, 1.0}});
+      m->input.pyOutputRequests.Count = 1;
+      m->lateralSoil.pyReport.CurrentCurve = 1;
+      m->lateralSoil.pyReport.CurrentPointCount = 2;
+    }
+    NodeArrays a(31, k.movement ? 0.3 : 0.0);
+    if (k.movement) {
+      m->input.soilMovement.PointCount = 1;
+      std::fill(a.m1.begin(), a.m1.end(), 0.3);
+    }
+    SoilCall run;
+    EXPECT_EQ(run.soil(*m, a), 0);
+    EXPECT_NEAR(a.Es[kNode11], curve.p(k.used) / k.used, 1e-9 * curve.p(k.used) / k.used);
   }
 }
 
