@@ -317,6 +317,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     }
     if (closed) break;
     ++c;
+    ++out.LateralIterations;
     if (c > m.LlpIterLimit) {
       no_closure(m, p, out);
       out.set_state(1);
@@ -342,6 +343,8 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     }
     for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
   }
+
+  ++out.LateralIterations;
 
   // Slopes, moments, shears and reactions along the pile.
   const double h2 = h * h;

@@ -20,6 +20,7 @@ struct PileOutcome {
   std::int32_t BearingCount = 0;
   std::int32_t PulloutCount = 0;
   std::int32_t TorsionCount = 0;
+  std::int32_t LateralIterations = 0;  // beam-column solutions made (both planes count once)
   // Lines for channel 25 (warnings of the axial and torsional responses) and for
   // channels 16 and 10 (non-closure, node set-up, soil lookups), in the order raised.
   BufferedSink messages;
@@ -29,6 +30,7 @@ struct PileOutcome {
     status = 0;
     PileState = 0;
     BearingCount = PulloutCount = TorsionCount = 0;
+    LateralIterations = 0;
     messages.clear();
   }
   void fail(std::int32_t code) {
