@@ -47,7 +47,9 @@ void MATINV(double* A, std::int32_t n, std::int32_t m, std::int32_t& flag) {
     }
     pivotRow[static_cast<std::size_t>(i)] = row;
     pivotCol[static_cast<std::size_t>(i)] = col;
-    if (a(col, col) == 0.0) {
+    // Only an exact zero is singular; a pivot that is not finite means the matrix
+    // carried a NaN or an infinity, and its "inverse" would be no number either.
+    if (a(col, col) == 0.0 || !std::isfinite(a(col, col))) {
       flag = 1;
       return;
     }

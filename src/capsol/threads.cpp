@@ -9,7 +9,7 @@ namespace pilecap {
 std::int32_t thread_count(std::int32_t requested, std::int32_t processors, std::int32_t items, bool twoCap) {
   const std::int32_t P = std::max<std::int32_t>(processors, 1);
   std::int32_t n;
-  if (requested != 0) {
+  if (requested > 0) {
     n = std::min(requested, P);
   } else if (P > 3) {
     n = P - 2;

@@ -10,7 +10,8 @@ namespace pilecap {
 // The thread count for a region over `items` items: the requested count capped by
 // the processors when one is requested, else all processors but two (more than 3),
 // but one (2 or 3), or the one; never more than the items, at most 2 with `twoCap`,
-// and never below 1 (a negative request or an empty loop still runs on one thread).
+// and never below 1. A request of 0 or below means automatic; an empty loop still
+// runs on one thread.
 std::int32_t thread_count(std::int32_t requested, std::int32_t processors, std::int32_t items, bool twoCap);
 
 // Applies the rule for the next region: raises the run's threads-used words and

@@ -42,6 +42,9 @@ TEST(Matinv, SmallCasesInvertExactlyOrReportSingularity) {
       {"zero column", 3, colmajor(3, {1, 0, 3, 2, 0, 5, 4, 0, 7}), 1, {}},
       {"rank one", 2, colmajor(2, {1, 2, 2, 4}), 1, {}},
       {"all NaN", 2, colmajor(2, {NAN, NAN, NAN, NAN}), 1, {}},
+      {"one NaN", 2, colmajor(2, {1, NAN, 0, 1}), 1, {}},
+      {"infinite entry", 2, colmajor(2, {INFINITY, 1, 1, 1}), 1, {}},
+      {"exactly singular literals", 3, colmajor(3, {1, 2, 3, 4, 5, 6, 7, 8, 9}), 1, {}},
   };
   for (const auto& r : rows) {
     auto a = r.a;
@@ -50,6 +53,16 @@ TEST(Matinv, SmallCasesInvertExactlyOrReportSingularity) {
     EXPECT_EQ(flag, r.flag) << r.label;
     if (!r.inverse.empty()) EXPECT_EQ(a, r.inverse) << r.label;
   }
+}
+
+// Only exact zeros count: the same singular matrix scaled by 0.1 passes with a
+// round-off "inverse", which is finite.
+TEST(Matinv, RoundOffSingularMatrixIsNotFlagged) {
+  auto a = colmajor(3, {0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6000000000000001, 0.7000000000000001, 0.8, 0.9});
+  std::int32_t flag = -1;
+  MATINV(a.data(), 3, 3, flag);
+  EXPECT_EQ(flag, 0);
+  for (double v : a) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST(Matinv, IdentityAndEmptyAreLeftAlone) {
@@ -103,7 +116,8 @@ TEST(ThreadRule, CountFollowsRequestProcessorsAndItems) {
   const Row rows[] = {
       {0, 8, 100, false, 6}, {0, 4, 100, false, 2}, {0, 3, 100, false, 2}, {0, 2, 100, false, 1},
       {0, 1, 100, false, 1}, {3, 8, 100, false, 3}, {16, 8, 100, false, 8}, {0, 8, 4, false, 4},
-      {0, 8, 100, true, 2},  {1, 8, 100, true, 1},  {0, 8, 0, false, 1},   {-2, 8, 100, false, 1},
+      {0, 8, 100, true, 2},  {1, 8, 100, true, 1},  {0, 8, 0, false, 1},   {-3, 8, 20, false, 6},
+      {4, 8, 2, false, 2},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(thread_count(r.requested, r.processors, r.items, r.cap), r.expect)
