@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "run/echo_soil.h"
 #include "run/run_dir.h"
 #include "support/input_builder.h"
 #include "support/input_run.h"
@@ -308,6 +309,29 @@ TEST(EchoSoilTables, PlaneModesAndModeZero) {
       expected.push_back(l);
     EXPECT_EQ(k, expected);
   }
+}
+
+TEST(EchoSoilTables, ModeOneWithoutLoadCasesUsesNoLoad) {
+  // No load case 1 to read: the equivalent load is zero, both directions are +1 and
+  // the two directions weigh alike (a = b = 1).
+  Model m;
+  m.runStatus.AnalysisType = 3;
+  m.input.groupReductionFactors.ReductionMode = 1;
+  PileTables& t = m.pileTables;
+  t.PileCount = 2;
+  t.size_piles(2);
+  t.size_sets(1);
+  t.groupProps[0].SectionCount = 1;
+  t.sections[0].Props[0].DiamTop = 24.0;
+  t.PileGroupOf = {1, 1, 0};
+  t.PileRowCount = {1.0, 1.0, 0.0};
+  t.arrays.HeadY = {0.0, 72.0, 0.0};
+  m.input.groupReductionFactors.reset(3);
+  echo_reduction_factors(m);
+  const GroupReductionFactors& g = m.input.groupReductionFactors;
+  EXPECT_NEAR(g.PFactor1[0], 0.48 * std::pow(3.0, 0.38), 1e-12);
+  EXPECT_NEAR(g.PFactor1[1], 0.7 * std::pow(3.0, 0.26), 1e-12);
+  EXPECT_NEAR(g.YFactor1[0], 1.0, 1e-15);
 }
 
 using EchoSoilRun = RunDir;
