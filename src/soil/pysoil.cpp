@@ -657,7 +657,9 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         continue;
       }
       if (!crit.prepare(c, lay, nd, status)) return;
-      const bool printing = !c.analysis && c.store == 0 && crit.prints(c);
+      // Each criterion has its own condition for its block; a few (elastic, vuggy) print
+      // it in export mode too, while the points themselves go to the store there.
+      const bool printing = !c.analysis && crit.prints(c);
       if (printing) crit.header(c, nd);
 
       const std::int32_t N = c.analysis ? 1 : (reqCount < 1 ? 17 : reqCount);
