@@ -472,51 +472,107 @@ TEST(PySoil, StatusCodes) {
                                                        "    AND HAS NO DEFAULT HERE"}));
 }
 
+// 64 piles in an OpenMP loop with 1 and with 4 threads: every output, per-pile record,
+// status and warning line must be byte-identical. The profiles cover every criterion,
+// the running strength averages of the stiff clays in lower layers, the three silt
+// shapes and the warnings of a unit-weight profile that ends above the deepest nodes.
 TEST(PySoil, ThreadCountDoesNotChangeResults) {
+  auto layer = [](std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
+                  double k = 0.0) {
+    LayerSpec l;
+    l.code = code;
+    l.top = top;
+    l.bottom = bottom;
+    l.c = c;
+    l.gamma = gamma;
+    l.phi = phi;
+    l.k = k;
+    l.J = code == 9 ? 50.0 : 0.5;
+    l.e50 = code == 9 ? 0.0005 : 0.0;
+    return l;
+  };
+  struct Profile {
+    const char* what;
+    std::vector<LayerSpec> layers;
+    std::int32_t loading;
+  };
+  const Profile profiles[] = {
+      {"soft clay, API sand, sand", {soft_clay(0.0, 120.0, 0.01), sand(8, 120.0, 300.0), sand(4, 300.0, 600.0)}, 1},
+      {"stiff clays (averages in lower layers), static",
+       {layer(2, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(3, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer(10, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       1},
+      {"stiff clays, cyclic",
+       {layer(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       0},
+      {"silt shapes 3, 2, 1",
+       {layer(7, 0.0, 120.0, psf(200.0), pcf(60.0), deg(30.0), 5.0),
+        layer(7, 120.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
+       1},
+      {"liquefied sand, weak rock, vuggy limestone",
+       {layer(11, 0.0, 120.0, 0.0, pcf(60.0)), layer(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       1},
+      {"elastic over soft clay with J over silt",
+       {layer(12, 0.0, 120.0, 50.0, pcf(60.0), 0.0, 100.0), layer(13, 120.0, 240.0, psf(600.0), pcf(50.0)),
+        layer(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
+       1},
+  };
   PileSpec ps;
   ps.piles = 64;
-  auto run_with = [&](int threads, std::vector<std::vector<double>>& out, std::vector<std::string>& warn) {
-    auto m = pytest::make_model(ps, {soft_clay(0.0, 120.0, 0.01), sand(8, 120.0, 300.0), sand(4, 300.0, 600.0)});
-    m->soilTables.profiles.UnitWeightCount = 4;  // unit weights end at 25 ft: the deepest nodes warn
-    for (std::int32_t p = 1; p <= 64; ++p) {
-      m->pileTables.arrays.HeadToGround[pile_slot(p)] = (p % 7) * 3.0 - 6.0;
-      m->input.groupReductionFactors.PFactor1[pile_slot(p)] = 0.5 + p / 128.0;
-    }
-    std::vector<BufferedSink> sinks(64);
-    std::vector<std::int32_t> states(64, 0), codes(64, 0);
-    out.assign(64, {});
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (int i = 0; i < 64; ++i) {
-      std::vector<std::string> detail;
-      PyPileEnv env{sinks[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)], false, &detail};
-      NodeArrays a(31, 0.01 * (i + 1));
-      std::int32_t st = 0;
-      PYSOIL(*m, env, 1, st, i + 1, i + 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
-      codes[static_cast<std::size_t>(i)] = st;
-      auto& o = out[static_cast<std::size_t>(i)];
-      o = a.Es;
-      o.insert(o.end(), a.pr.begin(), a.pr.end());
-      o.push_back(m->lateralSoil.ground(i + 1));
-      for (std::int32_t L = 1; L <= 3; ++L) {
-        o.push_back(m->lateralSoil.LayerResistanceSum(L, i + 1));
-        o.push_back(m->lateralSoil.EquivalentDepth(L, i + 1));
+  for (const Profile& pr : profiles) {
+    SCOPED_TRACE(pr.what);
+    auto run_with = [&](int threads, std::vector<std::vector<double>>& out, std::vector<std::string>& warn) {
+      auto m = pytest::make_model(ps, pr.layers);
+      m->runControl.LoadingOption = pr.loading;
+      m->runControl.LoadCycles = 10.0;
+      for (std::size_t i = 0; i < 6; ++i) m->soilTables.values.RockModulus[i] = 1e5;
+      m->soilTables.profiles.UnitWeightCount = 4;  // unit weights end at 20 ft: the deepest nodes warn
+      for (std::int32_t p = 1; p <= 64; ++p) {
+        m->pileTables.arrays.HeadToGround[pile_slot(p)] = (p % 7) * 3.0 - 6.0;
+        m->input.groupReductionFactors.PFactor1[pile_slot(p)] = 0.5 + p / 128.0;
       }
-      o.push_back(st);
+      std::vector<BufferedSink> sinks(64);
+      std::vector<std::int32_t> states(64, 0);
+      out.assign(64, {});
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+      for (int i = 0; i < 64; ++i) {
+        std::vector<std::string> detail;
+        PyPileEnv env{sinks[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)], false, &detail};
+        NodeArrays a(31, 0.01 * (i + 1));
+        a.y[static_cast<std::size_t>(i % 31)] = 0.0;  // one zero deflection per pile
+        std::int32_t st = 0;
+        PYSOIL(*m, env, 1, st, i + 1, i + 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
+        auto& o = out[static_cast<std::size_t>(i)];
+        o = a.Es;
+        o.insert(o.end(), a.pr.begin(), a.pr.end());
+        o.push_back(m->lateralSoil.ground(i + 1));
+        for (std::int32_t L = 1; L <= 3; ++L) {
+          o.push_back(m->lateralSoil.LayerResistanceSum(L, i + 1));
+          o.push_back(m->lateralSoil.EquivalentDepth(L, i + 1));
+        }
+        o.push_back(st);
+        o.push_back(states[static_cast<std::size_t>(i)]);
+      }
+      warn.clear();
+      for (auto& s : sinks)
+        for (auto& l : s.lines()) warn.push_back(std::to_string(l.first) + ":" + l.second);
+    };
+    std::vector<std::vector<double>> one, four;
+    std::vector<std::string> w1, w4;
+    run_with(1, one, w1);
+    run_with(4, four, w4);
+    EXPECT_EQ(w1, w4);
+    ASSERT_EQ(one.size(), four.size());
+    bool someReaction = false;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      ASSERT_EQ(one[i].size(), four[i].size());
+      EXPECT_EQ(0, std::memcmp(one[i].data(), four[i].data(), one[i].size() * sizeof(double))) << "pile " << i + 1;
+      for (std::size_t j = 31; j < 62; ++j) someReaction = someReaction || one[i][j] != 0.0;
     }
-    warn.clear();
-    for (auto& s : sinks)
-      for (auto& l : s.lines()) warn.push_back(std::to_string(l.first) + ":" + l.second);
-  };
-  std::vector<std::vector<double>> one, four;
-  std::vector<std::string> w1, w4;
-  run_with(1, one, w1);
-  run_with(4, four, w4);
-  ASSERT_FALSE(w1.empty());
-  EXPECT_EQ(w1, w4);
-  ASSERT_EQ(one.size(), four.size());
-  for (std::size_t i = 0; i < one.size(); ++i) {
-    ASSERT_EQ(one[i].size(), four[i].size());
-    EXPECT_EQ(0, std::memcmp(one[i].data(), four[i].data(), one[i].size() * sizeof(double))) << "pile " << i + 1;
+    EXPECT_TRUE(someReaction);  // the profile is evaluated, not skipped by an early failure
   }
 }
 
