@@ -1,0 +1,169 @@
+// The printed p-y curves of a run: two fixtures run through the engine entry, each with
+// one static load case whose skip switch is set, so no analysis runs and the report
+// that follows the case loop sees the controls the echo left. The excerpts of the
+// output echo file (from the report's table heading on) and of the plot output file
+// (from the report's head on) equal the copies in tests/fixtures/pyreport, which were
+// checked line by line against the layouts of the report and of the criteria.
+#include <gtest/gtest.h>
+
+#include "run/run_dir.h"
+#include "support/input_builder.h"
+
+namespace pilecap::testing {
+namespace {
+
+const fs::path kExpected = fs::path(PILECAP_SOURCE_DIR) / "tests" / "fixtures" / "pyreport";
+
+InputSoilLayer soil_layer(std::int32_t code, double top, double bottom, double gamma, double c, double phi,
+                          double k = 0.0) {
+  InputSoilLayer l;
+  l.Tag = 1;
+  l.Criterion = code;
+  l.Top = top;
+  l.Bottom = bottom;
+  l.PointCount = 2;
+  l.ValueCount = 7;
+  for (auto& p : l.Point) {
+    p.UnitWeight = gamma;
+    p.Strength = c;
+    p.FrictionAngle = phi;
+    p.SubgradeModulus = k;
+  }
+  return l;
+}
+
+PyOutputRequest req(std::int32_t pile, double depthFt, std::vector<double> deflections = {}) {
+  PyOutputRequest r;
+  r.Pile = pile;
+  r.Depth = depthFt;
+  r.PointCount = static_cast<std::int32_t>(deflections.size());
+  r.Deflections = std::move(deflections);
+  return r;
+}
+
+// Two piles, heads at the origin, ground 5 ft below the heads, 30 ft long; the soil
+// starts 10 ft below the origin (below the ground) and ends at 25 ft (above the tips):
+// soft clay 10-15 ft, elastic subgrade 15-20 ft, user curves 20-25 ft. Pile 2 has its own p-y set.
+RunSpec without_cap() {
+  RunSpec s = minimal_spatial();
+  InputTables& in = s.in;
+  in.Option[5] = 1;
+  in.Option[11] = 1;
+  in.loadCaseTables.Case[0].Skip = 1;
+  InputPile p = in.piles.Pile[0];
+  p.HeadToGround = 5.0;
+  in.piles.Pile = {p, p};
+  in.piles.Pile[1].HeadY = 6.0;
+  in.piles.Pile[1].PySet = 1;
+  in.piles.Count = 2;
+  in.TrList = {1, 1};
+  InputPySet set;
+  set.Tag = 1;
+  set.Curve.push_back({10.0, 2, {{0.0, 0.0}, {1000.0, 1.0}}});
+  set.Curve.push_back({25.0, 2, {{0.0, 0.0}, {2000.0, 1.0}}});
+  set.CurveCount = 2;
+  in.userPy.Set = {set};
+  in.userPy.Count = 1;
+  in.soilLayers.Layer = {soil_layer(1, 10.0, 15.0, 110.0, 600.0, 0.0), soil_layer(12, 15.0, 20.0, 120.0, 7200.0, 0.0, 100.0),
+                         soil_layer(5, 20.0, 25.0, 120.0, 0.0, 0.0)};
+  in.soilLayers.Count = 3;
+  in.pyOutputRequests.Request = {
+      req(1, 0.0),                     // 6: at the pile head (at or above the ground too)
+      req(1, 5.0),                     // 3: at the ground surface
+      req(1, 35.0),                    // 4: below the tip
+      req(1, 7.0),                     // above the soil top
+      req(1, 27.0),                    // below the soil bottom
+      req(2, 12.0),                    // pile with user curves
+      req(1, 22.0),                    // in the user-curve layer
+      req(1, 12.0, {0.1, 0.5, 2.0}),   // soft clay
+      req(1, 15.0, {0.05, 0.5}),       // boundary: elastic evaluated, titled soft clay
+  };
+  in.pyOutputRequests.Count = static_cast<std::int32_t>(in.pyOutputRequests.Request.size());
+  return s;
+}
+
+// One pile with an embedded cap 3 ft thick, its head at the origin, the ground 5 ft
+// above it; stiff clay with free water from the ground to 10 ft, liquefied sand
+// 10-20 ft, silt 20-40 ft.
+RunSpec with_cap() {
+  RunSpec s = minimal_spatial();
+  InputTables& in = s.in;
+  in.Option[3] = 1;
+  in.Option[11] = 1;
+  in.capInput.Thickness = 3.0;
+  in.loadCaseTables.Case[0].Skip = 1;
+  in.piles.Pile[0].HeadToGround = -5.0;
+  in.soilLayers.Layer = {soil_layer(2, -5.0, 10.0, 60.0, 1500.0, 0.0), soil_layer(11, 10.0, 20.0, 57.0, 0.0, 0.0),
+                         soil_layer(7, 20.0, 40.0, 60.0, 200.0, 30.0)};
+  in.soilLayers.Count = 3;
+  in.pyOutputRequests.Request = {
+      req(1, -4.0),                   // 5: above the cap top
+      req(1, -1.0, {0.01, 0.1}),      // 1: printed at the cap level
+      req(1, -2.0),                   // 2: a second cap-level request
+      req(1, 12.0, {0.5, 2.0}),       // liquefied sand
+      req(1, 25.0, {0.2, 1.0}),       // silt
+  };
+  in.pyOutputRequests.Count = static_cast<std::int32_t>(in.pyOutputRequests.Request.size());
+  return s;
+}
+
+std::vector<std::string> from(const std::vector<std::string>& lines, const std::string& marker) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const auto& l : lines) {
+    if (!in && l.find(marker) != std::string::npos) in = true;
+    if (in) out.push_back(l);
+  }
+  return out;
+}
+
+using PyReportRun = RunDir;
+
+struct Fixture {
+  const char* name;
+  RunSpec (*spec)();
+  const char* console;  // the liquefied-sand curve separates itself with two empty records
+};
+
+TEST_F(PyReportRun, ExcerptsEqualTheCheckedCopies) {
+  const Fixture fixtures[] = {{"without_cap", without_cap, ""}, {"with_cap", with_cap, "\n\n"}};
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    write_names();
+    InputBuilder(f.spec()).write("t.inp");
+    ::testing::internal::CaptureStdout();
+    const std::int32_t status = run();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), f.console);
+    ASSERT_EQ(status, 0) << slurp("t.log");
+    const auto echo = lines_of("t.echo");
+    const auto report = from(echo, "* TABLE N *   PRINTED P-Y CURVES");
+    ASSERT_FALSE(report.empty());
+    // The heading follows five empty records and is the last table of the file.
+    const std::size_t at = echo.size() - report.size();
+    ASSERT_GE(at, 5u);
+    for (std::size_t i = at - 5; i < at; ++i) EXPECT_EQ(echo[i], "") << "line " << i + 1;
+    EXPECT_EQ(report[0], "     * TABLE N *   PRINTED P-Y CURVES");
+    EXPECT_EQ(report, lines_of(kExpected / (std::string(f.name) + ".echo")));
+    EXPECT_EQ(from(lines_of("t.plot"), "* GENERATED P-Y CURVES *"), lines_of(kExpected / (std::string(f.name) + ".plot")));
+    EXPECT_NE(slurp("t.log").find("ANALYSIS COMPLETED"), std::string::npos);
+  }
+}
+
+// A request naming a pile outside 1..PileCount is refused while the input is read: the
+// run ends with 94 and no report is printed.
+TEST_F(PyReportRun, RequestForAPileOutsideTheGroupEndsWith94) {
+  for (std::int32_t pile : {0, 3}) {
+    SCOPED_TRACE(pile);
+    RunSpec s = without_cap();
+    s.in.pyOutputRequests.Request[7].Pile = pile;
+    write_names();
+    InputBuilder(s).write("t.inp");
+    EXPECT_EQ(run(), 94);
+    EXPECT_EQ(slurp("t.echo").find("PRINTED P-Y CURVES"), std::string::npos);
+    EXPECT_EQ(slurp("t.plot").find("GENERATED P-Y CURVES"), std::string::npos);
+    EXPECT_NE(slurp("t.log").find("A REFERENCE IN THE INPUT IS OUT OF RANGE"), std::string::npos) << slurp("t.log");
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing
