@@ -214,8 +214,11 @@ TEST(PySoilCriteria, LiquefiedSandZeroDeflectionTakesTheFirstReportPoint) {
       m->input.soilMovement.PointCount = 1;
       std::fill(a.m1.begin(), a.m1.end(), 0.3);
     }
+    m->runControl.PyReportFlag = 1;  // left set by an earlier report: the analysis still writes no console line
     SoilCall run;
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(run.soil(*m, a), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_NEAR(a.Es[kNode11], curve.p(k.used) / k.used, 1e-9 * curve.p(k.used) / k.used);
   }
 }
