@@ -122,10 +122,12 @@ void ECHOINP(Model& m, std::int32_t& status) {
   if (status != 0) return;
   echo_py_requests(m);
   echo_user_py_curves(m);
+  // The user curves (the place of tables H and I) and table J come before the
+  // reduction-factor tables J1, J2 and K.
+  echo_pile_curves(m);
   echo_depth_factors(m);
   echo_soil_movement(m);
   echo_reduction_factors(m);
-  echo_pile_curves(m);
 }
 
 }  // namespace pilecap
