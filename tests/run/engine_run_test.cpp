@@ -154,11 +154,13 @@ TEST_F(EngineRun, ExistingFilesAreReplacedOnlyWhenWritten) {
   write_names();
   spit("t.inp", valid_input());
   spit("t.plot", "PLOT BYTES OF AN EARLIER RUN\n");
-  spit("t.out", std::string(5000, 'x') + "\n");
+  std::string earlier;
+  for (int i = 0; i < 200; ++i) earlier += "RESULTS OF AN EARLIER RUN\n";
+  spit("t.out", earlier);
   spit("t.s30", "A CASE SUMMARY OF AN EARLIER RUN\n");
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(slurp("t.plot"), "PLOT BYTES OF AN EARLIER RUN\n");
-  EXPECT_EQ(slurp("t.out").find('x'), std::string::npos);
+  EXPECT_EQ(slurp("t.out").find("EARLIER RUN"), std::string::npos);
   EXPECT_EQ(lines_of("t.sum").back(), kSummaryHeading);
 }
 
