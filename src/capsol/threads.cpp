@@ -24,7 +24,10 @@ std::int32_t thread_count(std::int32_t requested, std::int32_t processors, std::
 }
 
 std::int32_t apply_thread_rule(Model& m, std::int32_t items, bool twoCap) {
-  const std::int32_t n = thread_count(m.runControl.RequestedThreads, omp_get_num_procs(), items, twoCap);
+  const std::int32_t n = thread_count(m.runControl.RequestedThreads,
+                                       m.runControl.ProcessorsForTest > 0 ? m.runControl.ProcessorsForTest
+                                                                          : omp_get_num_procs(),
+                                       items, twoCap);
   m.runControl.ThreadsUsedPhase = std::max(m.runControl.ThreadsUsedPhase, n);
   m.runControl.ThreadsUsedRun = std::max(m.runControl.ThreadsUsedRun, n);
   return n;

@@ -1,13 +1,326 @@
 #include "cases/caseloop.h"
 
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "capsol/capsolv.h"
+#include "capsol/capsolv_report.h"
+#include "common/load_type_names.h"
+#include "common/status_messages.h"
 #include "io/format.h"
+#include "run/endrep.h"
+#include "run/lceqld.h"
+#include "run/run_files.h"
 #include "soil/pyreport.h"
 
 namespace pilecap {
 
-// Stand-in until the cap solutions exist: no case is analysed yet.
+namespace {
+
+std::string real_text(double v) {
+  std::ostringstream s;
+  s.precision(17);
+  s << v;
+  return s.str();
+}
+
+// The load-step controls of one analysed case or combination.
+bool check_steps(Model& m, std::int32_t& status, const std::string& item, double step, double minStep) {
+  auto bad = [](double v) { return !std::isfinite(v) || !(v > 0.0); };
+  if (bad(step)) {
+    m.fail(status, kStatusSolutionControls,
+           {"    " + item + ": FACTOR TO APPLY THE LOAD IN INCREMENTS = " + real_text(step),
+            "    (MUST BE GREATER THAN 0 AND FINITE)"});
+    return false;
+  }
+  if (bad(minStep)) {
+    m.fail(status, kStatusSolutionControls,
+           {"    " + item + ": MINIMUM FACTOR FOR LOAD INCREMENTS = " + real_text(minStep),
+            "    (MUST BE GREATER THAN 0 AND FINITE)"});
+    return false;
+  }
+  return true;
+}
+
+void not_available(Model& m, std::int32_t& status, const std::string& what) {
+  m.fail(status, kStatusNotAvailable, {"    " + what});
+}
+
+std::string case_item(std::int32_t c) { return "LOAD CASE " + std::to_string(c); }
+
+void time_phase(Model& m) {
+  RunControl& rc = m.runControl;
+  const double elapsed = omp_get_wtime() - rc.RunTime;
+  rc.PhaseTime = elapsed - rc.PhaseMark;
+  PHASETIM(m, 0);
+  rc.PhaseMark = elapsed;
+  rc.ParallelTime = rc.SerialTime = rc.PrintTime = 0.0;
+}
+
+std::string progress_case(const char* what, std::int32_t c, std::int32_t n, const char* tail) {
+  static const io::Format kText("(A,I3,'/',I3,A,/,/)");
+  return kText.to_string({std::string_view(what), std::int64_t{c}, std::int64_t{n}, std::string_view(tail)}) + "\n";
+}
+
+void copy_case_controls(Model& m, const LoadCase& lc) {
+  SolutionControl& sc = m.solutionControl;
+  sc.Tolerance = lc.Tolerance;
+  sc.PileTolerance = lc.PileTolerance;
+  sc.StepFactor = std::min(lc.StepFactor, 1.0);
+  sc.MinStepFactor = lc.MinStepFactor;
+  sc.MaxIterations = lc.MaxIterations;
+  sc.PrintOption = lc.PrintOption;
+  sc.PrintEvery = lc.PrintEvery;
+  m.LlpIterLimit = lc.LlpIterations;
+  RunControl& rc = m.runControl;
+  rc.LoadCycles = static_cast<double>(lc.LoadCycles);
+  rc.LoadingOption = lc.LoadingOption;
+  rc.RequestedThreads = lc.RequestedThreads;
+  rc.AbsTestSwitch = lc.AbsTestSwitch;
+  rc.AbsLimitTranslation = lc.AbsLimitTranslation;
+  rc.AbsLimitRotation = lc.AbsLimitRotation;
+  rc.AxialDistSwitch = lc.AxialDistSwitch;
+  rc.EiUpdateOrder = lc.EiUpdateOrder;
+  CaseFlags& cf = m.pileAnalysis.caseFlags;
+  cf.BendingRF = 1.0;
+  cf.ShearRF = 1.0;
+  cf.DistLoadFlag = 0;
+  m.input.capModel.CurrentCaseKind = lc.EstimationKind;
+}
+
+void title_line(io::Channel& ch, const Model& m) {
+  static const io::Format kTitle("(/,/,5X,20A4)");
+  const std::string& t = m.inputTitle.Line[0];
+  std::vector<io::Item> items;
+  for (std::size_t i = 0; i < 20; ++i) items.emplace_back(std::string_view(t).substr(4 * i, 4));
+  ch.write(kTitle, items);
+}
+
+}  // namespace
+
+void ENVCLR(Model& m) {
+  const std::int32_t N = m.pileTables.PileCount;
+  for (ResultSet* r : {&m.pileAnalysis.MinEnvelope, &m.pileAnalysis.MaxEnvelope}) {
+    r->CapLoad.fill(0.0);
+    r->CapDisplacement.fill(0.0);
+    for (std::int32_t p = 1; p <= N && p <= r->slots; ++p) {
+      for (std::int32_t a = 1; a <= HeadArrays; ++a) r->Head(a, p) = 0.0;
+      for (std::int32_t q = 1; q <= limits::NodeQuantities; ++q) {
+        for (std::int32_t row = 1; row <= r->rows; ++row) r->Node(q, row, p) = 0.0;
+      }
+    }
+  }
+}
+
+void check_case_options(Model& m, std::int32_t& status) {
+  // A run that analyses nothing needs nothing that is missing.
+  bool analyses = false;
+  for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
+  for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
+  if (!analyses) return;
+  if (m.runStatus.AnalysisType == 2) return not_available(m, status, "PLANE ANALYSIS (ANALYSIS TYPE = 2)");
+  if (m.input.capModel.CapModelOption > 0) {
+    return not_available(m, status,
+                         "FLEXIBLE CAP (CAP MODEL OPTION = " + std::to_string(m.input.capModel.CapModelOption) + ")");
+  }
+  if (m.input.capInput.EmbeddedCapOption > 0) {
+    return not_available(m, status,
+                         "EMBEDDED CAP: PASSIVE RESISTANCE, CAP ELEMENT (EMBEDDED-CAP OPTION = " +
+                             std::to_string(m.input.capInput.EmbeddedCapOption) + ")");
+  }
+  const auto& cases = m.input.loadCaseTables.Case;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const LoadCase& lc = cases[i];
+    if (lc.Skip == 1) continue;
+    const std::string item = case_item(static_cast<std::int32_t>(i + 1));
+    if (lc.CaseType == 1) {
+      return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
+    }
+    if (lc.EstimationKind > 0) {
+      return not_available(m, status,
+                           "FLEXIBILITY OR STIFFNESS ESTIMATION (ESTIMATION KIND = " +
+                               std::to_string(lc.EstimationKind) + ") IN " + item);
+    }
+    if (lc.DistLoadCount > 0) {
+      return not_available(m, status,
+                           "DISTRIBUTED LOADS (" + std::to_string(lc.DistLoadCount) + " LOADS) IN " + item);
+    }
+    if (!check_steps(m, status, item, lc.StepFactor, lc.MinStepFactor)) return;
+  }
+  const auto& combs = m.input.loadCombTables.Comb;
+  for (std::size_t i = 0; i < combs.size(); ++i) {
+    if (combs[i].Skip == 1) continue;
+    return not_available(m, status, "LOAD COMBINATIONS (LOAD COMB. " + std::to_string(i + 1) + ")");
+  }
+  if (m.input.curveExport.Request == 1) {
+    return not_available(m, status, "CURVE AND PILE-DATA EXPORT (EXPORT REQUEST = 1)");
+  }
+}
+
 void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status) {
-  // (The load-case and combination loops come here.)
+  CapContext context;
+  CASELOOP(m, pyRequest, status, context);
+}
+
+void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContext& context) {
+  check_case_options(m, status);
+  if (status != 0) return;
+
+  RunFileAccess& files = context.file_access();
+  io::Channel& log = m.channels[10];
+  io::Channel& out = m.channels[16];
+  io::Channel& sum = m.channels[18];
+  io::Channel& detail = m.channels[14];
+  io::Channel& lines = m.channels[19];
+
+  static const io::Format kProceeding("(/,/,/,5X,'COMPUTATION IS PROCEEDING......')");
+  log.write(kProceeding, {});
+  m.pileAnalysis.EquivStiffMode = 0;
+  static const io::Format kResults("(/,/,/,/,17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****',/)");
+  for (io::Channel* ch : {&out, &sum}) {
+    ch->write(kResults, {});
+    title_line(*ch, m);
+  }
+  detail.write_line("** COMPUTATION RESULTS **");
+  detail.write_line(m.inputTitle.Line[0]);
+  lines.write_line("COMPUTATION RESULTS");
+  lines.write_line(m.inputTitle.Line[0]);
+  EnvelopeControl& ec = m.input.envelopeControl;
+  ec.FirstCaseFlag = 0;
+  if (!open_run_channel(m, status, 24)) return;
+
+  const auto& cases = m.input.loadCaseTables.Case;
+  const auto nc = static_cast<std::int32_t>(cases.size());
+  auto stop_now = [&]() {
+    if (files.stop(m) != 1) return false;
+    status = kStatusStopped;
+    m.channels[24].close();
+    return true;
+  };
+
+  for (std::int32_t c = 1; c <= nc; ++c) {
+    const LoadCase& lc = cases[static_cast<std::size_t>(c - 1)];
+    files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " STARTED"));
+    if (stop_now()) return;
+    m.pileAnalysis.caseFlags.CurrentComb = 0;
+    m.input.capModel.CurrentCaseKind = 0;
+    if (c == 1) {
+      static const io::Format k30("(/,/,17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
+      static const io::Format k16("(/,/,/,/,17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
+      m.channels[30].write(k30, {});
+      out.write(k16, {});
+      sum.write(k16, {});
+      detail.write_line("LOAD CASES RESULTS ");
+      lines.write_line("LOAD CASES RESULTS ");
+      ec.FirstCaseFlag = 1;
+      ENVCLR(m);
+    }
+    std::string typeName;
+    LDTYPNM(lc.LoadType, typeName);
+    static const io::Format kHead("(/,/,/,5X,'LOAD CASE : ',I5,/,5X,'CASE NAME : ',A80)");
+    static const io::Format kType("(5X,'LOAD TYPE : ',A32)");
+    static const io::Format kNumber("('LOAD CASE : ',I5)");
+    const std::string_view name(lc.Name);
+    for (io::Channel* ch : {&out, &sum}) {
+      ch->write(kHead, {std::int64_t{c}, name});
+      ch->write(kType, {std::string_view(typeName)});
+    }
+    log.write(kHead, {std::int64_t{c}, name});
+    log.flush();
+    detail.write(kNumber, {std::int64_t{c}});
+    lines.write(kNumber, {std::int64_t{c}});
+    if (lc.Skip == 1) {
+      static const io::Format kNote("(5X,'NOTE: LOAD CASE WILL NOT BE ANALYZED')");
+      for (io::Channel* ch : {&out, &sum, &log}) ch->write(kNote, {});
+      lines.write_line("       ANALYSIS TO NOT RUN   ");
+      lines.write_line("     9 ANALYSIS NOT PERFORMED");
+      continue;
+    }
+    static const io::Format kCase30("(/,5X,'LOAD CASE : ',I5)");
+    m.channels[30].write(kCase30, {std::int64_t{c}});
+    m.channels[26].write(kNumber, {std::int64_t{c}});
+    copy_case_controls(m, lc);
+
+    std::array<double, 6> load{};
+    LCEQLD(m, c, load);
+    std::array<double, 6> work = load;
+    static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+    lines.write(kTotal, {});
+    // The equivalent-stiffness file holds the case number while its solution runs.
+    if (open_run_channel(m, status, 23)) {
+      m.channels[23].write(kNumber, {std::int64_t{c}});
+    } else {
+      m.channels[24].close();
+      return;
+    }
+    status = 0;
+    const CaseLabel label{c, nc};
+    CAPSOLV(m, context, label, status, work);
+    m.channels[23].close();
+    if (status != 0) {
+      m.channels[24].close();
+      return;
+    }
+
+    files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " FINISHED"));
+    static const io::Format kFinished("('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED',/)");
+    log.write(kFinished, {std::int64_t{c}, std::int64_t{nc}});
+    log.flush();
+    time_phase(m);
+    if (stop_now()) return;
+  }
+  m.channels[24].close();
+  if (ec.CaseEnvelopes > 0) {
+    ENVEWR(m, 1, 1);
+    ENVEWR(m, 1, 2);
+  }
+
+  // Combinations: only skipped ones reach this point (analysed ones are refused above).
+  const auto& combs = m.input.loadCombTables.Comb;
+  const auto nm = static_cast<std::int32_t>(combs.size());
+  for (std::int32_t k = 1; k <= nm; ++k) {
+    const LoadComb& lm = combs[static_cast<std::size_t>(k - 1)];
+    files.progress(m, progress_case("- ANALYSIS FOR LOAD COMB. ", k, nm, " STARTED"));
+    if (files.stop(m) == 1) {
+      status = kStatusStopped;
+      return;
+    }
+    m.pileAnalysis.caseFlags.CurrentComb = k;
+    m.input.capModel.CurrentCaseKind = 0;
+    if (k == 1) {
+      static const io::Format k30("(/,/,17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
+      static const io::Format k16("(/,/,/,/,17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
+      m.channels[30].write(k30, {});
+      out.write(k16, {});
+      sum.write(k16, {});
+      detail.write_line("LOAD COMBINATIONS RESULTS ");
+      lines.write_line("LOAD COMBINATIONS RESULTS ");
+      ec.FirstCaseFlag = 1;
+      ENVCLR(m);
+    }
+    static const io::Format kHead("(/,/,/,5X,'LOAD COMB. : ',I5,/,5X,'COMB. NAME : ',A80)");
+    static const io::Format kNumber("('LOAD COMB. : ',I5)");
+    for (io::Channel* ch : {&out, &sum, &log}) ch->write(kHead, {std::int64_t{k}, std::string_view(lm.Name)});
+    log.flush();
+    detail.write(kNumber, {std::int64_t{k}});
+    lines.write(kNumber, {std::int64_t{k}});
+    if (lm.Skip == 1) {
+      static const io::Format kNote("(5X,'NOTE: LOAD COMB WILL NOT BE ANALYZED')");
+      for (io::Channel* ch : {&out, &sum, &log}) ch->write(kNote, {});
+      lines.write_line("       ANALYSIS TO NOT RUN   ");
+      lines.write_line("     9 ANALYSIS NOT PERFORMED");
+      continue;
+    }
+  }
+  m.pileAnalysis.caseFlags.CurrentComb = 0;
+  if (nm > 0 && ec.CombEnvelopes > 0) {
+    ENVEWR(m, 2, 1);
+    ENVEWR(m, 2, 2);
+  }
 
   // After the loops: the printed p-y curves, with the equivalent depths the analysis
   // settled. Its status goes to the end report; nothing here tests it.
@@ -19,6 +332,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status) {
     PYREPORT(m, status);
   }
   if (m.runControl.PyContext == 1) m.runControl.PyContext = 0;
+  m.runStatus.SolutionPass = 0;
 }
 
 }  // namespace pilecap

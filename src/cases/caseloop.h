@@ -3,10 +3,23 @@
 
 #include <cstdint>
 
+#include "capsol/cap_context.h"
 #include "common/model.h"
 
 namespace pilecap {
 
 void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status);
+// The same with the caller's solution context (pile evaluation, progress and stop
+// file access); tests put recorders there.
+void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContext& context);
+
+// Refuses, before any case runs, what this version cannot analyse (97, the option
+// named) and load-step controls that cannot work (96, the case and the field named).
+// Skipped cases and combinations are not checked.
+void check_case_options(Model& m, std::int32_t& status);
+
+// Sets the cap values, the head arrays and the node rows of both envelopes to 0 for
+// every pile.
+void ENVCLR(Model& m);
 
 }  // namespace pilecap

@@ -204,6 +204,8 @@ struct EnvelopeControl {
   std::int32_t CombPrintOption = 0;
   std::int32_t CombPrintEvery = 0;
   std::int32_t FirstCaseFlag = 0;
+  std::int32_t CurrentPrintOption = 0;  // the print words of the case being reported
+  std::int32_t CurrentPrintEvery = 0;
 };
 
 struct CaseListOptions {

@@ -28,6 +28,7 @@ struct RunControl {
   std::int32_t ThreadsUsedPhase = 0;
   std::int32_t ThreadsUsedRun = 0;
   std::int32_t EiUpdateOrder = 0;
+  std::int32_t ProcessorsForTest = 0;  // > 0: the processor count the thread rule uses (tests)
 };
 
 struct RunStatus {

@@ -50,6 +50,14 @@ void write_progress(const Model& m, std::string_view text) {
   if (out) out << '\n';
 }
 
+void write_progress_text(const Model& m, std::string_view content) {
+  const std::string path = m.files.name(13);
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return;
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
 int poll_stop(const Model& m) {
   const std::string path = m.files.name(18);
   if (path.empty()) return 0;

@@ -17,6 +17,9 @@ int record_of_channel(int channel);
 // empty line. A file that cannot be opened is skipped without a message.
 void write_progress(const Model& m, std::string_view text);
 
+// Rewrites the progress file with `content` exactly as given (lines with their ends).
+void write_progress_text(const Model& m, std::string_view content);
+
 // Reads the stop-request file (record 18): 1 asks the run to stop. A missing file is
 // created empty; an empty, unreadable or malformed one means go on (0).
 int poll_stop(const Model& m);

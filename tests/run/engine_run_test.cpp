@@ -13,9 +13,11 @@ namespace {
 const std::string kRule = "     " + std::string(73, '-');
 const std::string kTitle1 = "PILE GROUP, SMALLEST VALID INPUT";
 
-// The smallest valid input: a plane run of one case, one pile row, one layer.
+// The smallest valid input: a plane run of one case, one pile row, one layer. Its
+// case is skipped (a plane run cannot analyse a case yet), so the run ends with 0.
 std::string valid_input() {
   RunSpec spec = minimal_plane();
+  spec.in.loadCaseTables.Case[0].Skip = 1;
   spec.title1 = kTitle1;
   spec.title2 = "SECOND TITLE";
   return InputBuilder(spec).text();
@@ -98,20 +100,39 @@ TEST_F(EngineRun, CompleteRunWritesHeadersAndEndReport) {
   const std::vector<std::string> tail = {"     ", "     ANALYSIS COMPLETED", "<TIME>", "<PROCS>"};
   ASSERT_GE(log.size(), head.size() + tail.size());
   EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()), tail);
-  for (auto it = log.begin() + static_cast<long>(head.size()); it != log.end() - 4; ++it) {
+  // The reading lines, then the case loop's lines for the skipped case.
+  const std::string name80 = "CASE ONE" + std::string(72, ' ');
+  const std::vector<std::string> caseLog = {"", "", "", "     COMPUTATION IS PROCEEDING......", "", "", "",
+                                            "     LOAD CASE :     1", "     CASE NAME : " + name80,
+                                            "     NOTE: LOAD CASE WILL NOT BE ANALYZED"};
+  ASSERT_GE(log.size(), head.size() + caseLog.size() + tail.size());
+  const auto caseStart = log.end() - 4 - static_cast<long>(caseLog.size());
+  for (auto it = log.begin() + static_cast<long>(head.size()); it != caseStart; ++it) {
     EXPECT_EQ(it->rfind("     READING ", 0), 0u) << *it;
   }
+  EXPECT_EQ(std::vector<std::string>(caseStart, log.end() - 4), caseLog);
   const auto report = concat({name_block(), date_block()});
-  EXPECT_EQ(masked(lines_of("t.out")), report);
+  const std::vector<std::string> results = {
+      "", "", "", "", "                 *****     COMPUTATION RESULTS     *****", "", "", "", "     " + title80,
+      "", "", "", "", "                 *****     LOAD CASES RESULTS      *****", "", "", "",
+      "     LOAD CASE :     1", "     CASE NAME : " + name80, "     LOAD TYPE : Dead, DL" + std::string(24, ' '),
+      "     NOTE: LOAD CASE WILL NOT BE ANALYZED"};
+  EXPECT_EQ(masked(lines_of("t.out")), concat({report, results}));
   EXPECT_EQ(prefix(masked(lines_of("t.echo")), report.size()), report);
-  EXPECT_EQ(masked(lines_of("t.detl")), concat({report, {""}}));
-  EXPECT_EQ(masked(lines_of("t.sum")), concat({date_block(), {"", "", "", "", kSummaryHeading}}));
+  EXPECT_EQ(masked(lines_of("t.detl")), concat({report, {"", "** COMPUTATION RESULTS **", title80,
+                                                         "LOAD CASES RESULTS ", "LOAD CASE :     1"}}));
+  // The case summary (channel 30) holds the case-results heading only; the summary
+  // file copies it with trailing blanks cut and one blank added.
+  EXPECT_EQ(masked(lines_of("t.sum")),
+            concat({date_block(), results,
+                    {"", "", "", "", kSummaryHeading, "  ", "  ",
+                     "                 *****     LOAD CASES RESULTS      ***** "}}));
 
   // The location is the input's absolute directory with its trailing separator.
   const auto out = lines_of("t.out");
   EXPECT_EQ(out.at(0), "     Path to file locations      : " + fs::current_path().string() + "/");
 
-  EXPECT_EQ(slurp("t.prog"), " - ANALYSIS STARTED\n\n");
+  EXPECT_EQ(slurp("t.prog"), "- ANALYSIS FOR LOAD CASE   1/  1 STARTED\n\n\n");
   EXPECT_TRUE(fs::exists("t.stop"));
   EXPECT_EQ(fs::file_size("t.stop"), 0u);
   EXPECT_EQ(slurp("t.inp"), input);
@@ -161,7 +182,9 @@ TEST_F(EngineRun, ExistingFilesAreReplacedOnlyWhenWritten) {
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(slurp("t.plot"), "PLOT BYTES OF AN EARLIER RUN\n");
   EXPECT_EQ(slurp("t.out").find("EARLIER RUN"), std::string::npos);
-  EXPECT_EQ(lines_of("t.sum").back(), kSummaryHeading);
+  // The case summary holds only this run's heading.
+  EXPECT_EQ(slurp("t.sum").find("EARLIER RUN"), std::string::npos);
+  EXPECT_EQ(lines_of("t.sum").back(), "                 *****     LOAD CASES RESULTS      ***** ");
 }
 
 class EngineErrors : public RunDir {};

@@ -1,0 +1,129 @@
+#include "capsol/assembly.h"
+
+#include <omp.h>
+
+#include "capsol/threads.h"
+#include "common/matvec6.h"
+#include "common/model.h"
+#include "pile/pilehead.h"
+#include "run/run_files.h"
+
+namespace pilecap {
+
+void RunPiles::head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
+                    PileOutcome& out) noexcept {
+  PILEHEAD(m, p, F, u, ws, out);
+}
+
+void RunPiles::tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
+                       std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept {
+  PILEKTAN(m, p, K, u, dn, it, f, ws, out);
+}
+
+void RunFileAccess::progress(const Model& m, std::string_view text) { write_progress_text(m, text); }
+int RunFileAccess::stop(const Model& m) { return poll_stop(m); }
+
+void CapContext::prepare(std::int32_t piles, std::int32_t threads) {
+  const auto np = static_cast<std::size_t>(piles > 0 ? piles : 0);
+  const auto nt = static_cast<std::size_t>(threads > 0 ? threads : 1);
+  if (workspaces.size() < nt) workspaces.resize(nt);
+  if (outcomes.size() < np) outcomes.resize(np);
+  if (forceSlots.size() < np) forceSlots.resize(np);
+  if (tangentSlots.size() < np) tangentSlots.resize(np);
+}
+
+PileEvaluator& CapContext::evaluator() {
+  static RunPiles run;
+  return piles != nullptr ? *piles : run;
+}
+
+RunFileAccess& CapContext::file_access() {
+  static RunFileAccess run;
+  return files != nullptr ? *files : run;
+}
+
+void merge_pile_loop(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status) {
+  std::int32_t& state = m.runStatus.PileState;
+  for (PileOutcome& o : outcomes) {
+    if (status == 0 && o.status != 0) status = o.status;
+    const bool failure = o.PileState == 1 || o.PileState == 5;
+    const bool failed = state == 1 || state == 5;
+    if (failure && !failed) {
+      state = o.PileState;
+    } else if (o.PileState == 4 && state == 0) {
+      state = 4;
+    }
+    m.runStatus.BearingCount += o.BearingCount;
+    m.runStatus.PulloutCount += o.PulloutCount;
+    m.runStatus.TorsionCount += o.TorsionCount;
+    o.messages.flush_to(m.channels);
+    o.reset();
+  }
+}
+
+void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) {
+  const std::int32_t N = m.pileTables.PileCount;
+  const std::int32_t n = apply_thread_rule(m, N, false);
+  c.prepare(N, n);
+  PileEvaluator& ev = c.evaluator();
+  const double t0 = omp_get_wtime();
+#pragma omp parallel for num_threads(n) schedule(static)
+  for (std::int32_t p = 1; p <= N; ++p) {
+    PileWorkspace& ws = c.workspaces[static_cast<std::size_t>(omp_get_thread_num())];
+    PileOutcome& out = c.outcomes[static_cast<std::size_t>(p - 1)];
+    Matrix6 Ot, O, Rt, R;
+    PILETRM(m.pileTables, p, Ot, O, Rt, R);
+    double u[6], f[6];
+    MATVEC6(u, O.data(), D, 1);
+    ev.head(m, p, f, u, ws, out);
+    MATVEC6(c.forceSlots[static_cast<std::size_t>(p - 1)].data(), Ot.data(), f, 1);
+  }
+  m.runControl.ParallelTime += omp_get_wtime() - t0;
+
+  for (int i = 0; i < 6; ++i) F[i] = 0.0;
+  if (status == 0) {
+    for (std::int32_t p = 1; p <= N; ++p) {
+      if (c.outcomes[static_cast<std::size_t>(p - 1)].status != 0) break;
+      const auto& s = c.forceSlots[static_cast<std::size_t>(p - 1)];
+      for (int i = 0; i < 6; ++i) F[i] += s[static_cast<std::size_t>(i)];
+    }
+  }
+  merge_pile_loop(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+}
+
+void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* dn, std::int32_t it,
+           std::int32_t f, std::int32_t& status) {
+  const std::int32_t N = m.pileTables.PileCount;
+  const std::int32_t n = apply_thread_rule(m, N, false);
+  c.prepare(N, n);
+  PileEvaluator& ev = c.evaluator();
+  const double t0 = omp_get_wtime();
+#pragma omp parallel for num_threads(n) schedule(static)
+  for (std::int32_t p = 1; p <= N; ++p) {
+    PileWorkspace& ws = c.workspaces[static_cast<std::size_t>(omp_get_thread_num())];
+    PileOutcome& out = c.outcomes[static_cast<std::size_t>(p - 1)];
+    Matrix6 Ot, O, Rt, R, Kp, KO;
+    PILETRM(m.pileTables, p, Ot, O, Rt, R);
+    double u[6];
+    MATVEC6(u, O.data(), D, 1);
+    Kp.fill(0.0);
+    ev.tangent(m, p, Kp, u, dn, it, f, ws, out);
+    MATVEC6(KO.data(), Kp.data(), O.data(), 6);
+    MATVEC6(c.tangentSlots[static_cast<std::size_t>(p - 1)].data(), Ot.data(), KO.data(), 6);
+  }
+  const double dt = omp_get_wtime() - t0;
+  if (m.runStatus.SolutionPass == 0) {
+    m.runControl.ParallelTime += dt;
+  } else {
+    m.runControl.PrintTime += dt;
+  }
+
+  K.fill(0.0);
+  for (std::int32_t p = 1; p <= N; ++p) {
+    const Matrix6& s = c.tangentSlots[static_cast<std::size_t>(p - 1)];
+    for (std::size_t i = 0; i < 36; ++i) K[i] += s[i];
+  }
+  merge_pile_loop(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+}
+
+}  // namespace pilecap

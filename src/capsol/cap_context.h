@@ -1,0 +1,66 @@
+// What a cap solution works with besides the model: the per-pile evaluation seam, the
+// progress and stop-file access, and the storage of its parallel loops (one workspace
+// per thread, one outcome and one force or tangent slot per pile), sized once and
+// reused from iteration to iteration and from case to case.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "pile/outcome.h"
+#include "pile/piletrm.h"
+#include "pile/workspace.h"
+
+namespace pilecap {
+
+struct Model;
+
+// One pile's head forces and head tangent at a head displacement in cap axes. The
+// run binds PILEHEAD and PILEKTAN; solver tests bind simple piles with known answers.
+class PileEvaluator {
+ public:
+  virtual ~PileEvaluator() = default;
+  virtual void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
+                    PileOutcome& out) noexcept = 0;
+  virtual void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
+                       std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept = 0;
+};
+
+// The single-pile analysis of the run.
+class RunPiles final : public PileEvaluator {
+ public:
+  void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
+            PileOutcome& out) noexcept override;
+  void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
+               std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept override;
+};
+
+// The progress file and the stop-request file. `progress` receives the whole new
+// content of the progress file (its lines, each ended by a newline); `stop` returns
+// the value read from the stop-request file (1 asks the run to stop).
+class RunFileAccess {
+ public:
+  virtual ~RunFileAccess() = default;
+  virtual void progress(const Model& m, std::string_view text);
+  virtual int stop(const Model& m);
+};
+
+struct CapContext {
+  PileEvaluator* piles = nullptr;  // nullptr: the run's single-pile analysis
+  RunFileAccess* files = nullptr;  // nullptr: the run's files
+
+  // Loop storage (grown by `prepare`, never shrunk).
+  std::vector<PileWorkspace> workspaces;  // one per thread
+  std::vector<PileOutcome> outcomes;      // one per pile, pile p at p - 1
+  std::vector<std::array<double, 6>> forceSlots;
+  std::vector<Matrix6> tangentSlots;
+
+  // Sizes the storage for `piles` piles and `threads` threads.
+  void prepare(std::int32_t piles, std::int32_t threads);
+  PileEvaluator& evaluator();
+  RunFileAccess& file_access();
+};
+
+}  // namespace pilecap

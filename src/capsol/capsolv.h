@@ -1,0 +1,55 @@
+// The rigid cap of a spatial pile group under one load case: the load applied in
+// steps, each step solved by Newton iterations on the six cap displacements at the
+// origin, then the case's outcome, cap tables and printing pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "capsol/cap_context.h"
+
+namespace pilecap {
+
+// What one solution ended with (the reports carry the same; tests read it here).
+struct CapSolution {
+  std::array<double, 6> D{};      // cap displacement at the origin, at the last converged fraction
+  std::array<double, 6> F{};      // force vector of the last evaluation
+  Matrix6 K{};                    // tangent of the last iteration, before symmetrisation
+  std::int32_t steps = 0;         // step number at the end of the load steps
+  std::int32_t lastResult = 0;    // 1 the last attempt converged, -1 it failed
+  double converged = 0.0;         // last converged load fraction R
+  std::int32_t iterations = 0;    // iteration number of the last iteration
+  std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
+  bool reported = false;          // the cap tables and the printing pass were written
+};
+
+// Where the progress texts come from: the current case and the number of cases.
+struct CaseLabel {
+  std::int32_t number = 1;
+  std::int32_t count = 1;
+};
+
+// Solves the case whose load at the origin is `load` (forces X, Y, Z, moments about
+// X, Y, Z); `load` ends scaled by the last converged fraction. The controls come from
+// `m.solutionControl` and the absolute-test words of `m.runControl`. `status` is 0 on
+// entry; on return 4 after a stop request, the code of a pile failure, 95 when the
+// warning scratch file cannot be written, 97 when an option not built is reached.
+// A solution that does not converge is no failure: its warning and status line are
+// written and `status` stays 0.
+CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                    std::array<double, 6>& load);
+
+// The progress text of an iteration ("ITERATION:") or of a finished attempt.
+std::string progress_iteration(const Model& m, const CaseLabel& label, std::int32_t step, double tcur,
+                               std::int32_t it);
+std::string progress_attempt(const Model& m, const CaseLabel& label, std::int32_t step, double converged);
+std::string progress_steps_done(const Model& m, const CaseLabel& label, std::int32_t step);
+
+// The cap envelopes: the first case sets both, later cases widen them.
+void CAPENV(Model& m, const std::array<double, 6>& load, const std::array<double, 6>& D);
+
+// Re-orients the reduction multipliers of closely spaced piles to the direction of
+// the cap movement D (or of the applied horizontal load while D has none).
+void orient_reduction_factors(Model& m, const std::array<double, 6>& D, const std::array<double, 6>& load);
+
+}  // namespace pilecap

@@ -1,0 +1,295 @@
+#include "capsol/capsolv_report.h"
+
+#include <string>
+
+#include "capsol/assembly.h"
+#include "common/field_writers.h"
+#include "common/model.h"
+#include "common/status_messages.h"
+#include "common/units.h"
+#include "io/format.h"
+#include "run/run_files.h"
+
+namespace pilecap {
+
+namespace {
+
+using Vec6 = std::array<double, 6>;
+
+constexpr std::size_t kWarningWidth = 256;
+
+// Copies the warning scratch file to the results file and the runtime log: three
+// lines per counted warning, never past the end of the file.
+void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
+  io::Channel& scratch = m.channels[25];
+  const std::string path = m.files.name(record_of_channel(25));
+  if (path.empty() || !scratch.open_read(path)) {
+    m.fail(status, kStatusRunFile,
+           {"    Names.dat RECORD " + std::to_string(record_of_channel(25)) + ": " + path,
+            "    the warning scratch file cannot be read back"});
+    return;
+  }
+  std::string line;
+  for (std::int32_t k = 0; k < lines && scratch.read_line(line); ++k) {
+    if (line.size() < kWarningWidth) line.resize(kWarningWidth, ' ');
+    m.channels[16].write_line(line);
+    m.channels[10].write_line(line);
+  }
+  scratch.close();
+}
+
+void warn_counts(Model& m) {
+  RunStatus& rs = m.runStatus;
+  const bool keepEnd = rs.CurveExtendOption == 1;
+  struct Kind {
+    std::int32_t count;
+    const char* line1;
+    const char* line2;
+    const char* line3;
+    const char* reached;
+  };
+  const Kind kinds[] = {
+      {rs.BearingCount, "SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+       "MAXIMUM DISPLACEMENT DEFINED", " IN BEARING!"},
+      {rs.PulloutCount, "SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+       "MINIMUM DISPLACEMENT DEFINED", " IN PULL OUT!"},
+      {rs.TorsionCount, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+       "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORSION!"},
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Kind& w = kinds[k];
+    if (w.count <= 0) continue;
+    const std::string curve = k < 2 ? " IN AXIAL LOAD-DISPLACEMENT CURVE" : " IN TORQUE-ROTATION CURVE";
+    const io::Format f16("(/,5X,'** WARNING **  ','" + std::string(w.line1) + "',/,5X,15X,'" + w.line2 +
+                         "',/,5X,15X,'" + w.line3 + "','" + curve + "')");
+    m.channels[16].write(f16, {});
+    if (keepEnd) {
+      const io::Format f10("(/,5X,'** WARNING **  ','SOME PILES REACHED MAXIMUM','" + std::string(w.reached) + "')");
+      m.channels[10].write(f10, {});
+    } else {
+      const io::Format f10("(/,5X,'** WARNING **  ','" + std::string(w.line1) + "')");
+      m.channels[10].write(f10, {});
+    }
+    rs.PileState = 3;
+  }
+}
+
+void reduction_table(Model& m) {
+  const GroupReductionFactors& g = m.input.groupReductionFactors;
+  static const io::Format kMoved(
+      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS',/,7X,"
+      "'USING A PREDEFINED MOVEMENT',7X,'                                 ',/,7X,"
+      "'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+  static const io::Format kDirection(
+      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS',/,7X,"
+      "'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
+      "'                                 ',/,7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+  static const io::Format kDetail("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
+  const bool moved = g.ReductionMode == 3 || g.ReductionMode == 4;
+  for (int ch : {16, 18}) m.channels[ch].write(moved ? kMoved : kDirection, {});
+  m.channels[14].write(kDetail, {});
+  for (std::int32_t p = 1; p <= m.pileTables.PileCount; ++p) {
+    const auto i = static_cast<std::size_t>(p - 1);
+    for (int ch : {16, 18}) {
+      io::Channel& o = m.channels[ch];
+      WRBLNK(o, 12);
+      WRINT(o, 5, p);
+      WRBLNK(o, 5);
+      WRREAL(o, 12, 4, g.PFactor1[i]);
+      WRBLNK(o, 1);
+      WRREAL(o, 12, 4, g.YFactor1[i]);
+      WREOL(o);
+    }
+    io::Channel& d = m.channels[14];
+    WRINT(d, 10, p);
+    WRBLNK(d, 4);
+    WRREAL(d, 18, 8, g.PFactor1[i]);
+    WRBLNK(d, 4);
+    WRREAL(d, 18, 8, g.YFactor1[i]);
+    WREOL(d);
+  }
+}
+
+void three(io::Channel& ch, const Model& m, const double* v, bool kip) {
+  WRBLNK(ch, 5);
+  for (int i = 0; i < 3; ++i) WRREAL(ch, 19, 5, kip ? OUTKIP(m, v[i]) : v[i]);
+  WREOL(ch);
+}
+
+// The four blocks of the cap at the origin (results and summary files).
+void cap_blocks(Model& m, io::Channel& ch, const Vec6& load, const Vec6& D) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kLoadHead("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kForces("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
+  static const io::Format kMoments(
+      "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+  static const io::Format kDisp("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
+  static const io::Format kRot("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
+  const std::string_view F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(),
+                         rad = u.Radian();
+  ch.write(kLoadHead, {});
+  ch.write(kForces, {F4, F4, F4});
+  three(ch, m, load.data(), true);
+  ch.write(kMoments, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  three(ch, m, load.data() + 3, true);
+  ch.write(kDispHead, {});
+  ch.write(kDisp, {L2, L2, L2});
+  three(ch, m, D.data(), false);
+  ch.write(kRot, {rad, rad, rad});
+  three(ch, m, D.data() + 3, false);
+}
+
+void case_summary(Model& m, const Vec6& load, const Vec6& D) {
+  const UnitLabels& u = m.unitLabels;
+  io::Channel& ch = m.channels[30];
+  static const io::Format kLoadHead("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kLoads(
+      "(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,3X,'LOAD Z,',A3,2X,1X,' MOM X,',A3,A1,A2,1X,1X,' MOM Y,',A3,A1,"
+      "A2,1X,1X,' MOM Z,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+  static const io::Format kDisps(
+      "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,3X,' ROT Y,',A3,2X,3X,"
+      "' ROT Z,',A3)");
+  const std::string_view F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(), rad = u.Radian();
+  ch.write(kLoadHead, {});
+  ch.write(kLoads, {F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  WRBLNK(ch, 7);
+  for (double v : load) WRREAL(ch, 15, 5, OUTKIP(m, v));
+  WREOL(ch);
+  ch.write(kDispHead, {});
+  ch.write(kDisps, {L2, L2, L2, rad, rad, rad});
+  WRBLNK(ch, 7);
+  for (double v : D) WRREAL(ch, 15, 5, v);
+  WREOL(ch);
+}
+
+void detail_table(Model& m, const Vec6& load, const Vec6& D) {
+  io::Channel& ch = m.channels[14];
+  static const io::Format kHead("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  static const io::Format kLoad("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kDisp("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
+  ch.write(kHead, {});
+  ch.write(kLoad, {});
+  for (double v : load) {
+    WRREAL(ch, 18, 8, v);
+    WRBLNK(ch, 5);
+  }
+  WREOL(ch);
+  ch.write(kDisp, {});
+  for (double v : D) {
+    WRREAL(ch, 18, 8, v);
+    WRBLNK(ch, 5);
+  }
+  WREOL(ch);
+}
+
+}  // namespace
+
+void ENVEWR(Model&, std::int32_t, std::int32_t) {
+  // The per-pile tables and the envelope tables are not written yet.
+}
+
+void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
+  ResultSet& lo = m.pileAnalysis.MinEnvelope;
+  ResultSet& hi = m.pileAnalysis.MaxEnvelope;
+  if (m.input.envelopeControl.FirstCaseFlag == 1) {
+    lo.CapLoad = hi.CapLoad = load;
+    lo.CapDisplacement = hi.CapDisplacement = D;
+  }
+  for (std::size_t i = 0; i < 6; ++i) {
+    lo.CapLoad[i] = std::min(lo.CapLoad[i], load[i]);
+    hi.CapLoad[i] = std::max(hi.CapLoad[i], load[i]);
+    lo.CapDisplacement[i] = std::min(lo.CapDisplacement[i], D[i]);
+    hi.CapDisplacement[i] = std::max(hi.CapDisplacement[i], D[i]);
+  }
+}
+
+void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
+                     const Vec6& entry, CapSolution& sol) {
+  RunStatus& rs = m.runStatus;
+  io::Channel& status19 = m.channels[19];
+  c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
+
+  warn_counts(m);
+  if (rs.PileState == 3) {
+    copy_warnings(m, status, 3 * (rs.BearingCount + rs.PulloutCount + rs.TorsionCount));
+    if (status != 0) return;
+  }
+
+  if (rs.PileState == 1) {
+    status19.write_line("    6 NO CONVERGENCE ON PILES   ");
+    return;
+  }
+  if (rs.PileState == 2) {
+    status19.write_line("    7 SINGULAR STIFFNESS MATRIX ");
+    return;
+  }
+  if (sol.steps == 1 && sol.lastResult == -1) {
+    status19.write_line("    3 NO CONVERGENCE ON PILE CAP");
+    return;
+  }
+
+  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m);
+
+  const double R = sol.converged;
+  m.input.soilMovement.LoadFraction = R;
+  for (std::size_t i = 0; i < 6; ++i) load[i] = R * entry[i];
+  // The printing pass sees the soil at the same load level as the cap.
+  SoilMovement& sm = m.input.soilMovement;
+  for (std::int32_t k = 0; k < sm.PointCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    sm.MoveY[i] = R * sm.InputMoveY[i];
+    sm.MoveZ[i] = R * sm.InputMoveZ[i];
+  }
+
+  static const io::Format kTable30("(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  static const io::Format kTable16("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  m.channels[30].write(kTable30, {});
+  m.channels[16].write(kTable16, {});
+  cap_blocks(m, m.channels[16], load, sol.D);
+  static const io::Format kIter16("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
+  static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
+  m.channels[16].write(kIter16, {std::int64_t{sol.iterations}});
+  m.channels[10].write(kIter10, {std::int64_t{sol.iterations}});
+  m.channels[10].flush();
+  case_summary(m, load, sol.D);
+  m.channels[18].write(kTable16, {});
+  cap_blocks(m, m.channels[18], load, sol.D);
+  detail_table(m, load, sol.D);
+  CAPENV(m, load, sol.D);
+
+  if (R < 1.0 - 1.0e-14) {
+    static const io::Format kPartial(
+        "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
+        "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
+    static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
+    m.channels[16].write(kPartial, {100.0 * R});
+    m.channels[18].write(kPartial, {100.0 * R});
+    status19.write(kStatus, {100.0 * R});
+  } else {
+    status19.write_line("    1 ANALYSIS COMPLETED");
+  }
+
+  rs.SolutionPass = 1;
+  if (m.solutionControl.PrintOption > 0) {
+    static const io::Format kTableM16("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+    static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+    m.channels[16].write(kTableM16, {});
+    m.channels[18].write(kTableM16, {});
+    m.channels[30].write(kTableM30, {});
+  }
+  // The printing pass: every pile stores its results at the solution.
+  Vec6 F{};
+  FVEC(m, c, F.data(), sol.D.data(), status);
+  m.inputTitle.Line[0].replace(0, 4, m.runMarker.EndText.substr(0, 4));
+  EnvelopeControl& ec = m.input.envelopeControl;
+  ec.CurrentPrintOption = m.solutionControl.PrintOption;
+  ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
+  ENVEWR(m, 0, 0);
+  ec.FirstCaseFlag += 1;
+  rs.SolutionPass = 0;
+  sol.reported = true;
+}
+
+}  // namespace pilecap
