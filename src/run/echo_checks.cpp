@@ -1,6 +1,7 @@
 // What the set-up of tables C to E cannot hold, refused before any of them is printed.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/status_messages.h"
 #include "run/echo_tables.h"
@@ -25,6 +26,62 @@ void refuse(Model& m, std::int32_t& status, int section, const std::string& wher
   m.error.section = section;
   m.error.item = item;
   m.error.what = where + ", " + what;
+}
+
+// Items of the constants record: area, inertia about z and y, Young's modulus; the
+// diameter that stands in for a missing inertia is item 1 of the dimensions (elastic) or
+// of the constants (nonlinear).
+struct ConstantItems {
+  int area, iz, iy, e;
+};
+
+bool check_constants(Model& m, std::int32_t& status, const std::string& where, const ConstantItems& it,
+                     const SectionConstants& c, double diameter, bool spatial) {
+  if (!(c.Area > 0.0)) {
+    refuse(m, status, 8, where, it.area, "AREA (GREATER THAN 0)", real_text(c.Area));
+    return false;
+  }
+  if (!(c.E > 0.0)) {
+    refuse(m, status, 8, where, it.e, "YOUNG MODULUS (GREATER THAN 0)", real_text(c.E));
+    return false;
+  }
+  if (!(inertia_or_default(c.Iz, diameter) * c.E > 0.0)) {
+    refuse(m, status, 8, where, it.iz, "MOMENT OF INERTIA, AXIS 1 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iz));
+    return false;
+  }
+  if (spatial && !(inertia_or_default(c.Iy, diameter) * c.E > 0.0)) {
+    refuse(m, status, 8, where, it.iy, "MOMENT OF INERTIA, AXIS 2 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iy));
+    return false;
+  }
+  return true;
+}
+
+bool check_section_stiffness(Model& m, std::int32_t& status) {
+  const InputTables& in = m.input;
+  const bool spatial = m.runStatus.AnalysisType == 3;
+  const auto& xs = in.sections.Section;
+  std::vector<bool> used(xs.size(), false);
+  for (const auto& set : in.propertySets.Set)
+    for (const auto& row : set.Section)
+      if (row.CrossSection >= 1 && static_cast<std::size_t>(row.CrossSection) <= xs.size())
+        used[static_cast<std::size_t>(row.CrossSection - 1)] = true;
+  for (std::size_t c = 0; c < xs.size(); ++c) {
+    if (!used[c]) continue;
+    const InputCrossSection& x = xs[c];
+    const std::string where = "CROSS SECTION " + std::to_string(c + 1);
+    if (x.Kind == 0) {
+      const ConstantItems it{2, 3, 4, 9};
+      if (!check_constants(m, status, where + ", TOP CONSTANTS", it, x.TopConst, x.TopDims.Diameter, spatial))
+        return false;
+      if (x.Tapered > 0 &&
+          !check_constants(m, status, where + ", BOTTOM CONSTANTS", it, x.BotConst, x.BotDims.Diameter, spatial))
+        return false;
+    } else if (!check_constants(m, status, where + ", CONSTANTS", {2, 3, 4, 8}, x.TopConst, x.TopDims.Diameter,
+                                spatial)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,6 +110,10 @@ bool check_setup_input(Model& m, std::int32_t& status) {
       return false;
     }
   }
+
+  // The beam-column divides by the bending stiffness and the stress by the area: every
+  // cross section a pile can reach needs both positive, at its top and its bottom.
+  if (!check_section_stiffness(m, status)) return false;
 
   // Every property lookup of a pile reads the sections of its set.
   for (std::size_t i = 0; i < in.piles.Pile.size(); ++i) {

@@ -446,10 +446,9 @@ void print_table_e(Model& m) {
   properties_tables(m, u, spatial);
 }
 
-// The inertia of a round section when none is given: 0.0491 D^4 (about pi/64 D^4).
-double inertia_or_default(double i, double d) { return i < 1e-10 ? 0.0491 * (d * d) * (d * d) : i; }
-
 }  // namespace
+
+double inertia_or_default(double i, double d) { return i < 1e-10 ? 0.0491 * (d * d) * (d * d) : i; }
 
 void echo_pile_properties(Model& m) {
   PileTables& t = m.pileTables;

@@ -10,9 +10,15 @@
 namespace pilecap {
 
 // Refuses what the tables cannot hold before any of them is printed: a distributed
-// load whose axis is neither 0 nor 1 or a pile length of 0 or less (92), a pile whose
-// property set has no sections (94). False once the status is set.
+// load whose axis is neither 0 nor 1, a pile length of 0 or less, a cross section used
+// by a property set whose area or bending stiffness (both axes in a spatial run) is not
+// positive (92), a pile whose property set has no sections (94). False once the status
+// is set.
 bool check_setup_input(Model& m, std::int32_t& status);
+
+// The inertia a section takes: the given one, or for none given (below 1e-10) that of a
+// round section, 0.0491 D^4 (about pi/64 D^4).
+double inertia_or_default(double i, double d);
 
 // Table C: load cases, combinations, distributed-load sets (channel 32).
 void echo_load_cases(Model& m);

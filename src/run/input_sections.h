@@ -40,7 +40,8 @@ bool read_py_requests(InputReader& r, InputLines& at);        // 10
 bool read_user_py(InputReader& r);            // 11
 bool read_pile_list(InputReader& r, std::vector<std::int32_t>& list, std::vector<int>& lines,
                     int& countLine, const char* name);       // 12, 13
-bool read_user_curves(InputReader& r, InputCurves& curves, const char* name);  // 14, 15
+// 14, 15: `abscissa` names the second value of a point, which must increase strictly.
+bool read_user_curves(InputReader& r, InputCurves& curves, const char* name, const char* abscissa);
 bool read_moment_curvature(InputReader& r);   // 16
 bool read_section_data(InputReader& r, InputLines& at);       // 17
 bool read_depth_factors(InputReader& r);      // 18

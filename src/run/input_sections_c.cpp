@@ -1,18 +1,47 @@
 // Sections 10 to 20: p-y requests and user p-y curves, the lists of generated
 // curves, user curves, moment-curvature data, depth factors, soil movement, export.
+#include <charconv>
+
 #include "run/input_sections.h"
 
 namespace pilecap {
 
 namespace {
 
-bool points(InputReader& r, std::vector<CurvePoint>& v, int n, const std::string& w) {
+// Shortest text that reads back as the same value.
+std::string real(double v) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+// What the second value of each point must satisfy: nothing (p-y points), strictly
+// increasing (displacements, rotations), or strictly increasing from 0 (curvatures).
+// The curve lookups interpolate between neighbours and divide by their difference.
+enum class Abscissa { Free, Increasing, IncreasingFromZero };
+
+bool points(InputReader& r, std::vector<CurvePoint>& v, int n, const std::string& w,
+            Abscissa order = Abscissa::Free, const char* name = "") {
   v.assign(static_cast<std::size_t>(n > 0 ? n : 0), CurvePoint{});
   for (int j = 1; j <= n; ++j) {
     CurvePoint& p = v[static_cast<std::size_t>(j - 1)];
-    if (!r.record({&p.First, &p.Second}, w + "POINT " + num(j) + " (2 REALS)")) return false;
+    const std::string wp = w + "POINT " + num(j);
+    if (!r.record({&p.First, &p.Second}, wp + " (2 REALS)")) return false;
+    if (order == Abscissa::Free) continue;
+    if (j == 1) {
+      if (order == Abscissa::IncreasingFromZero && !(p.Second >= 0.0))
+        return r.refuse(r.line(), 2, wp + " " + name + " (0 OR MORE)", real(p.Second));
+    } else if (!(p.Second > v[static_cast<std::size_t>(j - 2)].Second)) {
+      return r.refuse(r.line(), 2, wp + " " + name + " (GREATER THAN AT POINT " + num(j - 1) + ")", real(p.Second));
+    }
   }
   return true;
+}
+
+// A curve is interpolated between points: one point gives no segment.
+bool at_least_two(InputReader& r, std::int32_t n, const std::string& what) {
+  if (n >= 2) return true;
+  return r.refuse(r.line(), 2, what + " (AT LEAST 2)", num(n));
 }
 
 // One block of moment-curvature curves: the tag and count record, then per curve the
@@ -26,11 +55,16 @@ bool mc_block(InputReader& r, MomentCurvatureSet& s, bool extra, const std::stri
     MomentCurvatureCurve& k = s.Curve[static_cast<std::size_t>(c - 1)];
     const std::string wc = w + "CURVE " + num(c) + ", ";
     if (!r.record({&k.AxialLoad}, wc + "AXIAL LOAD")) return false;
+    // The stiffness at an axial load blends the two levels around it.
+    if (c >= 2 && !(k.AxialLoad > s.Curve[static_cast<std::size_t>(c - 2)].AxialLoad))
+      return r.refuse(r.line(), 1, wc + "AXIAL LOAD (GREATER THAN THAT OF CURVE " + num(c - 1) + ")",
+                      real(k.AxialLoad));
     if (extra && !r.record({&k.Extra}, wc + "FURTHER VALUE")) return false;
     if (!r.record({&k.Ignored, &k.PointCount}, wc + "NUMBER OF POINTS RECORD (2 INTEGERS)")) return false;
     if (!r.check_count(k.PointCount, wc + "NUMBER OF POINTS", 0, limits::MaxMomentCurvaturePoints, r.line(), 2))
       return false;
-    if (!points(r, k.Point, k.PointCount, wc)) return false;
+    if (!at_least_two(r, k.PointCount, wc + "NUMBER OF POINTS")) return false;
+    if (!points(r, k.Point, k.PointCount, wc, Abscissa::IncreasingFromZero, "CURVATURE")) return false;
   }
   return true;
 }
@@ -89,7 +123,7 @@ bool read_pile_list(InputReader& r, std::vector<std::int32_t>& list, std::vector
   return true;
 }
 
-bool read_user_curves(InputReader& r, InputCurves& curves, const char* name) {
+bool read_user_curves(InputReader& r, InputCurves& curves, const char* name, const char* abscissa) {
   if (!r.count(curves.Count, std::string("NUMBER OF ") + name, 0, limits::MaxUserCurves)) return false;
   curves.Curve.assign(static_cast<std::size_t>(curves.Count), InputCurve{});
   for (int c = 1; c <= curves.Count; ++c) {
@@ -98,7 +132,8 @@ bool read_user_curves(InputReader& r, InputCurves& curves, const char* name) {
     if (!r.record({&k.Tag, &k.PointCount}, w + "TAG AND NUMBER OF POINTS")) return false;
     if (!r.check_count(k.PointCount, w + "NUMBER OF POINTS", 0, limits::MaxUserCurvePoints, r.line(), 2))
       return false;
-    if (!points(r, k.Point, k.PointCount, w)) return false;
+    if (!at_least_two(r, k.PointCount, w + "NUMBER OF POINTS")) return false;
+    if (!points(r, k.Point, k.PointCount, w, Abscissa::Increasing, abscissa)) return false;
   }
   return true;
 }
@@ -118,6 +153,12 @@ bool read_section_data(InputReader& r, InputLines& at) {
   SectionDataInput& sd = m.input.sectionData;
   if (!r.count(sd.Count, "NUMBER OF NONLINEAR SECTION ENTRIES", 0, limits::MaxSectionDataEntries)) return false;
   at.sectionDataCountLine = r.line();
+  // Entry i belongs to cross section i: a missing entry would leave a section without its
+  // sets, an extra one would describe a section that does not exist.
+  if (sd.Count != m.input.sections.Count)
+    return r.refuse(r.line(), 1,
+                    "NUMBER OF NONLINEAR SECTION ENTRIES (ONE PER CROSS SECTION: " + num(m.input.sections.Count) + ")",
+                    num(sd.Count));
   sd.Entry.assign(static_cast<std::size_t>(sd.Count), SectionDataEntry{});
   const int axes = m.runStatus.AnalysisType == 3 ? 2 : 1;
   for (int i = 1; i <= sd.Count; ++i)

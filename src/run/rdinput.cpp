@@ -47,10 +47,11 @@ bool read_sections(InputReader& r, Model& m) {
     if (!section_title(r, 13)) return false;
     if (!read_pile_list(r, m.input.TrList, at.trList, at.trCountLine, "GENERATED T-R CURVES")) return false;
   }
-  if (m.runControl.AxialCurveInput == 1 && (!section_title(r, 14) || !read_user_curves(r, m.input.userLs, "L-S CURVES")))
+  if (m.runControl.AxialCurveInput == 1 &&
+      (!section_title(r, 14) || !read_user_curves(r, m.input.userLs, "L-S CURVES", "DISPLACEMENT")))
     return false;
   if (m.runStatus.TorqueCurveInput == 1 &&
-      (!section_title(r, 15) || !read_user_curves(r, m.input.userTr, "T-R CURVES")))
+      (!section_title(r, 15) || !read_user_curves(r, m.input.userTr, "T-R CURVES", "ROTATION")))
     return false;
   if (m.generalOptions.MomentCurvatureOption > 0 && (!section_title(r, 16) || !read_moment_curvature(r)))
     return false;

@@ -41,16 +41,19 @@ RunSpec full() {
   InputPySet ps;
   ps.Curve.push_back({0.0, 1, {{1.0, 0.1}}});
   in.userPy.Set.push_back(ps);
-  in.userLs.Curve.push_back({1, 1, {{10.0, 0.1}}});
-  in.userTr.Curve.push_back({1, 1, {{10.0, 0.1}}});
+  in.userLs.Curve.push_back({1, 2, {{10.0, 0.1}, {20.0, 0.2}}});
+  in.userTr.Curve.push_back({1, 2, {{10.0, 0.1}, {20.0, 0.2}}});
   MomentCurvatureSet mc;
   MomentCurvatureCurve cv;
-  cv.Point = {{1.0, 0.001}};
+  cv.Point = {{1.0, 0.001}, {2.0, 0.002}};
   mc.Curve.push_back(cv);
   in.momentCurvature.Set.push_back(mc);
   InputCrossSection x;
   x.Kind = 1;
   x.SectionType = 2;
+  x.TopDims.Diameter = 24.0;
+  x.TopConst.Area = 452.0;
+  x.TopConst.E = 3.6e6;
   x.Bars = {{1.0, 1.0}};
   x.Strands = {{1.0, 1.0}};
   in.sections.Section.push_back(x);
@@ -319,6 +322,88 @@ TEST(InputErrors, CountsOfWhatTheSetUpDerives) {
   }
 }
 
+// Curves the analysis interpolates (load-settlement, torque-rotation, moment-curvature)
+// need two points and a strictly increasing abscissa, the levels of a moment-curvature
+// set strictly increasing axial loads; section 17 holds one entry per cross section.
+TEST(InputErrors, CurvesTheAnalysisInterpolates) {
+  struct Row {
+    const char* name;
+    std::function<void(RunSpec&)> change;
+    Expect e;  // code 0: accepted
+  };
+  auto ls = [](RunSpec& s) -> InputCurve& { return s.in.userLs.Curve[0]; };
+  auto tr = [](RunSpec& s) -> InputCurve& { return s.in.userTr.Curve[0]; };
+  auto mc16 = [](RunSpec& s) -> MomentCurvatureSet& { return s.in.momentCurvature.Set[0]; };
+  auto mc17 = [](RunSpec& s, int axis) -> MomentCurvatureSet& { return s.in.sectionData.Entry[1].Axis[axis]; };
+  auto level = [](double load, std::vector<CurvePoint> pts) {
+    MomentCurvatureCurve c;
+    c.AxialLoad = load;
+    c.Point = std::move(pts);
+    return c;
+  };
+  const Row rows[] = {
+      {"L-S curve of one point", [&](RunSpec& s) { ls(s).Point.resize(1); }, {92, 14, "14.curve1.head", 2}},
+      {"L-S curve of no point", [&](RunSpec& s) { ls(s).Point.clear(); }, {92, 14, "14.curve1.head", 2}},
+      {"L-S displacement repeated", [&](RunSpec& s) { ls(s).Point[1].Second = 0.1; }, {92, 14, "14.curve1.pt2", 2}},
+      {"L-S displacement falling at point 3",
+       [&](RunSpec& s) { ls(s).Point.push_back({30.0, 0.15}); }, {92, 14, "14.curve1.pt3", 2}},
+      {"second L-S curve checked too",
+       [&](RunSpec& s) { s.in.userLs.Curve.push_back({2, 2, {{1.0, 0.5}, {2.0, -0.5}}}); },
+       {92, 14, "14.curve2.pt2", 2}},
+      {"L-S curve through negative displacements, loads not monotonic",
+       [&](RunSpec& s) { ls(s).Point = {{-1e5, -0.5}, {0.0, 0.0}, {2e5, 0.2}, {1e5, 1.0}}; }, {0, 0, "", 0}},
+      {"T-R curve of one point", [&](RunSpec& s) { tr(s).Point.resize(1); }, {92, 15, "15.curve1.head", 2}},
+      {"T-R rotation falling", [&](RunSpec& s) { tr(s).Point[1].Second = 0.05; }, {92, 15, "15.curve1.pt2", 2}},
+      {"moment-curvature curve of one point", [&](RunSpec& s) { mc16(s).Curve[0].Point.resize(1); },
+       {92, 16, "16.set1.curve1.m", 2}},
+      {"negative first curvature", [&](RunSpec& s) { mc16(s).Curve[0].Point[0].Second = -1e-6; },
+       {92, 16, "16.set1.curve1.pt1", 2}},
+      {"curvature repeated", [&](RunSpec& s) { mc16(s).Curve[0].Point[1].Second = 0.001; },
+       {92, 16, "16.set1.curve1.pt2", 2}},
+      {"curvature from 0 on",
+       [&](RunSpec& s) { mc16(s).Curve[0].Point = {{0.0, 0.0}, {1.0, 0.001}, {1.5, 0.004}}; }, {0, 0, "", 0}},
+      {"axial loads repeated",
+       [&](RunSpec& s) { mc16(s).Curve.push_back(level(0.0, {{1.0, 0.001}, {2.0, 0.002}})); },
+       {92, 16, "16.set1.curve2.axial", 1}},
+      {"axial loads rising",
+       [&](RunSpec& s) {
+         mc16(s).Curve.push_back(level(1e5, {{1.0, 0.001}, {2.0, 0.002}}));
+         mc16(s).Curve.push_back(level(2e5, {{1.0, 0.001}, {2.0, 0.002}}));
+       },
+       {0, 0, "", 0}},
+      {"axial loads falling at the third level",
+       [&](RunSpec& s) {
+         mc16(s).Curve.push_back(level(1e5, {{1.0, 0.001}, {2.0, 0.002}}));
+         mc16(s).Curve.push_back(level(5e4, {{1.0, 0.001}, {2.0, 0.002}}));
+       },
+       {92, 16, "16.set1.curve3.axial", 1}},
+      {"section 17, axis 2: curvature falling",
+       [&](RunSpec& s) { mc17(s, 1).Curve[0].Point[1].Second = 0.0005; },
+       {92, 17, "17.entry2.axis2.curve1.pt2", 2}},
+      {"section 17, axis 1: axial loads falling",
+       [&](RunSpec& s) { mc17(s, 0).Curve.push_back(level(-1.0, {{1.0, 0.001}, {2.0, 0.002}})); },
+       {92, 17, "17.entry2.axis1.curve2.axial", 1}},
+      {"section 17, entry of an elastic section: one point",
+       [&](RunSpec& s) { s.in.sectionData.Entry[0].Axis[0].Curve.push_back(level(0.0, {{1.0, 0.001}})); },
+       {92, 17, "17.entry1.axis1.curve1.m", 2}},
+      {"section-17 entry missing", [](RunSpec& s) { s.sectionDataEntries = 1; }, {92, 17, "17.N", 1}},
+      {"section-17 entry too many", [](RunSpec& s) { s.in.sectionData.Entry.resize(3); }, {92, 17, "17.N", 1}},
+  };
+  for (const auto& row : rows) {
+    RunSpec s = full();
+    row.change(s);
+    InputBuilder b(s);
+    if (row.e.code == 0) {
+      TempDir dir;
+      b.write(dir.path("t.inp"));
+      const auto r = run_input(dir.path("t.inp"));
+      EXPECT_EQ(r.status, 0) << row.name << ": " << (r.model->error.detail.empty() ? "" : r.model->error.detail[0]);
+    } else {
+      expect_error(b, row.e, row.name);
+    }
+  }
+}
+
 TEST(InputErrors, ReferencesBetweenSections) {
   struct Row {
     const char* name;
@@ -376,7 +461,12 @@ TEST(InputErrors, ReferencesBetweenSections) {
        {0, 0, "", 0}},
       {"pile of a p-y request", [](RunSpec& s) { s.in.pyOutputRequests.Request[0].Pile = 2; },
        {94, 10, "10.req1.pile", 1}},
-      {"section-17 entry missing", [](RunSpec& s) { s.sectionDataEntries = 1; }, {94, 8, "8.x2.codes", 4}},
+      {"generated T-R curve without layers",
+       [&](RunSpec& s) {
+         s.in.soilLayers.Layer.clear();
+         pile(s).LsCurve = 1;
+       },
+       {94, 6, "6.pile1.ints", 6}},
       {"set number of a type-10 section",
        [](RunSpec& s) {
          auto& x = s.in.sections.Section[1];

@@ -142,7 +142,7 @@ RunSpec rich(int analysisType) {
   ps.Curve = {{0.0, 2, {{0.0, 0.0}, {120.0, 0.5}}}, {20.0, 1, {{300.0, 1.0}}}};
   in.userPy.Set.push_back(ps);
   in.userLs.Curve.push_back({1, 2, {{100.0, 0.1}, {200.0, 0.3}}});
-  if (analysisType == 3) in.userTr.Curve.push_back({2, 1, {{50.0, 0.01}}});
+  if (analysisType == 3) in.userTr.Curve.push_back({2, 2, {{50.0, 0.01}, {80.0, 0.03}}});
   MomentCurvatureSet mc;
   mc.Tag = 3;
   MomentCurvatureCurve cv;
@@ -150,7 +150,9 @@ RunSpec rich(int analysisType) {
   cv.Extra = 0.25;
   cv.Ignored = 9;
   cv.Point = {{0.0, 0.0}, {1e6, 1e-4}};
-  mc.Curve = {cv, cv};
+  MomentCurvatureCurve cv2 = cv;
+  cv2.AxialLoad = 200.0;
+  mc.Curve = {cv, cv2};
   in.momentCurvature.Set = {mc};
   in.sectionData.Entry.resize(3);
   in.sectionData.Entry[1].Axis[0] = mc;

@@ -1,0 +1,136 @@
+// Cross sections a pile reaches must have a positive area and bending stiffness (both
+// axes in a spatial run, top and bottom of a tapered section): the set-up refuses the
+// run with 92 naming the cross section and item before any table is printed.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "support/input_builder.h"
+#include "support/input_run.h"
+
+namespace pilecap::testing {
+namespace {
+
+// A run that the echo takes to its end: user load-settlement (and torque-rotation)
+// curves, so that no pile asks for a generated one.
+RunSpec with_user_curves(bool spatial) {
+  RunSpec s = spatial ? minimal_spatial() : minimal_plane();
+  InputTables& in = s.in;
+  in.Option[6] = 1;
+  in.userLs.Curve.push_back({1, 3, {{-1e6, -1.0}, {0.0, 0.0}, {1e6, 1.0}}});
+  in.piles.Pile[0].LsCurve = 1;
+  if (spatial) {
+    in.Option[7] = 1;
+    in.userTr.Curve.push_back({1, 3, {{-1e9, -0.1}, {0.0, 0.0}, {1e9, 0.1}}});
+    in.piles.Pile[0].TrCurve = 1;
+  }
+  return s;
+}
+
+InputCrossSection& section(RunSpec& s) { return s.in.sections.Section[0]; }
+
+TEST(PileInputChecks, SectionAreaAndStiffness) {
+  struct Row {
+    const char* name;
+    bool spatial;
+    std::function<void(RunSpec&)> change;
+    int item;           // 0: accepted
+    const char* where;  // the part of the cross section named
+  };
+  const Row rows[] = {
+      {"area 0", true, [](RunSpec& s) { section(s).TopConst.Area = 0.0; }, 2, "CROSS SECTION 1, TOP CONSTANTS"},
+      {"negative area, plane", false, [](RunSpec& s) { section(s).TopConst.Area = -100.0; }, 2,
+       "CROSS SECTION 1, TOP CONSTANTS"},
+      {"modulus 0", true, [](RunSpec& s) { section(s).TopConst.E = 0.0; }, 9, "CROSS SECTION 1, TOP CONSTANTS"},
+      {"no inertia about z and no diameter", true,
+       [](RunSpec& s) {
+         section(s).TopConst.Iz = 0.0;
+         section(s).TopDims.Diameter = 0.0;
+       },
+       3, "CROSS SECTION 1, TOP CONSTANTS"},
+      {"no inertia about y and no diameter, spatial", true,
+       [](RunSpec& s) {
+         section(s).TopConst.Iy = 0.0;
+         section(s).TopDims.Diameter = 0.0;
+       },
+       4, "CROSS SECTION 1, TOP CONSTANTS"},
+      {"no inertia about y is no matter in a plane run", false,
+       [](RunSpec& s) {
+         section(s).TopConst.Iy = 0.0;
+         section(s).TopDims.Diameter = 0.0;
+       },
+       0, ""},
+      {"no inertia, a diameter: the round-section inertia stands in", true,
+       [](RunSpec& s) {
+         section(s).TopConst.Iz = 0.0;
+         section(s).TopConst.Iy = 0.0;
+       },
+       0, ""},
+      {"tapered: bottom area 0", true,
+       [](RunSpec& s) {
+         section(s).Tapered = 1;
+         section(s).BotConst.Area = 0.0;
+       },
+       2, "CROSS SECTION 1, BOTTOM CONSTANTS"},
+      {"tapered: bottom modulus 0", true,
+       [](RunSpec& s) {
+         section(s).Tapered = 1;
+         section(s).BotConst.E = 0.0;
+       },
+       9, "CROSS SECTION 1, BOTTOM CONSTANTS"},
+      {"nonlinear section without modulus", true,
+       [](RunSpec& s) {
+         section(s).Kind = 1;
+         section(s).SectionType = 10;
+         section(s).TopConst.E = 0.0;
+       },
+       8, "CROSS SECTION 1, CONSTANTS"},
+      {"second section used by a second row", true,
+       [](RunSpec& s) {
+         InputCrossSection x = section(s);
+         x.TopConst.Area = 0.0;
+         s.in.sections.Section.push_back(x);
+         s.in.sectionData.Entry.push_back(s.in.sectionData.Entry[0]);
+         auto& rows = s.in.propertySets.Set[0].Section;
+         rows[0].Bottom = 15.0;
+         rows.push_back({15.0, 30.0, 2});
+       },
+       2, "CROSS SECTION 2, TOP CONSTANTS"},
+      {"a cross section no pile reaches is not checked", true,
+       [](RunSpec& s) {
+         InputCrossSection x = section(s);
+         x.TopConst = {};
+         x.BotConst = {};
+         x.TopDims.Diameter = 0.0;
+         s.in.sections.Section.push_back(x);
+         s.in.sectionData.Entry.push_back(s.in.sectionData.Entry[0]);
+       },
+       0, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunSpec s = with_user_curves(row.spatial);
+    row.change(s);
+    TempDir dir;
+    InputBuilder(s).write(dir.path("t.inp"));
+    const InputRun r = run_input(dir.path("t.inp"), Stages::Echo);
+    const RunError& err = r.model->error;
+    if (row.item == 0) {
+      EXPECT_EQ(r.status, 0) << (err.detail.empty() ? "" : err.detail[0]);
+      continue;
+    }
+    ASSERT_EQ(r.status, 92) << (err.detail.empty() ? "" : err.detail[0]);
+    EXPECT_EQ(err.section, 8);
+    EXPECT_EQ(err.item, row.item);
+    EXPECT_EQ(err.what.rfind(row.where, 0), 0u) << err.what;
+    ASSERT_FALSE(err.detail.empty());
+    EXPECT_NE(err.detail[0].find("SECTION 8, " + std::string(row.where) + ", ITEM " + std::to_string(row.item)),
+              std::string::npos)
+        << err.detail[0];
+    // Refused before any echo table is printed.
+    for (const std::string& line : r.echo) EXPECT_EQ(line.find("* TABLE C *"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing
