@@ -1,0 +1,435 @@
+// The spatial cap solution on test piles whose head response is known: linear piles
+// with a chosen local stiffness (expected displacements from an independent dense
+// solve, tools/capsol_doubles.py), and axial laws that soften, fail or curve, for the
+// load steps, the halving and the outcome texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <sstream>
+
+#include "capsol/assembly.h"
+#include "capsol/capsolv.h"
+#include "common/matvec6.h"
+#include "common/model.h"
+#include "run/run_files.h"
+#include "support/input_run.h"
+
+namespace pilecap {
+namespace {
+
+namespace fs = std::filesystem;
+using Vec6 = std::array<double, 6>;
+
+// A pile of known response: local stiffness matrix Kl (pile axes) for the lateral and
+// torsional parts; the axial force comes from `axial` (force and tangent at the axial
+// displacement), and `state` may mark the pile as failing at an axial displacement.
+class TestPiles final : public PileEvaluator {
+ public:
+  Matrix6 Kl{};
+  std::function<void(double d, double& f, double& k)> axial;
+  std::function<std::int32_t(double d)> state;  // PileState raised at axial displacement d
+  std::function<void(std::int32_t p, double d, PileOutcome& out)> warn;
+
+  TestPiles() {
+    Kl.fill(0.0);
+    const double diag[6] = {1e6, 5e4, 5e4, 1e6, 5e7, 5e7};
+    for (int i = 1; i <= 6; ++i) Kl[m6(i, i)] = diag[i - 1];
+    Kl[m6(2, 6)] = Kl[m6(6, 2)] = 1e6;
+    Kl[m6(3, 5)] = Kl[m6(5, 3)] = -1e6;
+  }
+
+  void local(Model& m, std::int32_t p, const double* u, double* ul, Matrix6& Rt, Matrix6& R) {
+    Matrix6 Ot, O;
+    PILETRM(m.pileTables, p, Ot, O, Rt, R);
+    MATVEC6(ul, R.data(), u, 1);
+  }
+  void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace&, PileOutcome& out) noexcept override {
+    Matrix6 Rt, R;
+    double ul[6], fl[6];
+    local(m, p, u, ul, Rt, R);
+    MATVEC6(fl, Kl.data(), ul, 1);
+    if (axial) {
+      double f, k;
+      axial(ul[0], f, k);
+      fl[0] = f;
+    }
+    for (double& v : fl) v = -v;
+    MATVEC6(F, Rt.data(), fl, 1);
+    if (state) out.set_state(state(ul[0]));
+    if (warn && m.runStatus.WarningToScratch == 1) warn(p, ul[0], out);
+  }
+  void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double*, std::int32_t, std::int32_t,
+               PileWorkspace&, PileOutcome& out) noexcept override {
+    Matrix6 Rt, R, Kg, KR;
+    double ul[6];
+    local(m, p, u, ul, Rt, R);
+    Matrix6 Kloc = Kl;
+    if (axial) {
+      double f, k;
+      axial(ul[0], f, k);
+      Kloc[m6(1, 1)] = k;
+    }
+    MATVEC6(KR.data(), Kloc.data(), R.data(), 6);
+    MATVEC6(Kg.data(), Rt.data(), KR.data(), 6);
+    for (std::size_t i = 0; i < 36; ++i) K[i] = -Kg[i];
+    if (state) out.set_state(state(ul[0]));
+  }
+};
+
+struct Group {
+  std::unique_ptr<Model> m = std::make_unique<Model>();
+  testing::TempDir dir;
+  TestPiles piles;
+  CapContext c;
+
+  explicit Group(int n = 4) {
+    Model& mm = *m;
+    mm.UnitSystem = 1;
+    mm.runStatus.AnalysisType = 3;
+    mm.runConstants.TolDeflection = 1e-14;
+    mm.pileTables.PileCount = n;
+    mm.pileTables.size_piles(n);
+    const double Y[4] = {60, 60, -60, -60}, Z[4] = {60, -60, 60, -60};
+    for (int p = 1; p <= n; ++p) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      mm.pileTables.arrays.HeadY[i] = n == 1 ? 0.0 : Y[i];
+      mm.pileTables.arrays.HeadZ[i] = n == 1 ? 0.0 : Z[i];
+      mm.pileTables.arrays.Angle2[i] = std::numbers::pi / 2.0;
+    }
+    mm.input.groupReductionFactors.reset(n + 1);
+    mm.solutionControl.Tolerance = 1e-9;
+    mm.solutionControl.StepFactor = 1.0;
+    mm.solutionControl.MinStepFactor = 0.1;
+    mm.solutionControl.MaxIterations = 50;
+    const char* names[] = {"t.log", "t.out", "t.sum", "t.stat", "t.detl", "t.s25", "t.itr", "t.s30"};
+    const int channels[] = {10, 16, 18, 19, 14, 25, 26, 30};
+    for (int k = 0; k < 8; ++k) {
+      mm.files.Record[static_cast<std::size_t>(record_of_channel(channels[k]))] = dir.path(names[k]);
+      if (channels[k] != 25) mm.channels[channels[k]].open_write(dir.path(names[k]));
+    }
+    mm.files.Record[13] = dir.path("t.prog");
+    mm.files.Record[18] = dir.path("t.stop");
+    mm.pileAnalysis.size_results(n + 1, 10);
+    c.piles = &piles;
+  }
+  void batter_outward_y() {
+    for (int p = 1; p <= 4; ++p) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      m->pileTables.arrays.Angle2[i] = std::atan(4.0);
+      m->pileTables.arrays.Angle3[i] = m->pileTables.arrays.HeadY[i] > 0 ? 0.0 : std::numbers::pi;
+    }
+  }
+  CapSolution solve(Vec6 load, std::int32_t& status) {
+    status = 0;
+    return CAPSOLV(*m, c, CaseLabel{1, 1}, status, load);
+  }
+  std::string file(const char* name) {
+    for (int ch : {10, 16, 18, 19, 14, 26, 30}) m->channels[ch].flush();
+    std::ifstream in(dir.path(name));
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+struct LinearRow {
+  const char* name;
+  int geometry;  // 0 vertical, 1 batter in Y, 2 batter on the diagonals, 3 heads at X = 24 with THETA, 4 as 3 with THETA 0
+  Vec6 load;
+  Vec6 D;
+};
+
+TEST(CapSolvDoubles, LinearGroupsMatchTheDenseSolve) {
+  const Vec6 loadC{4e5, 4e4, 2e4, 1e6, -1e6, 2e6};
+  const LinearRow rows[] = {
+      {"A", 0, {4e5, 4e4, 0, 0, 0, 2e6}, {0.1, 0.1983471074, 0, 0, 0, 8.264462810e-5}},
+      {"A'", 0, {4e5, 0, 4e4, 0, -2e6, 0}, {0.1, 0, 0.1983471074, 0, -8.264462810e-5, 0}},
+      {"A''", 0, {0, 0, 0, 1e6, 0, 0}, {0, 0, 0, 6.925207756e-4, 0, 0}},
+      {"B", 1, {4e5, 4e4, 0, 0, 0, 2e6}, {0.1059190031, 0.1920763790, 0, 0, 0, 8.308803127e-4}},
+      {"C", 2, loadC, {0.1059190031, 0.1968280877, 0.09841404384, 6.172199222e-4, -3.136824391e-4, 6.273648782e-4}},
+      {"D", 3, loadC, {0.1, 0.1992727273, 0.09963636364, 6.925207756e-4, -8.264462810e-6, 1.652892562e-5}},
+      {"D0", 4, loadC, {0.1, 0.1992727273, 0.09963636364, 6.925207756e-4, -8.264462810e-6, 1.652892562e-5}},
+  };
+  const double deg = std::numbers::pi / 180.0;
+  for (const LinearRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    Group g;
+    auto& a = g.m->pileTables.arrays;
+    if (r.geometry == 1) g.batter_outward_y();
+    if (r.geometry == 2) {
+      const double alpha[4] = {45, -45, 135, -135};
+      for (int i = 0; i < 4; ++i) {
+        a.Angle2[static_cast<std::size_t>(i)] = std::atan(4.0);
+        a.Angle3[static_cast<std::size_t>(i)] = alpha[i] * deg;
+      }
+    }
+    if (r.geometry >= 3) {
+      const double theta[4] = {90 * deg, 90 * deg, 0.3, 1.0};
+      for (int i = 0; i < 4; ++i) {
+        a.HeadX[static_cast<std::size_t>(i)] = 24.0;
+        g.m->pileTables.geometry.Rotation[static_cast<std::size_t>(i)] = r.geometry == 3 ? theta[i] : 0.0;
+      }
+    }
+    std::int32_t status = 0;
+    const CapSolution s = g.solve(r.load, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(s.iterations, 2);
+    EXPECT_EQ(s.steps, 1);
+    EXPECT_EQ(s.converged, 1.0);
+    for (int i = 0; i < 6; ++i) {
+      const double e = r.D[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(s.D[static_cast<std::size_t>(i)], e, 1e-9 * std::max(1.0, std::fabs(e)) + 1e-12) << i;
+    }
+    // Equilibrium at the end.
+    double res = 0, nl = 0;
+    for (int i = 0; i < 6; ++i) {
+      res += std::pow(r.load[static_cast<std::size_t>(i)] + s.F[static_cast<std::size_t>(i)], 2);
+      nl += std::pow(r.load[static_cast<std::size_t>(i)], 2);
+    }
+    EXPECT_LE(std::sqrt(res), 1e-8 * std::sqrt(nl));
+    EXPECT_NE(g.file("t.stat").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_NE(g.file("t.out").find("* TABLE L *   COMPUTATION ON PILE CAP"), std::string::npos);
+  }
+}
+
+TEST(CapSolvDoubles, CaseAPileForcesStepsAndDoubledLoad) {
+  const Vec6 load{4e5, 4e4, 0, 0, 0, 2e6};
+  Group g;
+  std::int32_t status = 0;
+  const CapSolution one = g.solve(load, status);
+  // Axial forces of the piles at Y = +60 and Y = -60 at the solution.
+  std::array<double, 6> F{};
+  g.m->runStatus.SolutionPass = 0;
+  for (int p : {1, 3}) {
+    PileOutcome out;
+    auto ws = std::make_unique<PileWorkspace>();
+    Matrix6 Ot, O, Rt, R;
+    PILETRM(g.m->pileTables, p, Ot, O, Rt, R);
+    double u[6], f[6];
+    MATVEC6(u, O.data(), one.D.data(), 1);
+    g.piles.head(*g.m, p, f, u, *ws, out);
+    F[static_cast<std::size_t>(p)] = -f[0];
+  }
+  EXPECT_NEAR(F[1], 95041.32, 0.01);
+  EXPECT_NEAR(F[3], 104958.68, 0.01);
+
+  Group g2;
+  Vec6 twice = load;
+  for (double& v : twice) v *= 2;
+  const CapSolution two = g2.solve(twice, status);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(two.D[static_cast<std::size_t>(i)], 2 * one.D[static_cast<std::size_t>(i)], 1e-12);
+
+  Group g3;
+  g3.m->solutionControl.StepFactor = 0.25;
+  const CapSolution quarter = g3.solve(load, status);
+  EXPECT_EQ(quarter.steps, 4);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(quarter.D[static_cast<std::size_t>(i)], one.D[static_cast<std::size_t>(i)], 1e-12);
+}
+
+TEST(CapSolvDoubles, SinglePileAtTheOriginGivesItsOwnForces) {
+  Group g(1);
+  std::array<double, 6> F{};
+  const double D[6] = {0.1, 0.2, -0.3, 1e-3, -2e-3, 3e-3};
+  std::int32_t status = 0;
+  FVEC(*g.m, g.c, F.data(), D, status);
+  double f[6];
+  PileOutcome out;
+  auto ws = std::make_unique<PileWorkspace>();
+  g.piles.head(*g.m, 1, f, D, *ws, out);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(F[static_cast<std::size_t>(i)], f[i]);
+}
+
+// Steps and outcome texts with axial laws on four vertical piles under Fx = 4e5.
+TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
+  auto steps_of = [](const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    std::string l;
+    while (std::getline(in, l))
+      if (l.rfind("     STEP ", 0) == 0) out.push_back(l);
+    return out;
+  };
+  auto step_line = [](int s, double t, double d) {
+    char b[80];
+    std::snprintf(b, sizeof b, "     STEP %5d, TCUR %10.4f, DTCUR %10.4f", s, t, d);
+    return std::string(b);
+  };
+  const Vec6 load{4e5, 0, 0, 0, 0, 0};
+
+  {  // linear, StepFactor 0.4: steps at 0.4, 0.8 and exactly 1.0
+    Group g;
+    g.m->solutionControl.StepFactor = 0.4;
+    std::int32_t status = 0;
+    const CapSolution s = g.solve(load, status);
+    EXPECT_EQ(steps_of(g.file("t.log")),
+              (std::vector<std::string>{step_line(1, 0.4, 0.4), step_line(2, 0.8, 0.4), step_line(3, 1.0, 0.4)}));
+    EXPECT_NEAR(s.D[0], 0.1, 1e-12);
+    EXPECT_EQ(s.converged, 1.0);
+  }
+  {  // zero load converges at iteration 2 on the floors
+    Group g;
+    std::int32_t status = 0;
+    const CapSolution s = g.solve(Vec6{}, status);
+    EXPECT_EQ(s.iterations, 2);
+    for (double v : s.D) EXPECT_EQ(v, 0.0);
+  }
+  {  // bilinear axial law
+    Group g;
+    g.piles.axial = [](double d, double& f, double& k) {
+      if (d <= 0.05) {
+        f = 1e6 * d;
+        k = 1e6;
+      } else {
+        f = 5e4 + 1e5 * (d - 0.05);
+        k = 1e5;
+      }
+    };
+    std::int32_t status = 0;
+    const CapSolution s = g.solve(load, status);
+    EXPECT_NEAR(s.D[0], 0.55, 1e-9);
+  }
+  auto softening = [](double at) {
+    return [at](double d, double& f, double& k) {
+      k = 1e6;  // the tangent stays that of the first branch
+      f = d <= at ? 1e6 * d : 1e6 * at + 5e5 * (d - at);
+    };
+  };
+  {  // softening beyond 0.08: halving down to a partial solution at 75 %
+    Group g;
+    g.piles.axial = softening(0.08);
+    auto& sc = g.m->solutionControl;
+    sc.StepFactor = 0.5;
+    sc.MinStepFactor = 0.1;
+    sc.MaxIterations = 5;
+    sc.Tolerance = 1e-4;
+    std::int32_t status = 0;
+    const CapSolution s = g.solve(load, status);
+    EXPECT_EQ(status, 0);
+    const std::string log = g.file("t.log");
+    EXPECT_EQ(steps_of(log), (std::vector<std::string>{step_line(1, .5, .5), step_line(2, 1, .5),
+                                                        step_line(2, .75, .25), step_line(3, 1, .25),
+                                                        step_line(3, .875, .125)}));
+    EXPECT_NE(log.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,    5  ITERATIONS"), std::string::npos);
+    const std::string out = g.file("t.out");
+    EXPECT_NE(out.find("  RESULTS ARE FOR    75.00% OF THE TOTAL LOAD"), std::string::npos);
+    EXPECT_NE(out.find("NUMBER OF GLOBAL ITERATIONS =    6"), std::string::npos);
+    EXPECT_NE(g.file("t.stat").find("    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD"), std::string::npos);
+    EXPECT_EQ(s.converged, 0.75);
+    EXPECT_NEAR(s.D[0], 0.075, 1e-9);
+  }
+  {  // the same, but the piles fail beyond 0.08
+    Group g;
+    g.piles.axial = softening(0.08);
+    g.piles.state = [](double d) { return d > 0.08 ? 1 : 0; };
+    auto& sc = g.m->solutionControl;
+    sc.StepFactor = 0.5;
+    sc.MinStepFactor = 0.1;
+    sc.MaxIterations = 5;
+    sc.Tolerance = 1e-4;
+    std::int32_t status = 0;
+    g.solve(load, status);
+    const std::string log = g.file("t.log");
+    EXPECT_EQ(steps_of(log), (std::vector<std::string>{step_line(1, .5, .5), step_line(2, 1, .5),
+                                                        step_line(2, .75, .25), step_line(3, 1, .25),
+                                                        step_line(3, .875, .125)}));
+    EXPECT_NE(log.find("NO CLOSURE ON LATERAL PILE ANALYSIS"), std::string::npos);
+    EXPECT_EQ(g.file("t.stat"), "    6 NO CONVERGENCE ON PILES   \n");
+    EXPECT_EQ(g.file("t.out").find("* TABLE L *"), std::string::npos);
+  }
+  {  // softening beyond 0.03 with no room to halve twice: nothing converges
+    Group g;
+    g.piles.axial = softening(0.03);
+    auto& sc = g.m->solutionControl;
+    sc.StepFactor = 1.0;
+    sc.MinStepFactor = 0.5;
+    sc.MaxIterations = 5;
+    sc.Tolerance = 1e-4;
+    std::int32_t status = 0;
+    g.solve(load, status);
+    EXPECT_EQ(steps_of(g.file("t.log")),
+              (std::vector<std::string>{step_line(1, 1, 1), step_line(1, .5, .5)}));
+    EXPECT_EQ(g.file("t.stat"), "    3 NO CONVERGENCE ON PILE CAP\n");
+    EXPECT_EQ(g.file("t.out").find("* TABLE L *"), std::string::npos);
+  }
+}
+
+// A retried first step starts from zero: the accepted step is the same, bit for bit
+// and in iterations, as when the load is applied at that fraction from the start.
+TEST(CapSolvScenarios, RetriedFirstStepKeepsNothingOfTheFailedAttempt) {
+  auto setup = [](Group& g, double step) {
+    g.piles.axial = [](double d, double& f, double& k) {
+      f = 1e6 * d / (1 + 5 * d);
+      k = 1e6 / ((1 + 5 * d) * (1 + 5 * d));
+    };
+    g.piles.state = [](double d) { return d > 0.08 ? 1 : 0; };
+    auto& sc = g.m->solutionControl;
+    sc.StepFactor = step;
+    sc.MinStepFactor = 0.1;
+    sc.MaxIterations = 8;
+    sc.Tolerance = 1e-2;
+  };
+  auto first_accepted = [](const std::string& log, int& iterations) {
+    // The last ITERATION line before the first "STEP     2" line.
+    std::istringstream in(log);
+    std::string l;
+    iterations = 0;
+    while (std::getline(in, l)) {
+      if (l.rfind("     STEP     2", 0) == 0) break;
+      if (l.rfind("     ITERATION ", 0) == 0) iterations = std::stoi(l.substr(15));
+    }
+  };
+  const Vec6 load{4e5, 0, 0, 0, 0, 0};
+  Group retried, direct;
+  setup(retried, 1.0);
+  setup(direct, 0.5);
+  std::int32_t status = 0;
+  retried.solve(load, status);
+  direct.solve(load, status);
+  int itRetried = 0, itDirect = 0;
+  first_accepted(retried.file("t.log"), itRetried);
+  first_accepted(direct.file("t.log"), itDirect);
+  EXPECT_EQ(itRetried, 4);
+  EXPECT_EQ(itDirect, 4);
+}
+
+TEST(CapSolvScenarios, SingularTangentAndReductionDirection) {
+  {
+    Group g(1);
+    g.piles.Kl.fill(0.0);
+    g.piles.Kl[m6(1, 1)] = 1e6;
+    g.piles.Kl[m6(2, 2)] = 5e4;
+    g.piles.Kl[m6(3, 3)] = 5e4;
+    std::int32_t status = 0;
+    g.solve(Vec6{1e5, 0, 0, 0, 0, 0}, status);
+    EXPECT_EQ(status, 0);
+    const std::string out = g.file("t.out");
+    EXPECT_NE(out.find("     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos);
+    EXPECT_EQ(g.file("t.stat"), "    7 SINGULAR STIFFNESS MATRIX \n");
+  }
+  {
+    Group g;
+    auto& r = g.m->input.groupReductionFactors;
+    r.ReductionMode = 2;
+    for (int i = 0; i < 4; ++i) {
+      r.KeptPFactor1[static_cast<std::size_t>(i)] = 0.5 + 0.1 * i;
+      r.KeptYFactor1[static_cast<std::size_t>(i)] = 2.0 + i;
+      r.PFactor2[static_cast<std::size_t>(i)] = 0.3;
+      r.YFactor2[static_cast<std::size_t>(i)] = 7.0;
+    }
+    orient_reduction_factors(*g.m, Vec6{}, Vec6{4e5, 0, 0, 0, 0, 0});
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(r.PFactor1[static_cast<std::size_t>(i)], 0.5 + 0.1 * i);
+      EXPECT_EQ(r.YFactor1[static_cast<std::size_t>(i)], 2.0 + i);
+    }
+    r.ReductionMode = 3;
+    orient_reduction_factors(*g.m, Vec6{}, Vec6{});
+    EXPECT_DOUBLE_EQ(r.PFactor1[0], std::sqrt(0.25 / 2 + 0.09 / 2));
+  }
+}
+
+}  // namespace
+}  // namespace pilecap
