@@ -120,6 +120,8 @@ void ECHOINP(Model& m, std::int32_t& status) {
   if (status != 0) return;
   echo_soil_layers(m, status);
   if (status != 0) return;
+  // The per-pile records of the lateral soil springs, for the piles and the cap element.
+  m.lateralSoil.size(m.pileTables.PileCount + 1);
   echo_py_requests(m);
   echo_user_py_curves(m);
   // The user curves (the place of tables H and I) and table J come before the
