@@ -38,13 +38,13 @@ std::string write_fixture(const RunSpec& spec, const std::string& path) {
 struct Fixture {
   const char* name;
   RunSpec (*spec)();
-  int status;  // options these runs analyse (plane, point of definition, flexible cap) come later; the echo is written first
+  int status;  // options the first two analyse (plane, point of definition) come later; the echo is written first
 };
 
 const Fixture kFixtures[] = {
     {"plane_us", echo_fixtures::plane_us, 97},
     {"spatial_us", echo_fixtures::spatial_us, 97},
-    {"spatial_si", echo_fixtures::spatial_si, 97},
+    {"spatial_si", echo_fixtures::spatial_si, 0},
 };
 
 using EchoTables = RunDir;
