@@ -193,6 +193,7 @@ struct LoadCase {
 struct LoadCaseTables {
   bool operator==(const LoadCaseTables&) const = default;
   std::vector<LoadCase> Case;  // case c at Case[c - 1]
+  std::int32_t Running = 0;     // the case being run (0 before the first)
 };
 
 struct EnvelopeControl {

@@ -1,0 +1,261 @@
+#include "cases/envewr.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "capsol/threads.h"
+#include "cases/pile_report.h"
+#include "cases/pile_summary.h"
+#include "common/field_writers.h"
+#include "common/status_messages.h"
+#include "common/units.h"
+#include "run/run_files.h"
+
+namespace pilecap {
+
+std::int32_t ENVTHRD(Model& m, std::int32_t piles) {
+  // The accounting words keep the count of the two-thread rule; the region itself
+  // formats piles, so it is not limited to two.
+  apply_thread_rule(m, piles, true);
+  const RunControl& rc = m.runControl;
+  return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
+                      piles, false);
+}
+
+namespace {
+
+void envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
+  const std::string_view word1 = kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
+  const std::string_view word2 = kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
+  const std::string_view number = which == 1 ? "1" : "2";
+  const std::string_view name = which == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+  static const io::Format kHead("(/,/,/,5X,A,A,/,5X,A,A)");
+  static const io::Format kWord("(A,A)");
+  static const io::Format kStatus("(A,A,/,6X,A)");
+  for (int ch : {16, 18}) m.channels[ch].write(kHead, {word1, number, word2, name});
+  m.channels[14].write(kWord, {word1, number});
+  m.channels[19].write(kStatus, {word1, number, name});
+  m.channels[19].write_line("    1 CALCULATED AND PRINTED");
+}
+
+void cap_values(io::Channel& ch, const Model& m, const double* v, bool kip, bool results) {
+  WRBLNK(ch, results ? 8 : 5);
+  for (int i = 0; i < 3; ++i) {
+    const double x = kip ? OUTKIP(m, v[i]) : v[i];
+    if (results) WRREAL(ch, 18, 5, x);
+    else WRREAL(ch, 19, 4, x);
+  }
+  WREOL(ch);
+}
+
+void envelope_cap_table(Model& m, const ResultSet& rs) {
+  const UnitLabels& u = m.unitLabels;
+  const std::string_view F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(),
+                         rad = u.Radian();
+  static const io::Format kTitle("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  static const io::Format kLoadHead("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kForces("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
+  static const io::Format kMoments(
+      "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+  static const io::Format kDisp("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
+  static const io::Format kRot("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
+  for (int c : {16, 18}) {
+    io::Channel& ch = m.channels[c];
+    const bool results = c == 16;
+    ch.write(kTitle, {});
+    ch.write(kLoadHead, {});
+    ch.write(kForces, {F4, F4, F4});
+    cap_values(ch, m, rs.CapLoad.data(), true, results);
+    ch.write(kMoments, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
+    cap_values(ch, m, rs.CapLoad.data() + 3, true, results);
+    ch.write(kDispHead, {});
+    ch.write(kDisp, {L2, L2, L2});
+    cap_values(ch, m, rs.CapDisplacement.data(), false, results);
+    ch.write(kRot, {rad, rad, rad});
+    cap_values(ch, m, rs.CapDisplacement.data() + 3, false, results);
+  }
+  static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+  static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+  m.channels[16].write(kTableM, {});
+  m.channels[18].write(kTableM, {});
+  m.channels[30].write(kTableM30, {});
+
+  io::Channel& d = m.channels[14];
+  static const io::Format kHead14("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  static const io::Format kLoad14("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kDisp14("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
+  d.write(kHead14, {});
+  d.write(kLoad14, {});
+  for (double v : rs.CapLoad) {
+    WRREAL(d, 18, 8, v);
+    WRBLNK(d, 5);
+  }
+  WREOL(d);
+  d.write(kDisp14, {});
+  for (double v : rs.CapDisplacement) {
+    WRREAL(d, 18, 8, v);
+    WRBLNK(d, 5);
+  }
+  WREOL(d);
+}
+
+// Section A: the pile's tables on the detail file, as stored.
+void section_a(const Model& m, const PileWorkSet& w, ReportText& out) {
+  static const io::Format kPile("('* PILE GROUP *',I6)");
+  static const io::Format kGlobal("(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
+  static const io::Format kLocal("(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
+  static const io::Format kEffects("(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+  auto hv = [&](int k) { return w.head[static_cast<std::size_t>(k - 1)]; };
+  auto values = [&](int disp, int force) {
+    out.blanks(5);
+    for (int k = disp; k < disp + 6; ++k) {
+      out.real(15, 8, hv(k));
+      out.blanks(2);
+    }
+    out.blanks(5);
+    for (int k = force; k < force + 6; ++k) {
+      out.real(15, 8, hv(k));
+      out.blanks(2);
+    }
+    out.real(15, 8, hv(13));
+    out.eol();
+  };
+  out.put(kPile, {std::int64_t{w.pile}});
+  out.put(kGlobal, {});
+  values(1, 7);
+  out.put(kLocal, {});
+  values(14, 20);
+  out.put(kEffects, {});
+  PTABWR(m, w, out);
+}
+
+// The pile-top table of the results file.
+void pile_top_table(const Model& m, const PileWorkSet& w, ReportText& out) {
+  const UnitLabels& u = m.unitLabels;
+  const std::string_view L2 = u.SmallLength2(), rad = u.Radian(), F3 = u.OutForce3(), dash = u.Dash();
+  static const io::Format kPile("(/,/,7X,'* PILE GROUP *',I6)");
+  static const io::Format kTitle("(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)");
+  static const io::Format kGlobal("(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
+                                  "'---------------------------------------',/)");
+  static const io::Format kLocal("(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
+                                 "'---------------------------------------',/)");
+  static const io::Format kDispG("(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
+                                 "'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)");
+  static const io::Format kForceG("(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,"
+                                  "'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2)");
+  static const io::Format kDispL("(/,5X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,"
+                                 "'ROT. y,',A3,3X,'ROT. z,',A3,2X)");
+  static const io::Format kForceL("(/,5X,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,"
+                                  "'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)");
+  static const io::Format kStress("(/,5X,'STR,',A3,A1,A2,A2,A1)");
+  auto row = [&](int first, int count, bool kip) {
+    out.blanks(3);
+    for (int k = first; k < first + count; ++k) {
+      const double v = w.head[static_cast<std::size_t>(k - 1)];
+      out.real(13, 4, kip ? OUTKIP(m, v) : v);
+    }
+    out.eol();
+  };
+  out.put(kPile, {std::int64_t{w.pile}});
+  out.put(kTitle, {});
+  out.put(kGlobal, {});
+  out.put(kDispG, {L2, L2, L2, rad, rad, rad});
+  row(1, 6, false);
+  out.put(kForceG, {F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  row(7, 6, true);
+  out.put(kStress, {F3, u.Slash(), L2, u.Power(), u.Two()});
+  row(13, 1, true);
+  out.put(kLocal, {});
+  out.put(kDispL, {L2, L2, L2, rad, rad, rad});
+  row(14, 6, false);
+  out.put(kForceL, {F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  row(20, 6, true);
+  out.put(kStress, {F3, u.Slash(), L2, u.Power(), u.Two()});
+  row(13, 1, true);
+}
+
+struct PileTexts {
+  PileWorkSet work;
+  ReportText detail, scratch, results;
+};
+
+}  // namespace
+
+void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status) {
+  const std::int32_t N = m.pileTables.PileCount;
+  const RunControl& rc = m.runControl;
+  const std::int32_t type = m.runStatus.AnalysisType;
+
+  std::int32_t axialFlag = 1;
+  for (std::int32_t p = 1; p <= N; ++p) {
+    if (m.pileTables.arrays.LsCurve[pile_slot(p)] <= 0) {
+      axialFlag = -1;
+      break;
+    }
+  }
+  const ResultSet& rs = which == 1   ? m.pileAnalysis.MinEnvelope
+                        : which == 2 ? m.pileAnalysis.MaxEnvelope
+                                     : m.pileAnalysis.CaseResults;
+  if (which == 1 || which == 2) {
+    envelope_heading(m, kind, which);
+    envelope_cap_table(m, rs);
+  }
+  m.channels[14].write_line("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  if (!open_run_channel(m, status, 13)) return;
+
+  const EnvelopeControl& ec = m.input.envelopeControl;
+  const std::int32_t option = kind == 0 ? ec.CurrentPrintOption : kind == 1 ? ec.CasePrintOption : ec.CombPrintOption;
+  const std::int32_t every = kind == 0 ? ec.CurrentPrintEvery : kind == 1 ? ec.CasePrintEvery : ec.CombPrintEvery;
+  const bool topTable = (kind == 0 || kind == 1 || kind == 2) && option > 0;
+  const bool nodeTable = ((kind == 0 || kind == 1) && option > 0) || (kind == 2 && option > 1);
+  const std::int32_t envFlag = kind == 0 ? 0 : 1;
+
+  const std::int32_t threads = ENVTHRD(m, N);
+  // Piles are formatted in blocks so that the text held at once stays bounded.
+  const std::int32_t block = std::max<std::int32_t>(64, 8 * threads);
+  std::vector<PileTexts> texts(static_cast<std::size_t>(std::min(block, std::max(N, 0))));
+  const double start = omp_get_wtime();
+  for (std::int32_t first = 1; first <= N; first += block) {
+    const std::int32_t last = std::min(N, first + block - 1);
+    const Model& cm = m;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (std::int32_t p = first; p <= last; ++p) {
+      PileTexts& t = texts[static_cast<std::size_t>(p - first)];
+      form_work_set(cm, rs, p, t.work);
+      section_a(cm, t.work, t.detail);
+      write_head_records(cm, t.work, t.scratch);
+      if (topTable) pile_top_table(cm, t.work, t.results);
+      if (nodeTable) {
+        static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
+        t.results.put(kEffects, {});
+        const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
+        COLHEAD(cm.columnHeads, 0, flags, t.results);
+        DEPTHTAB(cm, flags, every, t.work, t.results);
+      }
+      PILEMNMX(cm, t.work, t.scratch);
+    }
+    for (std::int32_t p = first; p <= last; ++p) {
+      PileTexts& t = texts[static_cast<std::size_t>(p - first)];
+      emit(m.channels[14], t.detail);
+      emit(m.channels[13], t.scratch);
+      emit(m.channels[16], t.results);
+    }
+  }
+  m.runControl.PrintTime += omp_get_wtime() - start;
+
+  io::Channel& scratch = m.channels[13];
+  const bool wrote = !scratch.failed();
+  if (!scratch.close() || !wrote) {
+    m.fail(status, kStatusRunFile,
+           {"    Names.dat RECORD 17: " + m.files.name(17), "    PILE SCRATCH FILE COULD NOT BE WRITTEN"});
+    return;
+  }
+  const PrintFlags flags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
+  TOPSUM(m, N, flags, status);
+}
+
+}  // namespace pilecap

@@ -1,0 +1,372 @@
+#include "cases/pile_summary.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/field_writers.h"
+#include "common/status_messages.h"
+#include "common/units.h"
+
+namespace pilecap {
+
+void write_head_records(const Model& m, const PileWorkSet& w, ReportText& out) {
+  static const io::Format kDisp("(5X,I6,6X,1P,6(G12.5,2X))");
+  static const io::Format kForce("(5X,I6,6X,1P,3(G12.5,2X),3(G12.5,2X),G12.5)");
+  auto hv = [&](int k) { return w.head[static_cast<std::size_t>(k - 1)]; };
+  auto disp = [&](int first) {
+    std::vector<io::Item> items{std::int64_t{w.pile}};
+    for (int k = first; k < first + 6; ++k) items.emplace_back(hv(k));
+    out.put(kDisp, items);
+  };
+  auto force = [&](int first) {
+    std::vector<io::Item> items{std::int64_t{w.pile}};
+    for (int k = first; k < first + 6; ++k) items.emplace_back(OUTKIP(m, hv(k)));
+    items.emplace_back(OUTKIP(m, hv(13)));
+    out.put(kForce, items);
+  };
+  disp(1);
+  force(7);
+  disp(14);
+  force(20);
+}
+
+namespace {
+
+// Columns first..first+len-1 (1-based) of a record, blank-padded past its end, as a
+// formatted read sees a short record.
+std::string columns(const std::string& line, std::size_t first, std::size_t len) {
+  std::string s;
+  if (first - 1 < line.size()) s = line.substr(first - 1, len);
+  s.resize(len, ' ');
+  return s;
+}
+
+bool read_int_field(std::string_view field, std::int32_t& value) {
+  std::string t;
+  for (char c : field)
+    if (c != ' ') t.push_back(c);
+  if (t.empty()) return false;
+  std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (i == t.size()) return false;
+  for (std::size_t k = i; k < t.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(t[k]))) return false;
+  if (t.size() - i > 9) return false;
+  value = static_cast<std::int32_t>(std::strtol(t.c_str(), nullptr, 10));
+  return true;
+}
+
+}  // namespace
+
+bool read_real_field(std::string_view field, double& value) {
+  std::string t;
+  for (char c : field)
+    if (c != ' ') t.push_back(c);
+  if (t.empty()) return false;
+  std::size_t i = 0;
+  std::string mant;
+  if (t[i] == '+' || t[i] == '-') mant.push_back(t[i++]);
+  const std::string rest = t.substr(i);
+  for (const char* word : {"NaN", "NAN", "nan", "Inf", "INF", "inf", "Infinity", "INFINITY", "infinity"}) {
+    if (rest == word) {
+      value = std::strtod(t.c_str(), nullptr);
+      return true;
+    }
+  }
+  std::size_t digits = 0;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+    mant.push_back(t[i++]);
+    ++digits;
+  }
+  if (i < t.size() && t[i] == '.') {
+    mant.push_back(t[i++]);
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+      mant.push_back(t[i++]);
+      ++digits;
+    }
+  }
+  if (digits == 0) return false;
+  std::string exp;
+  if (i < t.size()) {
+    const char c = t[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      ++i;
+      if (i < t.size() && (t[i] == '+' || t[i] == '-')) exp.push_back(t[i++]);
+    } else if (c == '+' || c == '-') {
+      exp.push_back(t[i++]);  // an exponent too wide for its letter
+    } else {
+      return false;
+    }
+    std::size_t ed = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+      exp.push_back(t[i++]);
+      ++ed;
+    }
+    if (ed == 0 || i != t.size()) return false;
+  }
+  const std::string text = exp.empty() ? mant : mant + "e" + exp;
+  value = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+
+bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
+                   std::string& reason) {
+  out.assign(static_cast<std::size_t>(std::max(pileCount, 0)), ScratchPile{});
+  const std::size_t expected = 8 * out.size();
+  if (lines.size() != expected) {
+    reason = std::to_string(lines.size()) + " RECORDS READ, " + std::to_string(expected) + " EXPECTED";
+    return false;
+  }
+  auto bad = [&](std::size_t record, const char* what) {
+    reason = "RECORD " + std::to_string(record) + ": " + what;
+    return false;
+  };
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    ScratchPile& s = out[k];
+    const auto p = static_cast<std::int32_t>(k + 1);
+    for (std::size_t r = 0; r < 4; ++r) {
+      const std::size_t rec = 8 * k + r + 1;
+      const std::string& line = lines[rec - 1];
+      std::int32_t pile = 0;
+      if (!read_int_field(columns(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
+      s.headPile[r] = pile;
+      const std::size_t count = (r % 2 == 0) ? 6 : 7;
+      for (std::size_t v = 0; v < count; ++v)
+        if (!read_real_field(columns(line, 16 + 14 * v, 14), s.head[r][v])) return bad(rec, "VALUE UNREADABLE");
+    }
+    s.pile = s.headPile[0];
+    for (std::size_t r = 0; r < 2; ++r) {
+      const std::size_t rec = 8 * k + 5 + 2 * r;
+      const std::string& values = lines[rec - 1];
+      const std::string& depths = lines[rec];
+      std::int32_t pile = 0;
+      if (!read_int_field(columns(values, 1, 9), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
+      auto& v = r == 0 ? s.min : s.max;
+      auto& x = r == 0 ? s.minDepth : s.maxDepth;
+      for (std::size_t q = 0; q < 25; ++q)
+        if (!read_real_field(columns(values, 14 + 14 * q, 12), v[q])) return bad(rec, "VALUE UNREADABLE");
+      (r == 0 ? s.minPile : s.maxPile) = pile;
+      (r == 0 ? s.minLabel : s.maxLabel) = columns(depths, 6, 5);
+      for (std::size_t q = 0; q < 25; ++q)
+        if (!read_real_field(columns(depths, 15 + 14 * q, 11), x[q])) return bad(rec + 1, "DEPTH UNREADABLE");
+    }
+  }
+  return true;
+}
+
+void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e) {
+  const auto n = static_cast<std::size_t>(m);
+  if (p == 1) {
+    e.lo.assign(values, values + n);
+    e.hi.assign(values, values + n);
+    e.loPile.assign(n, 1);
+    e.hiPile.assign(n, 1);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (values[i] > e.hi[i]) {
+      e.hi[i] = values[i];
+      e.hiPile[i] = p;
+    }
+    if (values[i] < e.lo[i]) {
+      e.lo[i] = values[i];
+      e.loPile[i] = p;
+    }
+  }
+}
+
+namespace {
+
+void put(io::Channel& ch, const io::Format& f, std::initializer_list<io::Item> items) { ch.write(f, items); }
+
+// The two-line heading of the pile-top tables; on the case summary file the pile
+// column is blank.
+void top_heading(Model& m, std::int32_t g, std::int32_t i, bool summary30) {
+  const UnitLabels& u = m.unitLabels;
+  const std::string_view L2 = u.SmallLength2(), rad = u.Radian(), F3 = u.OutForce3(), dash = u.Dash();
+  io::Channel& ch = m.channels[summary30 ? 30 : 18];
+  std::string label = i == 3 || (g == 2 && i == 2) ? " PILE GROUP " : " PILE GROUP  ";
+  if (summary30) label.assign(label.size(), ' ');
+  if (i == 1) {
+    static const io::Format kG18("(/,5X,A,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
+                                 "'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)");
+    static const io::Format kG30("(5X,A,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
+                                 "'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)");
+    static const io::Format kL18("(/,5X,A,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,"
+                                 "'ROT. y,',A3,3X,'ROT. z,',A3,2X)");
+    static const io::Format kL30("(5X,A,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,"
+                                 "'ROT. y,',A3,3X,'ROT. z,',A3,2X)");
+    const io::Format& f = g == 1 ? (summary30 ? kG30 : kG18) : (summary30 ? kL30 : kL18);
+    put(ch, f, {std::string_view(label), L2, L2, L2, rad, rad, rad});
+  } else if (i == 2 && g == 1) {
+    static const io::Format k18("(/,5X,A,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,"
+                                "'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2)");
+    static const io::Format k30("(5X,A,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,"
+                                "'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2)");
+    put(ch, summary30 ? k30 : k18, {std::string_view(label), F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  } else if (i == 2) {
+    static const io::Format k18("(/,5X,A,'  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,"
+                                "'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)");
+    static const io::Format k30("(5X,A,'  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,"
+                                "'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2)");
+    put(ch, summary30 ? k30 : k18, {std::string_view(label), F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  } else {
+    static const io::Format k18("(/,5X,A,2X,'STRESS,',A3,A1,A2,A2,A1)");
+    put(ch, k18, {std::string_view(label), F3, u.Slash(), L2, u.Power(), u.Two()});
+  }
+  static const io::Format kRule6("(6X,A,6(2X,'***********'))");
+  static const io::Format kRule1("(6X,A,2X,'****************')");
+  const std::string_view rule = summary30 ? std::string_view("          ") : std::string_view("**********");
+  put(ch, i == 3 ? kRule1 : kRule6, {rule});
+}
+
+void pile_numbers(io::Channel& ch, const std::vector<std::int32_t>& piles, std::size_t first) {
+  static const io::Format kPiles("(5X,'  Pile N. ',4X,6(I6,7X),I7)");
+  std::vector<io::Item> items;
+  for (std::size_t k = first; k < piles.size(); ++k) items.emplace_back(std::int64_t{piles[k]});
+  ch.write(kPiles, std::span<const io::Item>(items.data(), items.size()));
+}
+
+}  // namespace
+
+void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
+            const PrintFlags& flags) {
+  io::Channel& sum = m.channels[18];
+  io::Channel& cs = m.channels[30];
+  // Titles.
+  if (g <= 2 && i == 1) {
+    static const io::Format k18("(7X,'* PILE TOP DISPLACEMENTS *')");
+    static const io::Format kG("(/,7X,'* PILE TOP DISPLACEMENTS, GLOBAL *')");
+    static const io::Format kL("(/,7X,'* PILE TOP DISPLACEMENTS, LOCAL *')");
+    sum.write(k18, {});
+    cs.write(g == 1 ? kG : kL, {});
+  } else if (g <= 2 && i == 2) {
+    static const io::Format k18("(/,7X,'* PILE TOP REACTIONS *')");
+    static const io::Format kG("(/,7X,'* PILE TOP REACTIONS, GLOBAL *')");
+    static const io::Format kL("(/,7X,'* PILE TOP REACTIONS, LOCAL *')");
+    sum.write(k18, {});
+    cs.write(g == 1 ? kG : kL, {});
+  } else if (g == 3) {
+    static const io::Format kMin("(/,7X,'* MINIMUM VALUES AND LOCATIONS *')");
+    static const io::Format kMax("(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')");
+    sum.write(i == 1 ? kMin : kMax, {});
+  }
+  // Headings.
+  ReportText head;
+  if (g <= 2) {
+    top_heading(m, g, i, false);
+    if (i != 3) top_heading(m, g, i, true);
+  } else {
+    COLHEAD(m.columnHeads, 1, flags, head);
+    emit(sum, head);
+    if (i == 1) {
+      COLHEAD(m.columnHeads, 2, flags, head);
+      emit(cs, head);
+    }
+  }
+
+  const std::int32_t mcols = g == 3 ? 25 : (i == 3 ? 7 : 6);
+  RunningExtremes e;
+  for (const ScratchPile& s : piles) {
+    if (g <= 2) {
+      const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
+      const auto& v = s.head[rec];
+      WRBLNK(sum, 5);
+      WRINT(sum, 6, s.headPile[rec]);
+      WRBLNK(sum, 5);
+      for (std::int32_t c = i == 3 ? 7 : 1; c <= mcols; ++c) WRREAL(sum, 13, 4, v[static_cast<std::size_t>(c - 1)]);
+      WREOL(sum);
+      MINMAXP(s.pile, mcols, v.data(), e);
+    } else {
+      const auto& v = i == 1 ? s.min : s.max;
+      const auto& x = i == 1 ? s.minDepth : s.maxDepth;
+      WRBLNK(sum, 1);
+      WRINT(sum, 8, i == 1 ? s.minPile : s.maxPile);
+      WRBLNK(sum, 1);
+      for (std::size_t q = 0; q < 25; ++q)
+        if (flags[q] > 0) WRREAL(sum, 12, 4, v[q]);
+      WREOL(sum);
+      WRBLNK(sum, 5);
+      sum.append(i == 1 ? s.minLabel : s.maxLabel);
+      for (std::size_t q = 0; q < 25; ++q)
+        if (flags[q] > 0) WRREAL(sum, 12, 4, x[q]);
+      WREOL(sum);
+      MINMAXP(s.pile, mcols, v.data(), e);
+    }
+  }
+  sum.write_line("");
+  if (piles.empty()) return;
+
+  if (g <= 2) {
+    const std::size_t first = i == 3 ? 6 : 0;
+    std::vector<io::Channel*> targets{&sum};
+    if (i != 3) targets.push_back(&cs);
+    for (io::Channel* ch : targets) {
+      for (int which = 0; which < 2; ++which) {
+        const auto& vals = which == 0 ? e.lo : e.hi;
+        WRBLNK(*ch, 5);
+        ch->append(which == 0 ? "  MINIMUM  " : "  MAXIMUM  ");
+        for (std::size_t c = first; c < vals.size(); ++c) WRREAL(*ch, 13, 4, vals[c]);
+        WREOL(*ch);
+        pile_numbers(*ch, which == 0 ? e.loPile : e.hiPile, first);
+      }
+    }
+  } else {
+    for (io::Channel* ch : {&sum, &cs}) {
+      const auto& vals = i == 1 ? e.lo : e.hi;
+      const auto& where = i == 1 ? e.loPile : e.hiPile;
+      WRBLNK(*ch, 6);
+      ch->append(i == 1 ? "Min." : "Max.");
+      for (std::size_t q = 0; q < 25; ++q)
+        if (flags[q] > 0) WRREAL(*ch, 12, 4, vals[q]);
+      WREOL(*ch);
+      WRBLNK(*ch, 3);
+      ch->append("Pile N.  ");
+      for (std::size_t q = 0; q < 25; ++q) {
+        if (flags[q] <= 0) continue;
+        WRINT(*ch, 6, where[q]);
+        WRBLNK(*ch, 6);
+      }
+      WREOL(*ch);
+    }
+  }
+}
+
+void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+  const std::string path = m.files.name(17);
+  std::vector<std::string> lines;
+  std::string reason;
+  io::Channel reader;
+  if (!reader.open_read(path)) {
+    reason = "CANNOT BE OPENED FOR READING";
+  } else {
+    std::string line;
+    while (reader.read_line(line)) lines.push_back(line);
+    reader.close();
+  }
+  std::vector<ScratchPile> piles;
+  if (reason.empty()) parse_scratch(lines, pileCount, piles, reason);
+  if (!reason.empty()) {
+    m.fail(status, kStatusRunFile,
+           {"    Names.dat RECORD 17: " + path, "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + reason});
+    return;
+  }
+  io::Channel& sum = m.channels[18];
+  static const io::Format kGlobal("(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
+                                  "'---------------------------------------',/)");
+  static const io::Format kLocal("(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
+                                 "'---------------------------------------',/)");
+  static const io::Format kEffects("(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+  sum.write(kGlobal, {});
+  TOPTAB(m, 1, 1, piles, flags);
+  TOPTAB(m, 1, 2, piles, flags);
+  sum.write(kLocal, {});
+  TOPTAB(m, 2, 1, piles, flags);
+  TOPTAB(m, 2, 2, piles, flags);
+  TOPTAB(m, 2, 3, piles, flags);
+  sum.write(kEffects, {});
+  m.channels[30].write(kEffects, {});
+  TOPTAB(m, 3, 1, piles, flags);
+  TOPTAB(m, 3, 2, piles, flags);
+}
+
+}  // namespace pilecap

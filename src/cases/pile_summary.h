@@ -1,0 +1,55 @@
+// The pile scratch file and the across-pile summary: records 1 to 4 of each pile
+// (head values), their read-back, and the seven summary tables (TOPSUM, TOPTAB,
+// MINMAXP). The summary takes its values from the text of the scratch records, so
+// extremes and ties follow the printed digits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cases/pile_report.h"
+
+namespace pilecap {
+
+// Records 1 to 4 of pile w.pile (spatial layout).
+void write_head_records(const Model& m, const PileWorkSet& w, ReportText& out);
+
+// One pile's eight records as read back.
+struct ScratchPile {
+  std::int32_t pile = 0;                       // from record 1
+  std::array<std::array<double, 7>, 4> head{};  // records 1-4 (records 1 and 3 use 6)
+  std::array<std::int32_t, 4> headPile{};
+  std::int32_t minPile = 0, maxPile = 0;       // records 5 and 7
+  std::array<double, 25> min{}, max{}, minDepth{}, maxDepth{};
+  std::string minLabel, maxLabel;              // records 6 and 8, 5 characters
+};
+
+// Parses the scratch text of `pileCount` piles: exactly eight records per pile, every
+// field in its columns and readable. On failure returns false with the reason.
+bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
+                   std::string& reason);
+
+// One value of a numeric input field as a formatted read takes it: blanks ignored,
+// the exponent letter optional before a signed exponent. False when unreadable or
+// blank.
+bool read_real_field(std::string_view field, double& value);
+
+// Running extremes of one table.
+struct RunningExtremes {
+  std::vector<double> lo, hi;
+  std::vector<std::int32_t> loPile, hiPile;
+};
+void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e);
+
+// One summary table (G, I) on channels 18 and 30.
+void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
+            const PrintFlags& flags);
+
+// Reads the pile scratch file back and writes the seven tables. A file that cannot be
+// read back in full ends the run with 95.
+void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status);
+
+}  // namespace pilecap
