@@ -186,10 +186,6 @@ void detail_table(Model& m, const Vec6& load, const Vec6& D) {
 
 }  // namespace
 
-void ENVEWR(Model&, std::int32_t, std::int32_t) {
-  // The per-pile tables and the envelope tables are not written yet.
-}
-
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
@@ -286,7 +282,7 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.CurrentPrintOption = m.solutionControl.PrintOption;
   ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
-  ENVEWR(m, 0, 0);
+  ENVEWR(m, 0, 0, status);
   ec.FirstCaseFlag += 1;
   rs.SolutionPass = 0;
   sol.reported = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "capsol/capsolv.h"
+#include "cases/envewr.h"
 
 namespace pilecap {
 
@@ -14,8 +15,5 @@ namespace pilecap {
 // ends the run with 95.
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
                      std::array<double, 6>& load, const std::array<double, 6>& entry, CapSolution& sol);
-
-// The per-pile tables of the current case (a stand-in until they are written).
-void ENVEWR(Model& m, std::int32_t kind, std::int32_t which);
 
 }  // namespace pilecap

@@ -244,6 +244,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.channels[30].write(kCase30, {std::int64_t{c}});
     m.channels[26].write(kNumber, {std::int64_t{c}});
     copy_case_controls(m, lc);
+    m.input.loadCaseTables.Running = c;
 
     std::array<double, 6> load{};
     LCEQLD(m, c, load);
@@ -275,8 +276,9 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   }
   m.channels[24].close();
   if (ec.CaseEnvelopes > 0) {
-    ENVEWR(m, 1, 1);
-    ENVEWR(m, 1, 2);
+    ENVEWR(m, 1, 1, status);
+    if (status == 0) ENVEWR(m, 1, 2, status);
+    if (status != 0) return;
   }
 
   // Combinations: only skipped ones reach this point (analysed ones are refused above).
@@ -318,8 +320,9 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   }
   m.pileAnalysis.caseFlags.CurrentComb = 0;
   if (nm > 0 && ec.CombEnvelopes > 0) {
-    ENVEWR(m, 2, 1);
-    ENVEWR(m, 2, 2);
+    ENVEWR(m, 2, 1, status);
+    if (status == 0) ENVEWR(m, 2, 2, status);
+    if (status != 0) return;
   }
 
   // After the loops: the printed p-y curves, with the equivalent depths the analysis

@@ -113,6 +113,7 @@ struct Group {
     }
     mm.files.Record[13] = dir.path("t.prog");
     mm.files.Record[18] = dir.path("t.stop");
+    mm.files.Record[17] = dir.path("t.s13");  // the pile scratch file of the results writer
     mm.pileAnalysis.size_results(n + 1, 10);
     c.piles = &piles;
   }
