@@ -1,0 +1,334 @@
+// The results writer of the spatial analysis on a hand-filled two-pile model (n = 4,
+// h = 1 ft, US units): scratch records, detail tables, summary tables and their
+// extremes, the envelope heading, thread invariance and a damaged scratch file.
+// Expected texts are built from the layouts; the number texts are the gfortran ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cases/envewr.h"
+#include "cases/pile_report.h"
+#include "cases/pile_summary.h"
+#include "common/unit_labels.h"
+#include "support/input_run.h"
+
+namespace pilecap {
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream s(text);
+  std::string line;
+  while (std::getline(s, line)) out.push_back(line);
+  return out;
+}
+
+struct Writer {
+  std::unique_ptr<Model> m = std::make_unique<Model>();
+  testing::TempDir dir;
+  static constexpr int kChannels[] = {14, 16, 18, 19, 30};
+
+  explicit Writer(int piles = 2, int threads = 1) {
+    Model& mm = *m;
+    mm.UnitSystem = 1;
+    mm.runStatus.AnalysisType = 3;
+    SETUNITS(mm);
+    SETHEADS(mm);
+    mm.pileTables.PileCount = piles;
+    mm.pileTables.size_piles(piles);
+    mm.pileTables.size_sets(1);
+    mm.pileTables.GroupIncrements[0] = 4;
+    mm.pileTables.groupProps[0].IncrementLength = 12.0;
+    mm.pileTables.PileGroupOf.assign(static_cast<std::size_t>(piles + 1), 1);
+    for (int p = 1; p <= piles; ++p) mm.pileTables.arrays.LsCurve[pile_slot(p)] = 1;
+    mm.pileAnalysis.size_results(piles + 1, 4);
+    mm.runControl.RequestedThreads = threads;
+    mm.runControl.ProcessorsForTest = 8;
+    mm.runControl.AxialDistSwitch = 1;
+    mm.files.Record[17] = dir.path("scratch");
+    for (int c : kChannels) mm.channels[c].open_write(dir.path("ch" + std::to_string(c)));
+    mm.input.loadCaseTables.Case.resize(1);
+    mm.input.loadCaseTables.Running = 1;
+    mm.input.loadCaseTables.Case[0].PrintFlags.fill(1);
+    mm.input.caseListOptions.Cases.fill(1);
+  }
+  std::string file(int c) {
+    m->channels[c].flush();
+    return slurp(dir.path("ch" + std::to_string(c)));
+  }
+  std::string scratch() { return slurp(dir.path("scratch")); }
+  ResultSet& cur() { return m->pileAnalysis.CaseResults; }
+};
+
+// The gfortran texts of the format checks.
+constexpr const char* kG95833 = "  95833.    ";
+constexpr const char* kG112500 = " 1.12500E+05";
+constexpr const char* kG99999 = " 9.99995E+04";
+constexpr const char* kG0 = "  0.0000    ";
+constexpr const char* kG1234 = "  1.2346    ";
+constexpr const char* kG1em105 = " 1.00000-105";
+
+TEST(PileScratch, HeadRecordsInG125AndTheirReadBack) {
+  Writer w(1);
+  const double v[6] = {95833.33, 112500.0, 99999.5, 0.0, 1.234561, 1e-105};
+  for (int k = 0; k < 6; ++k) w.cur().Head(k + 1, 1) = v[k];
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  const auto rec = lines_of(w.scratch());
+  ASSERT_EQ(rec.size(), 8u);
+  const std::string expected = std::string("     ") + "     1" + "      " + kG95833 + "  " + kG112500 + "  " + kG99999 +
+                               "  " + kG0 + "  " + kG1234 + "  " + kG1em105;
+  EXPECT_EQ(rec[0], expected);
+  // Record 6: the depth label and 25 depths of 0 (every quantity constant).
+  std::string depths = "     x(FT) ";
+  for (int q = 0; q < 25; ++q) depths += std::string("   ") + "     0.0000";
+  EXPECT_EQ(rec[5], depths);
+
+  std::vector<ScratchPile> piles;
+  std::string reason;
+  ASSERT_TRUE(parse_scratch(rec, 1, piles, reason)) << reason;
+  const double back[6] = {95833.0, 112500.0, 99999.5, 0.0, 1.2346, 1e-105};
+  for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(piles[0].head[0][static_cast<std::size_t>(k)], back[k]) << k;
+  EXPECT_EQ(piles[0].minLabel, "x(FT)");
+}
+
+TEST(PileScratch, FieldsAsAFormattedReadTakesThem) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"  95833.    ", true, 95833.0}, {" 1.12500E+05", true, 112500.0}, {" 0.10000-104", true, 1e-105},
+      {"-0.95833E+05", true, -95833.0}, {"     9.0000", true, 9.0},     {" 1.00000-105", true, 1e-105},
+      {"            ", false, 0.0},    {" 1.0E       ", false, 0.0},    {"  1.2x      ", false, 0.0},
+      {"  -         ", false, 0.0},    {" 1.0+", false, 0.0},           {"***********", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    double v = -7.0;
+    EXPECT_EQ(read_real_field(c.text, v), c.ok) << c.text;
+    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(PileScratch, ShortOrDamagedFileEndsTheRunWith95) {
+  for (int damage = 0; damage < 3; ++damage) {
+    Writer w(2);
+    std::int32_t status = 0;
+    ENVEWR(*w.m, 0, 0, status);
+    ASSERT_EQ(status, 0);
+    auto rec = lines_of(w.scratch());
+    ASSERT_EQ(rec.size(), 16u);
+    if (damage == 0) rec.pop_back();                       // a record short
+    if (damage == 1) rec[12].replace(20, 6, "ABCDEF");     // a value of pile 2 unreadable
+    if (damage == 2) std::swap(rec[0], rec[8]);            // piles out of order
+    std::vector<ScratchPile> piles;
+    std::string reason;
+    EXPECT_FALSE(parse_scratch(rec, 2, piles, reason)) << damage;
+    EXPECT_FALSE(reason.empty());
+  }
+  // Through the summary: a scratch file that cannot be read back names the file.
+  Writer w(2);
+  { std::ofstream(w.dir.path("scratch")) << "     1\n"; }
+  std::int32_t status = 0;
+  PrintFlags flags{};
+  TOPSUM(*w.m, 2, flags, status);
+  EXPECT_EQ(status, 95);
+  ASSERT_FALSE(w.m->error.detail.empty());
+  EXPECT_NE(w.m->error.detail[0].find("RECORD 17"), std::string::npos);
+}
+
+TEST(PileSummary, ExtremesFollowThePrintedTextAndTiesKeepTheLowerPile) {
+  Writer w(3);
+  // Column 1: 1.234561 and 1.234564 print alike, so pile 1 holds both extremes of
+  // piles 1 and 2; pile 3 is smaller.
+  w.cur().Head(1, 1) = 1.234561;
+  w.cur().Head(1, 2) = 1.234564;
+  w.cur().Head(1, 3) = -2.0;
+  w.cur().Head(7, 2) = 95833.33;  // FOR. X
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  const auto sum = lines_of(w.file(18));
+  std::vector<std::string> piles;
+  for (std::size_t k = 0; k < sum.size(); ++k)
+    if (sum[k].rfind("       Pile N. ", 0) == 0) piles.push_back(sum[k]);
+  ASSERT_GE(piles.size(), 4u);
+  // Displacements: minimum of column 1 at pile 3, maximum at pile 1 (the tie);
+  // the other columns are all 0 and keep pile 1.
+  const std::string one = "     1       ";
+  EXPECT_EQ(piles[0], std::string("       Pile N.     ") + "     3       " + one + one + one + one + "     1");
+  EXPECT_EQ(piles[1], std::string("       Pile N.     ") + one + one + one + one + one + "     1");
+  // Reactions: FOR. X maximum at pile 2.
+  EXPECT_EQ(piles[3], std::string("       Pile N.     ") + "     2       " + one + one + one + one + "     1");
+  const std::string all = w.file(18);
+  EXPECT_NE(all.find("   9.5833E+04"), std::string::npos);
+  // The case summary file has the titles and extreme rows but no pile rows.
+  const std::string cs = w.file(30);
+  EXPECT_NE(cs.find("* PILE TOP DISPLACEMENTS, GLOBAL *"), std::string::npos);
+  EXPECT_NE(cs.find("* PILE TOP REACTIONS, LOCAL *"), std::string::npos);
+  EXPECT_EQ(cs.find("STRESS,"), std::string::npos);
+  for (const auto& line : lines_of(cs)) EXPECT_NE(line.rfind("          ", 0) == 0 && line.size() > 10 && line[10] != ' ', true) << line;
+}
+
+TEST(PileReport, DepthTableNodesForEachInterval) {
+  struct Case {
+    int every;
+    std::vector<int> nodes;
+  } cases[] = {{0, {0}}, {1, {0, 1, 2, 3, 4}}, {3, {0, 3}}, {9, {0, 4}}, {-2, {0}}};
+  Writer w(1);
+  PileWorkSet ws;
+  form_work_set(*w.m, w.cur(), 1, ws);
+  PrintFlags none{};
+  for (const Case& c : cases) {
+    ReportText t;
+    DEPTHTAB(*w.m, none, c.every, ws, t);
+    std::vector<std::string> expect;
+    for (int j : c.nodes) expect.push_back(" " + std::string(12 - 6, ' ') + std::to_string(j) + ".0000");
+    EXPECT_EQ(lines_of(t.text), expect) << c.every;
+  }
+}
+
+TEST(PileReport, SelectionRules) {
+  auto kept = [](PrintFlags f) {
+    std::vector<int> q;
+    for (int i = 0; i < 25; ++i)
+      if (f[static_cast<std::size_t>(i)] > 0) q.push_back(i + 1);
+    return q;
+  };
+  struct Case {
+    int axial, sw, type, comb;
+    std::vector<int> expect;
+  } cases[] = {
+      // A load case never keeps the ratios; a user curve drops the axial quantities.
+      {1, 1, 3, 0, {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}},
+      {-1, 1, 3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},
+      {-1, 0, 3, 0, {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}},
+      {-1, 1, 2, 2, {1, 2, 5, 6, 9, 12, 15, 18, 19, 20, 22, 24, 25}},
+      {1, 1, 3, 1, {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25}},
+  };
+  for (const Case& c : cases) {
+    PrintFlags f;
+    f.fill(1);
+    prtsel_clear(f, c.axial, c.sw, c.type, c.comb);
+    EXPECT_EQ(kept(f), c.expect) << c.axial << c.sw << c.type << c.comb;
+  }
+}
+
+TEST(ResultsWriter, SectionAAndTheTablesOfEveryPileInPileOrder) {
+  Writer w(2);
+  w.m->input.envelopeControl.CurrentPrintOption = 2;
+  w.m->input.envelopeControl.CurrentPrintEvery = 3;
+  // Node 2 of pile 2: deflection y (q 2) 0.15165161467922578, moment (q 9) -422439.753.
+  w.cur().Node(2, ResultSet::row_of_node(2), 2) = 0.15165161467922578;
+  w.cur().Node(9, ResultSet::row_of_node(2), 2) = -422439.753;
+  w.cur().Node(2, ResultSet::row_of_node(4), 2) = 1e-60;
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  const auto d = lines_of(w.file(14));
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d[0], "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0; k < d.size(); ++k)
+    if (d[k].rfind("* PILE GROUP *", 0) == 0) starts.push_back(k);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(d[starts[0]], "* PILE GROUP *     1");
+  EXPECT_EQ(d[starts[1]], "* PILE GROUP *     2");
+  const std::size_t s = starts[1];
+  EXPECT_EQ(d[s + 1], "       * PILE TOP DISP. AND REACT. GLOBAL");
+  EXPECT_EQ(d[s + 5], "        * EFFECTS FOR LATERALLY LOADED PILE *   ");
+  // Selection row: user curves drop 1, 5, 6, 7, 8, 18; a load case drops 24, 25.
+  EXPECT_EQ(d[s + 6], "        25    0    1    1    1    0    0    0    0    1    1    1    1    1    1    1    1    1"
+                      "    0    1    1    1    1    1    0    0");
+  // Node 2 (depth 24 in): depth, q 2 and q 3, then q 4 and q 9 .. in G16.8.
+  const std::string node2 = d[s + 9];
+  EXPECT_EQ(node2.substr(0, 6 + 16 * 2), std::string(6, ' ') + "   24.000000    " + "  0.15165161    ");
+  EXPECT_EQ(node2.substr(6 + 16 * 4, 16), "  -422439.75    ");
+  // 1e-60 prints as 0 on the detail file.
+  EXPECT_EQ(d[s + 11].substr(6 + 16, 16), "   0.0000000    ");
+
+  const std::string out = w.file(16);
+  const auto first = out.find("       * PILE GROUP *     1");
+  const auto second = out.find("       * PILE GROUP *     2");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  // Print every 3 nodes of n = 4: the head and node 3.
+  const auto o = lines_of(out.substr(second));
+  std::size_t rows = 0;
+  for (const auto& l : o)
+    if (l.rfind("       0.0000", 0) == 0 || l.rfind("       3.0000", 0) == 0) ++rows;
+  EXPECT_EQ(rows, 2u);
+  // Channel 13: eight records per pile in pile order.
+  const auto rec = lines_of(w.scratch());
+  ASSERT_EQ(rec.size(), 16u);
+  EXPECT_EQ(rec[8].substr(0, 11), "          2");
+}
+
+TEST(ResultsWriter, PrintOptionZeroWritesNothingPerPileOnTheResultsFile) {
+  Writer w(2);
+  w.m->input.envelopeControl.CurrentPrintOption = 0;
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(w.file(16), "");
+  EXPECT_EQ(lines_of(w.scratch()).size(), 16u);
+  EXPECT_NE(w.file(18).find("  MAXIMUM  "), std::string::npos);
+}
+
+TEST(ResultsWriter, EnvelopeHeadingAndCapTable) {
+  Writer w(1);
+  w.m->input.envelopeControl.CasePrintOption = 1;
+  w.m->pileAnalysis.MaxEnvelope.CapLoad = {1000.0, 0, 0, 0, 0, 0};
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 1, 2, status);
+  ASSERT_EQ(status, 0);
+  const auto st = lines_of(w.file(19));
+  ASSERT_EQ(st.size(), 3u);
+  EXPECT_EQ(st[0], "LOAD CASE ENV : 2");
+  EXPECT_EQ(st[1], "      MAXIMUM ENVELOPE");
+  EXPECT_EQ(st[2], "    1 CALCULATED AND PRINTED");
+  const std::string out = w.file(16);
+  EXPECT_NE(out.find("     LOAD CASE ENV : 2\n     CASE NAME     : MAXIMUM ENVELOPE\n"), std::string::npos);
+  // VERT. LOAD: 8 blanks, then 1000 lb as a real of width 18 with 5 digits.
+  EXPECT_NE(out.find("\n        " + std::string(11, ' ') + "1000.00"), std::string::npos);
+  const auto d = lines_of(w.file(14));
+  EXPECT_EQ(d[0], "LOAD CASE ENV : 2");
+  EXPECT_EQ(d[1], "     * TABLE L *   COMPUTATION ON PILE CAP");
+}
+
+TEST(ResultsWriter, SameBytesForOneTwoAndEightThreads) {
+  std::vector<std::string> ref;
+  for (int threads : {1, 2, 8}) {
+    Writer w(150, threads);
+    w.m->input.envelopeControl.CurrentPrintOption = 2;
+    w.m->input.envelopeControl.CurrentPrintEvery = 1;
+    for (int p = 1; p <= 150; ++p)
+      for (int q = 1; q <= 25; ++q)
+        for (int j = 0; j <= 4; ++j) w.cur().Node(q, ResultSet::row_of_node(j), p) = std::sin(p * 0.7 + q * 1.3 + j);
+    std::int32_t status = 0;
+    ENVEWR(*w.m, 0, 0, status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> files{w.scratch()};
+    for (int c : {14, 16, 18, 30}) files.push_back(w.file(c));
+    if (ref.empty()) ref = files;
+    else EXPECT_EQ(files, ref) << threads;
+    EXPECT_LE(w.m->runControl.ThreadsUsedRun, 2);
+  }
+}
+
+}  // namespace
+}  // namespace pilecap
