@@ -1,0 +1,141 @@
+// The shipped examples run end to end through the pilecap host: each ends with status 0,
+// every analysed case is reported complete, and for every analysed case the pile-head
+// forces balance the load on the cap. The balance is taken from the detail file's
+// 9-digit values: the head forces in cap axes (head values 7 to 9) summed over the piles
+// equal the cap load, and the head moments (10 to 12) plus r x F of each head equal the
+// cap moments. It ties the printed tables to the cap solution without restating either.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run/run_dir.h"
+
+namespace pilecap::testing {
+namespace {
+
+struct Head {
+  double x, y, z;  // ft, cap axes
+};
+
+struct Example {
+  const char* name;
+  int cases;  // analysed load cases
+  std::vector<Head> heads;
+};
+
+std::vector<Head> battered_heads() {
+  std::vector<Head> h;
+  for (double y : {4.0, 0.0, -4.0})
+    for (double z : {4.0, 0.0, -4.0}) h.push_back({0.0, y, z});
+  return h;
+}
+
+std::vector<Example> examples() {
+  return {
+      {"single_pile", 2, {{0.0, 0.0, 0.0}}},
+      {"group_2x2", 4, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
+      {"battered_3x3", 3, battered_heads()},
+  };
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::istringstream s(line);
+  std::vector<double> v;
+  std::string t;
+  while (s >> t) v.push_back(std::strtod(t.c_str(), nullptr));
+  return v;
+}
+
+class Examples : public RunDir, public ::testing::WithParamInterface<Example> {};
+
+TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
+  const Example& ex = GetParam();
+  const std::string name = ex.name;
+  fs::copy_file(fs::path(PILECAP_SOURCE_DIR) / "examples" / name / (name + ".inp"), dir_ / (name + ".inp"));
+
+  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + (dir_ / (name + ".inp")).string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
+  const int rc = pclose(p);
+  ASSERT_TRUE(WIFEXITED(rc)) << out;
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << out;
+  EXPECT_NE(out.find("pilecap: status 0: ANALYSIS COMPLETED"), std::string::npos) << out;
+
+  // Status file: each analysed case's block reports its analysis complete.
+  const auto stat = lines_of(dir_ / (name + ".stat"));
+  int cases = 0, completed = 0;
+  bool inCase = false;
+  for (const std::string& l : stat) {
+    if (l.rfind("LOAD CASE :", 0) == 0) {
+      ++cases;
+      inCase = true;
+    } else if (l.rfind("LOAD CASE", 0) == 0 || l.rfind("LOAD COMB", 0) == 0) {
+      inCase = false;
+    } else if (inCase && l == "    1 ANALYSIS COMPLETED") {
+      ++completed;
+      inCase = false;
+    }
+  }
+  EXPECT_EQ(cases, ex.cases);
+  EXPECT_EQ(completed, ex.cases);
+
+  // Detail file: cap load of TABLE L against the sum over the piles, per analysed case.
+  const auto det = lines_of(dir_ / (name + ".detl"));
+  int checked = 0;
+  for (std::size_t k = 0; k < det.size(); ++k) {
+    if (det[k].rfind("LOAD CASE :", 0) != 0) continue;
+    const int caseNo = std::atoi(det[k].c_str() + 11);
+    std::vector<double> load;
+    std::array<double, 6> sum{}, scale{};
+    std::size_t pile = 0;
+    for (std::size_t j = k + 1; j < det.size() && det[j].rfind("LOAD CASE", 0) != 0; ++j) {
+      if (det[j].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") != std::string::npos && j + 1 < det.size())
+        load = numbers(det[j + 1]);
+      if (det[j].find("PILE TOP DISP. AND REACT. GLOBAL") == std::string::npos || j + 1 >= det.size()) continue;
+      const auto v = numbers(det[j + 1]);
+      ASSERT_GE(v.size(), 12u) << name << " case " << caseNo << ": " << det[j + 1];
+      ASSERT_LT(pile, ex.heads.size()) << name << " case " << caseNo << ": more piles than the example has";
+      const double X = 12.0 * ex.heads[pile].x, Y = 12.0 * ex.heads[pile].y, Z = 12.0 * ex.heads[pile].z;
+      ++pile;
+      const double Fx = v[6], Fy = v[7], Fz = v[8];
+      const std::array<double, 6> term{Fx, Fy, Fz, v[9] + Y * Fz - Z * Fy, v[10] + Z * Fx - X * Fz,
+                                       v[11] + X * Fy - Y * Fx};
+      for (int i = 0; i < 6; ++i) {
+        sum[static_cast<std::size_t>(i)] += term[static_cast<std::size_t>(i)];
+        scale[static_cast<std::size_t>(i / 3) * 3] += std::abs(term[static_cast<std::size_t>(i)]);
+      }
+    }
+    ASSERT_EQ(load.size(), 6u) << name << " case " << caseNo;
+    EXPECT_EQ(pile, ex.heads.size()) << name << " case " << caseNo;
+    // Forces share one scale, the sizes of the terms that cancel; moments the larger of
+    // theirs and the forces acting over 10 ft, since a lone pile at the origin or a
+    // free-turning head balances moments near zero. A converged case's residual passes,
+    // a missing pile or a wrong sign does not.
+    for (int i = 0; i < 6; ++i) {
+      const double s = i < 3 ? std::max(scale[0], 1.0) : std::max({scale[3], 120.0 * scale[0], 1.0});
+      EXPECT_NEAR(sum[static_cast<std::size_t>(i)], load[static_cast<std::size_t>(i)], 1e-5 * s)
+          << name << " case " << caseNo << " component " << i + 1;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, ex.cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Examples, ::testing::ValuesIn(examples()),
+                         [](const ::testing::TestParamInfo<Example>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace pilecap::testing
