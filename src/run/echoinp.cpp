@@ -130,6 +130,13 @@ void ECHOINP(Model& m, std::int32_t& status) {
   echo_depth_factors(m);
   echo_soil_movement(m);
   echo_reduction_factors(m);
+  // Generated load-settlement and torque-rotation curves are not built yet: a run
+  // that analyses a case or combination with a pile that needs one ends after the
+  // echo rather than analyse that pile without an axial or torsional spring.
+  bool analyses = false;
+  for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
+  for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
+  if (analyses) refuse_generated_curves(m, status);
 }
 
 }  // namespace pilecap

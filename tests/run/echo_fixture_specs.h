@@ -109,14 +109,16 @@ inline InputSoilLayer sand_layer(double top, double bottom) {
   return l;
 }
 
-// Plane, US customary: two rows of 3 and 5 piles; a tapered elastic section, a pipe
-// and a nonlinear type-1 section; two user moment-curvature sets.
+// Plane, US customary: two rows of 3 and 5 piles on user load-settlement curves 1 and
+// 2; a tapered elastic section, a pipe and a nonlinear type-1 section; two user
+// moment-curvature sets.
 inline RunSpec plane_us() {
   RunSpec s;
   s.title1 = "ECHO FIXTURE: PLANE, US UNITS";
   InputTables& in = s.in;
   in.Option[1] = 1;
   in.Option[2] = 2;
+  in.Option[6] = 1;  // user load-settlement curves
   in.Option[9] = 1;
   in.capInput = {10.0, 6.0, 3.0, 0.0, 0};
 
@@ -203,7 +205,7 @@ inline RunSpec plane_us() {
   p1.ConnZ = 2;
   p1.RowPileCount = 3;
   p1.PileGroup = 1;
-  p1.GenLsIndex = 1;
+  p1.LsCurve = 1;
   p1.Spacing = 3.0;
   p1.PFactorY = 0.8;
   p1.YFactorY = 1.0;
@@ -217,7 +219,7 @@ inline RunSpec plane_us() {
   p2.SpringZ = 2.5e8;
   p2.RowPileCount = 5;
   p2.PileGroup = 2;
-  p2.GenLsIndex = 2;
+  p2.LsCurve = 2;
   p2.HeadX = 2.0;
   p2.HeadY = 3.0;
   p2.BatterAngle = 45.0;
@@ -260,7 +262,13 @@ inline RunSpec plane_us() {
   in.sections.Section = {tapered, pipe, rect};
 
   in.soilLayers.Layer = {sand_layer(5.0, 80.0)};
-  in.LsList = {1, 2};
+  InputCurve ls1;
+  ls1.Tag = 1;
+  ls1.Point = {{0.0, 0.0}, {1.0e5, 0.5}, {2.0e5, 2.0}};
+  InputCurve ls2 = ls1;
+  ls2.Tag = 2;
+  ls2.Point = {{-5.0e4, -0.5}, {0.0, 0.0}, {1.5e5, 1.0}};
+  in.userLs.Curve = {ls1, ls2};
   in.momentCurvature.Set = {mc_set(1), mc_set(2)};
   SectionDataEntry e;
   e.Axis[0] = mc_set(9);
@@ -270,7 +278,9 @@ inline RunSpec plane_us() {
 
 // Spatial, US customary: four piles (vertical; battered BETA 75 ALPHA 30 THETA 20;
 // rotational restraints; generated load-settlement curve), an elastic, a nonlinear
-// type-1 and a type-10 cross section, two user moment-curvature sets.
+// type-1 and a type-10 cross section, two user moment-curvature sets. Its piles ask for
+// generated curves, which are not built, so both cases are skipped: a run that
+// analysed one would end after the echo with 97.
 inline RunSpec spatial_us() {
   RunSpec s;
   s.title1 = "ECHO FIXTURE: SPATIAL, US UNITS";
@@ -308,6 +318,7 @@ inline RunSpec spatial_us() {
   dof.RY = {1, 9.0, 10.0};
   dof.RX = {0, 11.0, 12.0};
   c1.DefinitionPoint = {1.0, 2.0, 3.0};
+  c1.Skip = 1;
   DistLoadRow d;
   d.Axis = 1;
   d.FirstPile = 1;
@@ -326,6 +337,7 @@ inline RunSpec spatial_us() {
   c2.EstimationKind = 12;
   c2.EstimationRows = {0.25, 0.5, 1.0, 0.0, 3, 0, 0, 0, 0, 0, 0, 2.0, 10.0, 0.0, 0.0};
   c2.PrintOption = 0;
+  c2.Skip = 1;
   in.loadCaseTables.Case.push_back(c2);
 
   DistLoadSet set;
@@ -425,13 +437,16 @@ inline RunSpec spatial_us() {
 }
 
 // Spatial, SI: section data in millimetres (a tapered elastic section and a
-// prestressed pile with strands), coordinates in metres.
+// prestressed pile with strands), coordinates in metres; user load-settlement and
+// torque-rotation curves 1 and 2, so that its case is analysed.
 inline RunSpec spatial_si() {
   RunSpec s;
   s.title1 = "ECHO FIXTURE: SPATIAL, SI UNITS";
   InputTables& in = s.in;
   in.Option[1] = 2;
   in.Option[2] = 3;
+  in.Option[6] = 1;  // user load-settlement curves
+  in.Option[7] = 1;  // user torque-rotation curves
   in.capInput = {4.0, 3.0, 1.2, 0.0, 0};
 
   LoadCase c1 = base_case("SI LOADS");
@@ -453,8 +468,8 @@ inline RunSpec spatial_si() {
   p.ConnZ = 1;
   p.ConnY = 2;
   p.PileGroup = 1;
-  p.GenLsIndex = 1;
-  p.GenTrIndex = 1;
+  p.LsCurve = 1;
+  p.TrCurve = 1;
   p.PFactorY = 1.0;
   p.YFactorY = 1.0;
   p.PFactorZ = 1.0;
@@ -469,8 +484,8 @@ inline RunSpec spatial_si() {
   p.HeadToGround = 0.3;
   InputPile q2 = p;
   q2.PileGroup = 2;
-  q2.GenLsIndex = 2;
-  q2.GenTrIndex = 2;
+  q2.LsCurve = 2;
+  q2.TrCurve = 2;
   q2.Beta = 90.0;
   q2.Alpha = 0.0;
   q2.Theta = 0.0;
@@ -515,8 +530,21 @@ inline RunSpec spatial_si() {
   in.soilLayers.Layer = {sand_layer(0.0, 30.0)};
   in.soilLayers.Layer[0].Point[0].UnitWeight = 18.0;
   in.soilLayers.Layer[0].Point[1].UnitWeight = 18.0;
-  in.LsList = {1, 2};
-  in.TrList = {1, 2};
+  // Loads in kN against settlements in metres; torques in kN-m against rotations.
+  InputCurve ls1;
+  ls1.Tag = 1;
+  ls1.Point = {{-2000.0, -0.02}, {0.0, 0.0}, {2000.0, 0.02}, {3000.0, 0.05}};
+  InputCurve ls2 = ls1;
+  ls2.Tag = 2;
+  ls2.Point = {{-1500.0, -0.02}, {0.0, 0.0}, {2500.0, 0.02}, {3500.0, 0.05}};
+  in.userLs.Curve = {ls1, ls2};
+  InputCurve tr1;
+  tr1.Tag = 1;
+  tr1.Point = {{-500.0, -0.01}, {0.0, 0.0}, {500.0, 0.01}};
+  InputCurve tr2 = tr1;
+  tr2.Tag = 2;
+  tr2.Point = {{-400.0, -0.01}, {0.0, 0.0}, {400.0, 0.01}};
+  in.userTr.Curve = {tr1, tr2};
   SectionDataEntry e;
   e.Axis[0] = mc_set(5);
   e.Axis[1] = mc_set(6);

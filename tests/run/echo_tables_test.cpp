@@ -38,12 +38,12 @@ std::string write_fixture(const RunSpec& spec, const std::string& path) {
 struct Fixture {
   const char* name;
   RunSpec (*spec)();
-  int status;  // options the first two analyse (plane, point of definition) come later; the echo is written first
+  int status;  // the plane analysis comes later (97) but the echo is written first; spatial_us analyses nothing
 };
 
 const Fixture kFixtures[] = {
     {"plane_us", echo_fixtures::plane_us, 97},
-    {"spatial_us", echo_fixtures::spatial_us, 97},
+    {"spatial_us", echo_fixtures::spatial_us, 0},
     {"spatial_si", echo_fixtures::spatial_si, 0},
 };
 
