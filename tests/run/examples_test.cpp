@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,17 @@ std::vector<double> numbers(const std::string& line) {
   return v;
 }
 
+// Runs the pilecap host on an input; returns its exit status (-1 when it did not exit).
+int run_host(const fs::path& input, std::string& out) {
+  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + input.string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return -1;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
+  const int rc = pclose(p);
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
 class Examples : public RunDir, public ::testing::WithParamInterface<Example> {};
 
 TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
@@ -63,15 +75,8 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
   const std::string name = ex.name;
   fs::copy_file(fs::path(PILECAP_SOURCE_DIR) / "examples" / name / (name + ".inp"), dir_ / (name + ".inp"));
 
-  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + (dir_ / (name + ".inp")).string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
   std::string out;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
-  const int rc = pclose(p);
-  ASSERT_TRUE(WIFEXITED(rc)) << out;
-  ASSERT_EQ(WEXITSTATUS(rc), 0) << out;
+  ASSERT_EQ(run_host(dir_ / (name + ".inp"), out), 0) << out;
   EXPECT_NE(out.find("pilecap: status 0: ANALYSIS COMPLETED"), std::string::npos) << out;
 
   // Status file: each analysed case's block reports its analysis complete.
@@ -132,6 +137,42 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
     ++checked;
   }
   EXPECT_EQ(checked, ex.cases);
+}
+
+// The battered group, its cases asking for 1 and then 4 threads: the result, detail,
+// summary, case summary and pile scratch files are the same bytes (the header lines
+// with the date and time and the run directory aside).
+using ExamplesThreads = RunDir;
+
+TEST_F(ExamplesThreads, BatteredGroupGivesTheSameFilesForOneAndFourThreads) {
+  const std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/battered_3x3/battered_3x3.inp");
+  const std::string caseRecord = "0 0 0 1 100 100 100";
+  std::map<std::string, std::string> first;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    std::string t = text;
+    int records = 0;
+    for (auto at = t.find(caseRecord); at != std::string::npos; at = t.find(caseRecord, at + 1)) {
+      t[at + 4] = static_cast<char>('0' + threads);
+      ++records;
+    }
+    ASSERT_EQ(records, 3);
+    const fs::path sub = dir_ / ("t" + std::to_string(threads));
+    fs::create_directory(sub);
+    spit(sub / "battered_3x3.inp", t);
+    std::string out;
+    ASSERT_EQ(run_host(sub / "battered_3x3.inp", out), 0) << out;
+    for (const char* ext : {".out", ".detl", ".sum", ".s30", ".s13"}) {
+      std::string kept;
+      for (const std::string& l : lines_of(sub / (std::string("battered_3x3") + ext)))
+        if (l.find("Time:") == std::string::npos && l.find("Path to file locations") == std::string::npos) kept += l + "\n";
+      ASSERT_FALSE(kept.empty()) << ext;
+      if (threads == 1)
+        first[ext] = kept;
+      else
+        EXPECT_TRUE(kept == first[ext]) << ext << " differs between 1 and 4 threads";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Examples, ::testing::ValuesIn(examples()),
