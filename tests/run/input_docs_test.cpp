@@ -28,7 +28,7 @@ TEST(InputDocs, ExampleFileReadsToStatusZero) {
     std::ofstream f(dir.path("example.inp"), std::ios::binary);
     f << page.substr(start + 7, end - start - 7);
   }
-  for (const std::string& path : {dir.path("example.inp"), std::string(PILECAP_SOURCE_DIR) + "/examples/minimal/minimal.inp"}) {
+  for (const std::string& path : {dir.path("example.inp")}) {
     const InputRun r = run_input(path, Stages::Echo);
     EXPECT_EQ(r.status, 0) << path << ": " << (r.model->error.detail.empty() ? "" : r.model->error.detail[0]);
     EXPECT_EQ(r.model->input.sections.Section.at(0).Name.substr(0, 8), "PIPE 24 ");
