@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "run/echo_fixture_specs.h"
+#include "run/echo_fixtures.h"
 #include "run/run_dir.h"
 
 namespace pilecap::testing {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "run/echo_fixture_specs.h"
+#include "run/echo_fixtures.h"
 #include "run/run_dir.h"
 #include "support/input_run.h"
 
