@@ -83,10 +83,14 @@ void form_work_set(const Model& m, const ResultSet& rs, std::int32_t p, PileWork
   w.axialCurve = pt.arrays.LsCurve[pile_slot(p)];
   const auto nodes = static_cast<std::size_t>(w.n + 1);
   w.nodes.resize(25 * nodes);
+  // The pile routines number their nodes from 1 at the head; table node j (0 at the
+  // head) is their node j+1, so the copy runs from the head's row to the tip's.
   for (std::int32_t q = 1; q <= 25; ++q)
-    for (std::int32_t j = 0; j <= w.n; ++j)
+    for (std::int32_t j = 0; j <= w.n; ++j) {
+      const std::int32_t r = ResultSet::row_of_node(j + 1);
       w.nodes[static_cast<std::size_t>(q - 1) * nodes + static_cast<std::size_t>(j)] =
-          ResultSet::row_of_node(j) <= rs.rows ? rs.Node(q, ResultSet::row_of_node(j), p) : 0.0;
+          r <= rs.rows ? rs.Node(q, r, p) : 0.0;
+    }
 }
 
 void prtsel_clear(PrintFlags& flags, std::int32_t axialArg, std::int32_t distSwitch, std::int32_t analysisType,

@@ -231,10 +231,10 @@ TEST(ResultsWriter, SectionAAndTheTablesOfEveryPileInPileOrder) {
   Writer w(2);
   w.m->input.envelopeControl.CurrentPrintOption = 2;
   w.m->input.envelopeControl.CurrentPrintEvery = 3;
-  // Node 2 of pile 2: deflection y (q 2) 0.15165161467922578, moment (q 9) -422439.753.
-  w.cur().Node(2, ResultSet::row_of_node(2), 2) = 0.15165161467922578;
-  w.cur().Node(9, ResultSet::row_of_node(2), 2) = -422439.753;
-  w.cur().Node(2, ResultSet::row_of_node(4), 2) = 1e-60;
+  // Table node 2 of pile 2 (the pile routines' node 3): deflection y (q 2) 0.15165161467922578, moment (q 9) -422439.753.
+  w.cur().Node(2, ResultSet::row_of_node(3), 2) = 0.15165161467922578;
+  w.cur().Node(9, ResultSet::row_of_node(3), 2) = -422439.753;
+  w.cur().Node(2, ResultSet::row_of_node(5), 2) = 1e-60;
   std::int32_t status = 0;
   ENVEWR(*w.m, 0, 0, status);
   ASSERT_EQ(status, 0);
@@ -318,7 +318,7 @@ TEST(ResultsWriter, SameBytesForOneTwoAndEightThreads) {
     w.m->input.envelopeControl.CurrentPrintEvery = 1;
     for (int p = 1; p <= 150; ++p)
       for (int q = 1; q <= 25; ++q)
-        for (int j = 0; j <= 4; ++j) w.cur().Node(q, ResultSet::row_of_node(j), p) = std::sin(p * 0.7 + q * 1.3 + j);
+        for (int j = 0; j <= 4; ++j) w.cur().Node(q, ResultSet::row_of_node(j + 1), p) = std::sin(p * 0.7 + q * 1.3 + j);
     std::int32_t status = 0;
     ENVEWR(*w.m, 0, 0, status);
     ASSERT_EQ(status, 0);

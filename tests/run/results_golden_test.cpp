@@ -88,7 +88,7 @@ RunSpec two_piles(bool kips) {
   proto.Tolerance = 1e-10;
   proto.PrintEvery = 3;
   proto.PrintFlags = {};
-  for (int q : {2, 3, 11, 14}) proto.PrintFlags[static_cast<std::size_t>(q - 1)] = 1;
+  for (int q : {2, 3, 11, 14, 19, 20}) proto.PrintFlags[static_cast<std::size_t>(q - 1)] = 1;
   in.loadCaseTables.Case.clear();
   for (std::size_t c = 0; c < loads.size(); ++c) {
     LoadCase k = proto;
