@@ -15,6 +15,7 @@
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/unit_labels.h"
+#include "run/stages.h"
 #include "support/input_run.h"
 
 namespace pilecap {
@@ -327,6 +328,65 @@ TEST(ResultsWriter, SameBytesForOneTwoAndEightThreads) {
     if (ref.empty()) ref = files;
     else EXPECT_EQ(files, ref) << threads;
     EXPECT_LE(w.m->runControl.ThreadsUsedRun, 2);
+  }
+}
+
+// All 25 node quantities selected: the channel 30 heading and the "Min." rows run past
+// 300 characters, and the end report's copy puts them on the summary file whole. Pile 1
+// holds q at every node, pile 2 -q, so every minimum is -q at pile 2.
+TEST(PileSummary, FullWidthRowsReachTheSummaryFileWhole) {
+  Writer w(2);
+  for (int q = 1; q <= 25; ++q)
+    for (int j = 1; j <= 5; ++j) {
+      w.cur().Node(q, ResultSet::row_of_node(j), 1) = q;
+      w.cur().Node(q, ResultSet::row_of_node(j), 2) = -q;
+    }
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  std::vector<ScratchPile> piles;
+  std::string reason;
+  ASSERT_TRUE(parse_scratch(lines_of(w.scratch()), 2, piles, reason)) << reason;
+  w.file(30);
+  const std::size_t before = lines_of(w.file(30)).size();
+  PrintFlags all;
+  all.fill(1);
+  TOPTAB(*w.m, 3, 1, piles, all);
+
+  // Written from the layouts: the pile column (blanks 3 and a 6-character label in 8
+  // columns), then each quantity in 12 columns, line end.
+  const ColumnHeads& h = w.m->columnHeads;
+  std::vector<std::string> expect(1, " ");
+  for (int r = 1; r <= 4; ++r) {
+    std::string l = "   ";
+    l += " " + std::string(r == 4 ? std::string_view(h.PileRule) : std::string_view(h.Pile[r == 1 ? 0 : 1])) + " ";
+    for (int q = 1; q <= 25; ++q) l += " " + std::string(r == 4 ? std::string_view(h.DepthRule) : h.quantity(q, r)) + " ";
+    expect.push_back(l + " ");
+  }
+  std::string mins = "      Min.", pileRow = "   Pile N.  ";
+  for (int q = 1; q <= 25; ++q) {
+    const std::string v = q < 10 ? "-" + std::to_string(q) + ".0000" : "-" + std::to_string(q) + ".000";
+    mins += std::string(12 - v.size(), ' ') + v;
+    pileRow += "     2      ";
+  }
+  expect.push_back(mins + " ");
+  expect.push_back(pileRow + " ");
+  const auto cs = lines_of(w.file(30));
+  ASSERT_EQ(cs.size(), before + expect.size());
+  for (std::size_t k = 0; k < expect.size(); ++k) EXPECT_EQ(cs[before + k], expect[k]) << k;
+  EXPECT_GT(expect[1].size(), 300u);
+  EXPECT_GT(mins.size(), 300u);
+
+  // The end report appends the case summary file to the summary file; each line keeps
+  // its text up to its last non-blank character and ends with one blank.
+  w.m->files.Record[8] = w.dir.path("ch18");
+  w.m->files.Record[26] = w.dir.path("ch30");
+  ENDREP(*w.m, status);
+  const std::string sum = slurp(w.dir.path("ch18"));
+  for (std::size_t k = 1; k < expect.size(); ++k) {
+    std::string l = expect[k];
+    l.erase(l.find_last_not_of(' ') + 1);
+    EXPECT_NE(sum.find("\n" + l + " \n"), std::string::npos) << "line " << k << " of " << l.size() << " characters";
   }
 }
 
