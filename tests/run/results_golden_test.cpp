@@ -7,6 +7,8 @@
 // The piles are fixed to the cap at (Y, Z) = (+5, 0) and (-5, 0) ft with ka = 1e6 lb/in;
 // the cases load the cap with a vertical force only, so each pile carries V/2 and
 // settles V/(2 ka) with no lateral load: every value of the excerpts is hand-computed.
+// The node quantities shown are those that are exactly 0 or exactly constant along the
+// pile (flexural rigidity), so the depths of the extremes do not hang on round-off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,7 +90,7 @@ RunSpec two_piles(bool kips) {
   proto.Tolerance = 1e-10;
   proto.PrintEvery = 3;
   proto.PrintFlags = {};
-  for (int q : {2, 3, 11, 14, 19, 20}) proto.PrintFlags[static_cast<std::size_t>(q - 1)] = 1;
+  for (int q : {3, 10, 13, 16, 20}) proto.PrintFlags[static_cast<std::size_t>(q - 1)] = 1;
   in.loadCaseTables.Case.clear();
   for (std::size_t c = 0; c < loads.size(); ++c) {
     LoadCase k = proto;
@@ -171,6 +173,10 @@ TEST_F(ResultsGolden, ExcerptsEqualTheTableLayouts) {
         {".out", "        * EFFECTS FOR LATERALLY LOADED PILE *   ", 3, 9, "node_table_case3_pile1"},
         // Case 1 (print option 0): the global reactions summary of channel 18.
         {".sum", "       * PILE TOP REACTIONS *", 1, 11, "summary_reactions_case1"},
+        // Case 1: the minima along the piles on channel 18, with their depths.
+        {".sum", "       * MINIMUM VALUES AND LOCATIONS *", 1, 13, "summary_minima_case1"},
+        // The maximum envelope over the cases: its heading and cap table.
+        {".out", "     LOAD CASE ENV : 2", 1, 26, "envelope_max_cap"},
     };
     for (const Golden& g : cuts) {
       SCOPED_TRACE(g.expect);
