@@ -175,6 +175,8 @@ TEST_F(ResultsGolden, ExcerptsEqualTheTableLayouts) {
         {".sum", "       * PILE TOP REACTIONS *", 1, 11, "summary_reactions_case1"},
         // Case 1: the minima along the piles on channel 18, with their depths.
         {".sum", "       * MINIMUM VALUES AND LOCATIONS *", 1, 13, "summary_minima_case1"},
+        // Case 1 on the case summary file: the node-quantity heading and the extreme rows.
+        {".s30", "       * EFFECTS FOR LATERALLY LOADED PILE *   ", 1, 10, "case_summary_extremes_case1"},
         // The maximum envelope over the cases: its heading and cap table.
         {".out", "     LOAD CASE ENV : 2", 1, 26, "envelope_max_cap"},
     };
