@@ -175,6 +175,9 @@ TEST_F(ResultsGolden, ExcerptsEqualTheTableLayouts) {
         {".sum", "       * PILE TOP REACTIONS *", 1, 11, "summary_reactions_case1"},
         // Case 1: the minima along the piles on channel 18, with their depths.
         {".sum", "       * MINIMUM VALUES AND LOCATIONS *", 1, 13, "summary_minima_case1"},
+        // Case 1 on the detail file (internal units whatever the option): Section A of
+        // pile 1 to its selection row.
+        {".detl", "* PILE GROUP *     1", 1, 7, "section_a_case1_pile1"},
         // Case 1 on the case summary file: the node-quantity heading and the extreme rows.
         {".s30", "       * EFFECTS FOR LATERALLY LOADED PILE *   ", 1, 10, "case_summary_extremes_case1"},
         // The maximum envelope over the cases: its heading and cap table.
