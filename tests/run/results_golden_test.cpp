@@ -173,6 +173,9 @@ TEST_F(ResultsGolden, ExcerptsEqualTheTableLayouts) {
         {".out", "        * EFFECTS FOR LATERALLY LOADED PILE *   ", 3, 9, "node_table_case3_pile1"},
         // Case 1 (print option 0): the global reactions summary of channel 18.
         {".sum", "       * PILE TOP REACTIONS *", 1, 11, "summary_reactions_case1"},
+        // Case 1: the stress table, which has no title (1000 lb/in2 at both heads).
+        {".sum", kips ? "      PILE GROUP   STRESS,KIP/IN**2" : "      PILE GROUP   STRESS,LBS/IN**2", 1, 9,
+         "summary_stress_case1"},
         // Case 1: the minima along the piles on channel 18, with their depths.
         {".sum", "       * MINIMUM VALUES AND LOCATIONS *", 1, 13, "summary_minima_case1"},
         // Case 1 on the detail file (internal units whatever the option): Section A of
