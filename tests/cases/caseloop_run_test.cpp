@@ -15,14 +15,6 @@ namespace {
 
 using Vec6 = std::array<double, 6>;
 
-InputCurve curve3(int tag, double load, double disp) {
-  InputCurve c;
-  c.Tag = tag;
-  c.PointCount = 3;
-  c.Point = {{-load, -disp}, {0.0, 0.0}, {load, disp}};
-  return c;
-}
-
 ConcentratedLoad load_of(const Vec6& v) {
   ConcentratedLoad q;
   q.Fx = v[0];
@@ -69,33 +61,7 @@ RunSpec linear_run(const std::vector<PileAt>& piles, const std::vector<Vec6>& lo
     in.piles.Pile.push_back(q);
   }
   in.piles.Count = static_cast<std::int32_t>(piles.size());
-  InputPropertySet& g = in.propertySets.Set[0];
-  g.Increments = 100;
-  g.Length = 100.0;
-  g.Section[0] = {0.0, 100.0, 1};
-  InputCrossSection& x = in.sections.Section[0];
-  x.TopDims.Diameter = 20.0;
-  x.TopConst.Iz = x.TopConst.Iy = 2500.0;
-  x.TopConst.E = 3.0e7;
-  x.BotDims = x.TopDims;
-  x.BotConst = x.TopConst;
-  in.soilLayers.Layer[0].Bottom = 120.0;
-  InputPySet set;
-  set.Tag = 1;
-  set.CurveCount = 2;
-  for (double depth : {0.0, 110.0}) {
-    InputPyCurve c;
-    c.Depth = depth;
-    c.PointCount = 2;
-    c.Point = {{0.0, 0.0}, {10000.0, 10.0}};
-    set.Curve.push_back(c);
-  }
-  in.userPy.Count = 1;
-  in.userPy.Set = {set};
-  in.userLs.Count = 1;
-  in.userLs.Curve = {curve3(1, 1e7, 10.0)};
-  in.userTr.Count = 1;
-  in.userTr.Curve = {curve3(1, 1e6, 1.0)};
+  make_linear_pile(in, 100, 100.0, 120.0, 110.0);
   LoadCase proto = in.loadCaseTables.Case[0];
   proto.Tolerance = 1e-10;
   in.loadCaseTables.Case.clear();

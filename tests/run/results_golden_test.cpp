@@ -24,14 +24,6 @@
 namespace pilecap::testing {
 namespace {
 
-InputCurve curve3(int tag, double load, double disp) {
-  InputCurve c;
-  c.Tag = tag;
-  c.PointCount = 3;
-  c.Point = {{-load, -disp}, {0.0, 0.0}, {load, disp}};
-  return c;
-}
-
 RunSpec two_piles(bool kips) {
   RunSpec s = minimal_spatial();
   InputTables& in = s.in;
@@ -57,33 +49,7 @@ RunSpec two_piles(bool kips) {
     in.piles.Pile.push_back(q);
   }
   in.piles.Count = 2;
-  InputPropertySet& g = in.propertySets.Set[0];
-  g.Increments = 4;
-  g.Length = 40.0;
-  g.Section[0] = {0.0, 40.0, 1};
-  InputCrossSection& x = in.sections.Section[0];
-  x.TopDims.Diameter = 20.0;
-  x.TopConst.Iz = x.TopConst.Iy = 2500.0;
-  x.TopConst.E = 3.0e7;
-  x.BotDims = x.TopDims;
-  x.BotConst = x.TopConst;
-  in.soilLayers.Layer[0].Bottom = 60.0;
-  InputPySet set;
-  set.Tag = 1;
-  set.CurveCount = 2;
-  for (double depth : {0.0, 50.0}) {
-    InputPyCurve c;
-    c.Depth = depth;
-    c.PointCount = 2;
-    c.Point = {{0.0, 0.0}, {10000.0, 10.0}};
-    set.Curve.push_back(c);
-  }
-  in.userPy.Count = 1;
-  in.userPy.Set = {set};
-  in.userLs.Count = 1;
-  in.userLs.Curve = {curve3(1, 1e7, 10.0)};
-  in.userTr.Count = 1;
-  in.userTr.Curve = {curve3(1, 1e6, 1.0)};
+  make_linear_pile(in, 4, 40.0, 60.0, 50.0);
   // Vertical loads, lb (the kip option changes the printed force unit only).
   const std::vector<std::array<double, 2>> loads = {{2e5, 0.0}, {4e5, 0.0}, {1e5, 0.0}};
   LoadCase proto = in.loadCaseTables.Case[0];

@@ -648,4 +648,42 @@ RunSpec minimal_spatial() {
   return s;
 }
 
+InputCurve linear_curve(int tag, double load, double disp) {
+  InputCurve c;
+  c.Tag = tag;
+  c.PointCount = 3;
+  c.Point = {{-load, -disp}, {0.0, 0.0}, {load, disp}};
+  return c;
+}
+
+void make_linear_pile(InputTables& in, int increments, double lengthFt, double soilBottomFt, double lastCurveFt) {
+  InputPropertySet& g = in.propertySets.Set[0];
+  g.Increments = increments;
+  g.Length = lengthFt;
+  g.Section[0] = {0.0, lengthFt, 1};
+  InputCrossSection& x = in.sections.Section[0];
+  x.TopDims.Diameter = 20.0;
+  x.TopConst.Iz = x.TopConst.Iy = 2500.0;
+  x.TopConst.E = 3.0e7;
+  x.BotDims = x.TopDims;
+  x.BotConst = x.TopConst;
+  in.soilLayers.Layer[0].Bottom = soilBottomFt;
+  InputPySet set;
+  set.Tag = 1;
+  set.CurveCount = 2;
+  for (double depth : {0.0, lastCurveFt}) {
+    InputPyCurve c;
+    c.Depth = depth;
+    c.PointCount = 2;
+    c.Point = {{0.0, 0.0}, {10000.0, 10.0}};
+    set.Curve.push_back(c);
+  }
+  in.userPy.Count = 1;
+  in.userPy.Set = {set};
+  in.userLs.Count = 1;
+  in.userLs.Curve = {linear_curve(1, 1e7, 10.0)};
+  in.userTr.Count = 1;
+  in.userTr.Curve = {linear_curve(1, 1e6, 1.0)};
+}
+
 }  // namespace pilecap::testing

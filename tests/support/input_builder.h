@@ -104,4 +104,14 @@ class InputBuilder {
 // Text of a real with 17 significant digits.
 std::string real_text(double v);
 
+// A three-point curve through the origin, symmetric: (-load, -disp), (0, 0), (load, disp).
+InputCurve linear_curve(int tag, double load, double disp);
+
+// Makes the first property set, cross section and soil layer of `in` a linear pile:
+// a 20-in section of EI 7.5e10 lb-in2, `increments` increments over `lengthFt`, one
+// soil layer down to `soilBottomFt` with user p-y curves of Es = 1000 lb/in2 at depths
+// 0 and `lastCurveFt`, and linear user load-settlement (1e6 lb/in) and torque-rotation
+// (1e6 lb-in/rad) curves numbered 1. Exact answers can then be worked out by hand.
+void make_linear_pile(InputTables& in, int increments, double lengthFt, double soilBottomFt, double lastCurveFt);
+
 }  // namespace pilecap::testing
