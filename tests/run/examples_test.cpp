@@ -1,25 +1,20 @@
 // The shipped examples run end to end through the pilecap host: each ends with status 0,
 // every analysed case is reported complete, and for every analysed case the pile-head
-// forces balance the load on the cap. The balance is taken from the detail file's
-// 9-digit values: the head forces in cap axes (head values 7 to 9) summed over the piles
-// equal the cap load, and the head moments (10 to 12) plus r x F of each head equal the
-// cap moments. It ties the printed tables to the cap solution without restating either.
+// forces on the detail file balance the load on the cap (support/detail_file.h), to the
+// cases' convergence tolerance of 1e-5.
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run/run_dir.h"
+#include "support/detail_file.h"
 
 namespace pilecap::testing {
 namespace {
@@ -47,14 +42,6 @@ std::vector<Example> examples() {
       {"group_2x2", 4, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
       {"battered_3x3", 3, battered_heads()},
   };
-}
-
-std::vector<double> numbers(const std::string& line) {
-  std::istringstream s(line);
-  std::vector<double> v;
-  std::string t;
-  while (s >> t) v.push_back(std::strtod(t.c_str(), nullptr));
-  return v;
 }
 
 // Runs the pilecap host on an input; returns its exit status (-1 when it did not exit).
@@ -98,42 +85,12 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
   EXPECT_EQ(completed, ex.cases);
 
   // Detail file: cap load of TABLE L against the sum over the piles, per analysed case.
-  const auto det = lines_of(dir_ / (name + ".detl"));
+  std::vector<HeadAt> heads;
+  for (const Head& h : ex.heads) heads.push_back({12.0 * h.x, 12.0 * h.y, 12.0 * h.z});
   int checked = 0;
-  for (std::size_t k = 0; k < det.size(); ++k) {
-    if (det[k].rfind("LOAD CASE :", 0) != 0) continue;
-    const int caseNo = std::atoi(det[k].c_str() + 11);
-    std::vector<double> load;
-    std::array<double, 6> sum{}, scale{};
-    std::size_t pile = 0;
-    for (std::size_t j = k + 1; j < det.size() && det[j].rfind("LOAD CASE", 0) != 0; ++j) {
-      if (det[j].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") != std::string::npos && j + 1 < det.size())
-        load = numbers(det[j + 1]);
-      if (det[j].find("PILE TOP DISP. AND REACT. GLOBAL") == std::string::npos || j + 1 >= det.size()) continue;
-      const auto v = numbers(det[j + 1]);
-      ASSERT_GE(v.size(), 12u) << name << " case " << caseNo << ": " << det[j + 1];
-      ASSERT_LT(pile, ex.heads.size()) << name << " case " << caseNo << ": more piles than the example has";
-      const double X = 12.0 * ex.heads[pile].x, Y = 12.0 * ex.heads[pile].y, Z = 12.0 * ex.heads[pile].z;
-      ++pile;
-      const double Fx = v[6], Fy = v[7], Fz = v[8];
-      const std::array<double, 6> term{Fx, Fy, Fz, v[9] + Y * Fz - Z * Fy, v[10] + Z * Fx - X * Fz,
-                                       v[11] + X * Fy - Y * Fx};
-      for (int i = 0; i < 6; ++i) {
-        sum[static_cast<std::size_t>(i)] += term[static_cast<std::size_t>(i)];
-        scale[static_cast<std::size_t>(i / 3) * 3] += std::abs(term[static_cast<std::size_t>(i)]);
-      }
-    }
-    ASSERT_EQ(load.size(), 6u) << name << " case " << caseNo;
-    EXPECT_EQ(pile, ex.heads.size()) << name << " case " << caseNo;
-    // Forces share one scale, the sizes of the terms that cancel; moments the larger of
-    // theirs and the forces acting over 10 ft, since a lone pile at the origin or a
-    // free-turning head balances moments near zero. A converged case's residual passes,
-    // a missing pile or a wrong sign does not.
-    for (int i = 0; i < 6; ++i) {
-      const double s = i < 3 ? std::max(scale[0], 1.0) : std::max({scale[3], 120.0 * scale[0], 1.0});
-      EXPECT_NEAR(sum[static_cast<std::size_t>(i)], load[static_cast<std::size_t>(i)], 1e-5 * s)
-          << name << " case " << caseNo << " component " << i + 1;
-    }
+  for (const DetailSet& s : read_detail(dir_ / (name + ".detl"))) {
+    if (s.heading.rfind("LOAD CASE :", 0) != 0) continue;
+    expect_cap_balance(s, heads, 1e-5, name + " " + s.heading);
     ++checked;
   }
   EXPECT_EQ(checked, ex.cases);

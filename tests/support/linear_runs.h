@@ -1,0 +1,111 @@
+// Spatial runs of linear piles made from the input (user load-settlement, torque-rotation
+// and p-y curves: ka = 1e6 lb/in, kt = 1e6 lb-in/rad, Es = 1000 lb/in2, EI 7.5e10 lb-in2,
+// n = 100 over 100 ft), so that the cap and pile answers can be worked out by hand or
+// by a small dense solve, and readers of what such a run writes on the detail file.
+#pragma once
+
+#include <array>
+#include <sstream>
+#include <vector>
+
+#include "run/run_dir.h"
+#include "support/detail_file.h"
+#include "support/input_builder.h"
+
+namespace pilecap::testing {
+
+using Vec6 = std::array<double, 6>;
+
+inline ConcentratedLoad load_of(const Vec6& v) {
+  ConcentratedLoad q;
+  q.Fx = v[0];
+  q.Fy = v[1];
+  q.Fz = v[2];
+  q.Mx = v[3];
+  q.My = v[4];
+  q.Mz = v[5];
+  return q;
+}
+
+// A pile head at (Y, Z) ft with its connection code and BETA, ALPHA, THETA in degrees.
+struct PileAt {
+  double Y = 0, Z = 0;
+  int conn = 2;
+  double beta = 90, alpha = 0, theta = 0;
+};
+
+// One spatial run of linear piles, one case per load.
+inline RunSpec linear_run(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads) {
+  RunSpec s = minimal_spatial();
+  InputTables& in = s.in;
+  in.Option[5] = 1;
+  in.Option[6] = 1;
+  in.Option[7] = 1;
+  in.LsList.clear();
+  in.TrList.clear();
+  InputPile base = in.piles.Pile[0];
+  base.PySet = 1;
+  base.LsCurve = 1;
+  base.TrCurve = 1;
+  base.GenLsIndex = 0;
+  base.GenTrIndex = 0;
+  base.HeadToGround = 0.0;
+  in.piles.Pile.clear();
+  for (const PileAt& p : piles) {
+    InputPile q = base;
+    q.HeadY = p.Y;
+    q.HeadZ = p.Z;
+    q.ConnY = q.ConnZ = p.conn;
+    q.Beta = p.beta;
+    q.Alpha = p.alpha;
+    q.Theta = p.theta;
+    in.piles.Pile.push_back(q);
+  }
+  in.piles.Count = static_cast<std::int32_t>(piles.size());
+  make_linear_pile(in, 100, 100.0, 120.0, 110.0);
+  LoadCase proto = in.loadCaseTables.Case[0];
+  proto.Tolerance = 1e-10;
+  in.loadCaseTables.Case.clear();
+  for (const Vec6& v : loads) {
+    LoadCase c = proto;
+    c.Loads = {load_of(v)};
+    c.LoadCount = 1;
+    in.loadCaseTables.Case.push_back(c);
+  }
+  return s;
+}
+
+// The cap displacements of every solved case on channel 14.
+inline std::vector<Vec6> detail_displacements(const fs::path& file) {
+  std::vector<Vec6> out;
+  const auto lines = lines_of(file);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i] != "* DISPLACEMENT OF PILE CAP AT ORIGIN *") continue;
+    std::istringstream in(lines[i + 1]);
+    Vec6 v{};
+    for (double& x : v) in >> x;
+    out.push_back(v);
+  }
+  return out;
+}
+
+// The pile heads in cap axes, inches (every head lies in the plane X = 0).
+inline std::vector<HeadAt> heads_of(const std::vector<PileAt>& piles) {
+  std::vector<HeadAt> h;
+  for (const PileAt& p : piles) h.push_back({0.0, 12.0 * p.Y, 12.0 * p.Z});
+  return h;
+}
+
+// Every load case on the detail file balances its cap load. The cases converge to 1e-10,
+// so what is left is the rounding of the printed 9 digits.
+inline void expect_cases_balance(const fs::path& detail, const std::vector<PileAt>& piles, std::size_t cases) {
+  std::size_t checked = 0;
+  for (const DetailSet& s : read_detail(detail)) {
+    if (s.heading.rfind("LOAD CASE :", 0) != 0) continue;
+    expect_cap_balance(s, heads_of(piles), 1e-8, s.heading);
+    ++checked;
+  }
+  EXPECT_EQ(checked, cases);
+}
+
+}  // namespace pilecap::testing
