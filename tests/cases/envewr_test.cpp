@@ -219,12 +219,118 @@ TEST(PileReport, SelectionRules) {
       {-1, 0, 3, 0, {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23}},
       {-1, 1, 2, 2, {1, 2, 5, 6, 9, 12, 15, 18, 19, 20, 22, 24, 25}},
       {1, 1, 3, 1, {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25}},
+      // Plane, load case, user curve: all three clearings at once.
+      {1, 1, 2, 0, {2, 9, 12, 15, 19, 20, 22}},
   };
   for (const Case& c : cases) {
     PrintFlags f;
     f.fill(1);
     prtsel_clear(f, c.axial, c.sw, c.type, c.comb);
     EXPECT_EQ(kept(f), c.expect) << c.axial << c.sw << c.type << c.comb;
+  }
+}
+
+// The source of the flags: the running case's or combination's own flags for the
+// current results, the envelope flags of the cases or of the combinations otherwise;
+// the ratios only once a combination runs.
+TEST(PileReport, SelectionTakesTheFlagsOfTheSetOfResults) {
+  Writer w(1);
+  auto flags_of = [](std::initializer_list<int> qs) {
+    PrintFlags f{};
+    for (int q : qs) f[static_cast<std::size_t>(q - 1)] = 1;
+    return f;
+  };
+  InputTables& in = w.m->input;
+  in.loadCaseTables.Case[0].PrintFlags = flags_of({2, 9, 24});
+  in.caseListOptions.Cases = flags_of({3, 10, 25});
+  in.loadCombTables.Comb.resize(1);
+  in.loadCombTables.Comb[0].PrintFlags = flags_of({12, 25});
+  in.caseListOptions.Combinations = flags_of({4, 11, 24});
+  struct Case {
+    int mode, comb;
+    PrintFlags expect;
+  } cases[] = {
+      {0, 0, flags_of({2, 9})}, {1, 0, flags_of({3, 10})}, {0, 1, flags_of({12, 25})}, {1, 1, flags_of({4, 11, 24})}};
+  for (const Case& c : cases) {
+    w.m->pileAnalysis.caseFlags.CurrentComb = c.comb;
+    EXPECT_EQ(PRTSEL(*w.m, c.mode, 1, 1, 3), c.expect) << c.mode << " " << c.comb;
+  }
+}
+
+// One pile: every MINIMUM and MAXIMUM row of the summary repeats the pile's row, and
+// every pile number is 1; so do the Min. and Max. rows of the extremes along the pile.
+TEST(PileSummary, OnePileIsItsOwnMinimumAndMaximum) {
+  Writer w(1);
+  for (int k = 1; k <= 25; ++k) w.cur().Head(k, 1) = (k % 2 ? 1.0 : -1.0) * (1.5 * k + 0.25) * std::pow(10.0, k % 7 - 3);
+  for (int q = 1; q <= 25; ++q)
+    for (int j = 0; j <= 4; ++j) w.cur().Node(q, ResultSet::row_of_node(j + 1), 1) = std::sin(q + 0.7 * j) * std::pow(10.0, q % 5);
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  const auto sum = lines_of(w.file(18));
+  auto ones = [](const std::string& line, std::size_t columns) {
+    std::istringstream s(line.substr(line.find("Pile N.") + 7));
+    std::string t;
+    std::size_t n = 0;
+    while (s >> t) n += t == "1" ? 1 : 100;
+    return n == columns;
+  };
+  int tables = 0, along = 0;
+  for (std::size_t k = 3; k + 1 < sum.size(); ++k) {
+    if (sum[k].rfind("       MINIMUM  ", 0) == 0) {
+      ASSERT_LT(k + 3, sum.size());
+      ++tables;
+      const std::string row = sum[k - 2];
+      ASSERT_EQ(row.rfind("          1     ", 0), 0u) << row;
+      EXPECT_EQ(sum[k].substr(16), row.substr(16));
+      EXPECT_EQ(sum[k + 2].rfind("       MAXIMUM  ", 0), 0u);
+      EXPECT_EQ(sum[k + 2].substr(16), row.substr(16));
+      const std::size_t columns = (row.size() - 16) / 13;
+      EXPECT_TRUE(ones(sum[k + 1], columns)) << sum[k + 1];
+      EXPECT_TRUE(ones(sum[k + 3], columns)) << sum[k + 3];
+    }
+    if (sum[k].rfind("      Min.", 0) == 0 || sum[k].rfind("      Max.", 0) == 0) {
+      ++along;
+      const std::string row = sum[k - 3];
+      ASSERT_EQ(row.rfind("        1 ", 0), 0u) << row;
+      EXPECT_EQ(sum[k].substr(10), row.substr(10));
+      EXPECT_TRUE(ones(sum[k + 1], 17)) << sum[k + 1];
+    }
+  }
+  EXPECT_EQ(tables, 5);
+  EXPECT_EQ(along, 2);
+}
+
+// The depths of the extremes along a pile (n = 4, 1 ft apart): a constant quantity has
+// both at the head, a tie keeps the shallower node.
+TEST(PileScratch, DepthsOfTheExtremesAlongThePile) {
+  Writer w(1);
+  struct Case {
+    int q;
+    std::vector<double> nodes;
+    double min, minDepth, max, maxDepth;
+  } cases[] = {
+      {20, {7.5e10, 7.5e10, 7.5e10, 7.5e10, 7.5e10}, 7.5e10, 0, 7.5e10, 0},
+      {2, {5, 4, 3, 2, 1}, 1, 4, 5, 0},
+      {9, {0, 3, 1, 3, -2}, -2, 4, 3, 1},
+      {15, {2, -1, 5, -1, 0}, -1, 1, 5, 2},
+      {1, {0, 0, 0, 0, 0}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+    for (int j = 0; j <= 4; ++j) w.cur().Node(c.q, ResultSet::row_of_node(j + 1), 1) = c.nodes[static_cast<std::size_t>(j)];
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  std::vector<ScratchPile> piles;
+  std::string reason;
+  ASSERT_TRUE(parse_scratch(lines_of(w.scratch()), 1, piles, reason)) << reason;
+  const ScratchPile& p = piles[0];
+  for (const Case& c : cases) {
+    const std::size_t i = static_cast<std::size_t>(c.q - 1);
+    EXPECT_DOUBLE_EQ(p.min[i], c.min) << c.q;
+    EXPECT_DOUBLE_EQ(p.minDepth[i], c.minDepth) << c.q;
+    EXPECT_DOUBLE_EQ(p.max[i], c.max) << c.q;
+    EXPECT_DOUBLE_EQ(p.maxDepth[i], c.maxDepth) << c.q;
   }
 }
 
