@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
-#include "common/field_writers.h"
 #include "common/model.h"
-#include "common/status_messages.h"
 #include "common/units.h"
 #include "io/format.h"
 #include "soil/eqdepth.h"
@@ -22,11 +19,6 @@
 #include "soil/soil_props.h"
 
 namespace pilecap {
-
-namespace {
-constexpr double kFloor = 1e-14;
-constexpr double kFullPi = 3.141592653589793;
-}  // namespace
 
 void PYFACTOR(const Model& m, std::int32_t p, std::int32_t& set, double x, double& pm, double& ym) {
   const auto& fs = m.pileTables.arrays.FactorSet;
@@ -60,199 +52,32 @@ void PYFACTOR(const Model& m, std::int32_t p, std::int32_t& set, double x, doubl
 
 namespace pyframe {
 
-void reduction_factors(const Model& m, std::int32_t q, double& rfp, double& rfy) {
-  const auto& g = m.input.groupReductionFactors;
-  const std::size_t s = pile_slot(q);
-  rfp = s < g.PFactor1.size() ? g.PFactor1[s] : 1.0;
-  rfy = s < g.YFactor1.size() ? g.YFactor1[s] : 1.0;
-}
-
-void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile) {
-  const Model& m = c.m;
-  c.k = k;
-  c.p = p;
-  c.q = rfPile;
-  const std::int32_t set = m.pileTables.PileGroupOf[pile_slot(p)];
-  c.n = m.pileTables.GroupIncrements[set_slot(set)];
-  c.ctx = m.runControl.PyContext;
-  c.analysis = c.ctx == 0;
-  c.reportFlag = m.runControl.PyReportFlag != 0;
-  c.store = m.lateralSoil.curveExport.StoreFlag;
-  c.loading = m.runControl.LoadingOption;
-  c.unitSystem = m.UnitSystem;
-  c.analysisType = m.runStatus.AnalysisType;
-  c.capOption = m.input.capInput.EmbeddedCapOption;
-  c.capWidth = m.input.capInput.Width;
-  c.capThickness = m.input.capInput.Thickness;
-  c.pi = m.runConstants.Pi;
-  c.headDepth = m.pileTables.PileHeadDepth[pile_slot(p)];
-  c.headToGround = m.pileTables.arrays.HeadToGround[pile_slot(p)];
-  c.ground = c.headDepth + c.headToGround;
-  c.movement = c.analysis && m.input.soilMovement.PointCount > 0;
-  c.useDepthFactors = m.input.depthFactorSets.UseFlag == 1;
-  reduction_factors(m, c.analysis ? p : rfPile, c.rfp, c.rfy);
-}
-
-std::string list_directed(double x) {
-  char buf[64];
-  std::string body;
-  if (x == 0.0) {
-    body = "0.0000000000000000";
-  } else {
-    std::snprintf(buf, sizeof buf, "%.16e", x);
-    const std::string e(buf);
-    const std::size_t epos = e.find('e');
-    const int ex = std::stoi(e.substr(epos + 1));
-    if (ex >= -1 && ex <= 16) {
-      std::snprintf(buf, sizeof buf, "%.*f", 16 - ex, x);
-      body = std::string(buf);
-      body = std::string(20 > body.size() ? 20 - body.size() : 0, ' ') + body + "     ";
-      return " " + body;
-    }
-    std::snprintf(buf, sizeof buf, "%sE%c%03d", e.substr(0, epos).c_str(), ex < 0 ? '-' : '+', std::abs(ex));
-    body = std::string(buf);
-    return " " + std::string(25 > body.size() ? 25 - body.size() : 0, ' ') + body;
-  }
-  return " " + std::string(20 - body.size(), ' ') + body + "     ";
-}
-
-void no_default(Call& c, std::int32_t L, const char* parameter, std::int32_t& status) {
-  static const io::Format f("(/,5X,'**** ERROR ****',/,5X,'SOIL LAYER',I4,', CRITERION',I4,': ',A,"
-                            "' IS ZERO OR NEGATIVE',/,5X,'AND NO DEFAULT EXISTS FOR THE UNIT SYSTEM',I3,"
-                            "' AND THE LOADING OPTION',I3)");
-  const std::int32_t code = c.m.soilTables.layers.criterion(L);
-  write_block(c.env.sink, f,
-              {std::int64_t{L}, std::int64_t{code}, std::string_view(parameter), std::int64_t{c.unitSystem},
-               std::int64_t{c.loading}},
-              {16, 10});
-  if (status == 0) status = kStatusNoDefault;
-  if (c.env.failureDetail && c.env.failureDetail->empty()) {
-    c.env.failureDetail->push_back("    SOIL LAYER " + std::to_string(L) + ", PARAMETER " + parameter);
-  }
-}
-
 namespace {
-
-// ---- the node loop shared by the criteria ----
-
-enum class PairRule { Common, Raw, Elastic };
-
-struct Traits {
-  bool capPass;
-  bool capAsPile;
-  bool floor;
-  bool pHasRfp;  // the curve's P already carries the p-multiplier
-  std::int32_t exportKind;
-  PairRule pair;
-};
-
-struct Layer {
-  std::int32_t L = 0, first = 0, last = 0;
-  double dz = 0.0;  // vertical spacing at the layer's first node
-  double S = 0.0;   // running resistance sum of this call
-};
-
-struct Node {
-  std::int32_t j = 0;
-  bool capPass = false;
-  double x = 0.0, s = 0.0, z = 0.0, D = 0.0;
-  double pm = 1.0, ym = 1.0;
-  bool factors = false;  // depth factors apply
-};
-
-double node_depth(const Call& c, std::int32_t j) { return c.m.soilTables.nodes.NodeDepth(j, c.p); }
-
-std::size_t at(std::int32_t j) { return static_cast<std::size_t>(j - 1); }
-
-double& layer_sum(Call& c, std::int32_t L) { return c.m.lateralSoil.LayerResistanceSum(L, c.p); }
-double& eq_depth(Call& c, std::int32_t L) { return c.m.lateralSoil.EquivalentDepth(L, c.p); }
-
-// The frame's resistance sum with `pu` as the ultimate resistance of the node.
-void add_common_sum(Call& c, Layer& lay, const Node& nd, double pu, double startPu) {
-  const bool firstBelow = nd.j == lay.first && lay.L >= 2;
-  if (!firstBelow) {
-    if (lay.L == 1 && c.headToGround <= 0.0 && lay.S <= 0.0) lay.S = -0.5 * startPu * c.headToGround;
-    lay.S = lay.S + lay.dz * pu;
-    layer_sum(c, lay.L) = lay.S;
-  }
-  if (nd.j == lay.last) {
-    lay.S = lay.S + (c.m.soilTables.layers.bottom(lay.L) - nd.x) * pu;
-    layer_sum(c, lay.L) = lay.S;
-  }
-}
-
-// depth/diameter at zi below the ground, as the pile's section lookups give it.
-class PileRatio final : public DepthRatio {
- public:
-  explicit PileRatio(const Call& c) : c_(c) {}
-  double operator()(double zi) const override { return ratio_at(c_, zi); }
-  static double ratio_at(const Call& c, double zi) {
-    const double x = c.ground + zi;
-    const double D = c.ctx == -1 ? c.m.runConstants.FixedDiameter : SECTDIA(c.m.pileTables, c.p, c.k, x);
-    if (!(D > 0.0)) return 0.0;
-    return (x - c.ground) / D;
-  }
-
- private:
-  const Call& c_;
-};
-
-// Settles EquivalentDepth[L][p] through the layer's branch; where the branch has no
-// sound answer the layer top's true depth is stored.
-void settle_eqdepth(Call& c, const Layer& lay, const Node& nd, EqDepthInput in) {
-  double S = 0.0;
-  for (std::int32_t l = 1; l < lay.L; ++l) S += c.m.lateralSoil.LayerResistanceSum(l, c.p);
-  in.S = S;
-  in.code = c.m.soilTables.layers.criterion(lay.L);
-  in.loading = c.loading;
-  in.zn = nd.z < 1e-7 ? nd.x - c.m.soilTables.layers.top(1) : nd.z;
-  double z = 0.0;
-  if (eqdepth_solve(in, PileRatio(c), z)) {
-    eq_depth(c, lay.L) = z;
-  } else {
-    eq_depth(c, lay.L) = c.m.soilTables.layers.top(lay.L) - c.headDepth - c.headToGround;
-  }
-}
-
-bool settles(const Call& c, const Layer& lay, const Node& nd) {
-  return lay.L >= 2 && nd.j == lay.first && c.analysis &&
-         c.m.lateralSoil.EquivalentDepth(lay.L, c.p) < 1e-6;
-}
-
-void store_top_depth(Call& c, const Layer& lay) {
-  eq_depth(c, lay.L) = c.m.soilTables.layers.top(lay.L) - c.headDepth - c.headToGround;
-}
-
-io::Channel& ch(Call& c, int unit) { return c.m.channels[unit]; }
-
-void write_depth17(Call& c, double x) { ch(c, 17).write_line(list_directed(x)); }
-
-std::string force_per(const Model& m, std::string_view len, const char* power) {
-  return std::string(m.unitLabels.OutForce3()) + "/" + std::string(len) + power;
-}
 
 // ---- soft clay (1, 13, 14) ----
 
 struct SoftClay {
-  static constexpr Traits kTraits{true, true, true, false, 1, PairRule::Common};
-  SoftClayKind kind = SoftClayKind::Plain;
+  static constexpr Traits kTraits{.warnsSmall = true};
+  SoftClayKind variant = SoftClayKind::Plain;
   double c = 0.0, gamma = 0.0, e50 = 0.0, J = 0.5, k = 0.0;
   SoftClayCurve curve;
 
-  bool lookup(Call& cl, const Node& nd, std::int32_t& status) {
+  std::int32_t kind() const { return 1; }
+
+  bool lookup(Call& cl, Layer&, const Node& nd, std::int32_t& status) {
     c = SOILSTR(cl.m, nd.x, status, cl.env.sink);
     if (status != 0) return false;
     gamma = GAMAVG(cl.m, nd.x, status, cl.env.sink);
     if (status != 0) return false;
     e50 = SOILE50(cl.m, nd.x);
-    J = kind == SoftClayKind::Plain ? 0.5 : SOILJ(cl.m, nd.x);
-    if (kind == SoftClayKind::WithK) k = SOILK(cl.m, nd.x);
+    J = variant == SoftClayKind::Plain ? 0.5 : SOILJ(cl.m, nd.x);
+    if (variant == SoftClayKind::WithK) k = SOILK(cl.m, nd.x);
     return true;
   }
 
   bool prepare(Call& cl, Layer& lay, const Node& nd, std::int32_t& status) {
     if (e50 <= 0.0) E50CLAY(c, e50, cl.unitSystem);
-    if (kind == SoftClayKind::WithK && k <= 0.0) {
+    if (variant == SoftClayKind::WithK && k <= 0.0) {
       KSTCLAY(c, k, cl.unitSystem, cl.loading);
       if (k <= 0.0) {
         no_default(cl, lay.L, "K", status);
@@ -262,23 +87,17 @@ struct SoftClay {
     double zeq = nd.z;
     if (lay.L >= 2) {
       if (settles(cl, lay, nd)) {
-        const auto& layers = cl.m.soilTables.layers;
-        if (layers.criterion(lay.L - 1) == layers.criterion(lay.L) ||
-            soft_clay_transition(c, gamma, nd.D, J) < nd.z) {
-          store_top_depth(cl, lay);
-        } else {
-          EqDepthInput in;
-          in.b = nd.D;
-          in.c = c;
-          in.gamma = gamma;
-          in.J = J;
-          settle_eqdepth(cl, lay, nd, in);
-        }
+        EqDepthInput in;
+        in.b = nd.D;
+        in.c = c;
+        in.gamma = gamma;
+        in.J = J;
+        settle(cl, lay, nd, !(soft_clay_transition(c, gamma, nd.D, J) < nd.z), in);
       }
       zeq = nd.z >= 1e-6 ? cl.m.lateralSoil.EquivalentDepth(lay.L, cl.p) - cl.m.soilTables.layers.top(lay.L) + nd.x
                          : 0.0;
     }
-    curve = soft_clay_curve(kind, c, gamma, nd.D, nd.z, zeq, e50, J, k, cl.loading);
+    curve = soft_clay_curve(variant, c, gamma, nd.D, nd.z, zeq, e50, J, k, cl.loading);
     // The layer's sum: spacing at the first node, the cyclic resistance in cyclic
     // loading, no term below the last node.
     if (!(nd.j == lay.first && lay.L >= 2)) {
@@ -293,30 +112,25 @@ struct SoftClay {
     return true;
   }
 
-  double P(double Y) const { return curve.p(Y); }
-  double small_modulus() const { return curve.small_modulus(); }
+  CurvePoint point(const Call& cl, const Node& nd, double Y) const {
+    return secant_point(cl, nd, Y, curve.p(Y), Y < kFloor, [&] { return curve.small_modulus(); });
+  }
   double own_point(std::int32_t i) const {
     static constexpr double f[17] = {0.0, 0.00025, 0.0025, 0.0075, 0.02, 0.04, 0.06, 0.1, 0.15,
                                      0.225, 0.3, 0.4, 0.5, 0.65, 0.8, 1.0, 1.2};
     return f[i - 1] * (8.0 * curve.y50);
   }
   bool prints(const Call& cl) const { return cl.reportFlag && cl.store != 1; }
-  bool warns_small() const { return true; }
-  const io::Format& point17() const {
-    static const io::Format f("(1P,2(1X,G15.8))");
-    return f;
-  }
   void header(Call& cl, const Node& nd) const {
     const Model& m = cl.m;
     const UnitLabels& u = m.unitLabels;
     io::Channel& o = ch(cl, 32);
-    const bool withJ = kind != SoftClayKind::Plain;
+    const bool withJ = variant != SoftClayKind::Plain;
     static const io::Format h1("(/,9X,'DEPTH BELOW GS',6X,'DIAM',9X,'C',9X,'GAMMA',9X,'E50')");
     static const io::Format h1j("(/,9X,'DEPTH BELOW GS',6X,'DIAM',9X,'C',9X,'GAMMA',9X,'E50',11X,'J')");
     static const io::Format h2("(15X,A2,13X,A2,7X,A3,'/',A2,'**','2',4X,A3,'/',A2,'**','3')");
     static const io::Format h3("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4)");
     static const io::Format h3j("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4,E12.4)");
-    static const io::Format h4("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
     static const io::Format h5("(/,37X,'Y,',A2,13X,'P,',A3,'/',A2)");
     o.write(withJ ? h1j : h1, {});
     o.write(h2, {u.LargeLength2(), u.SectionLength2(), u.OutForce3(), u.LargeLength2(), u.OutForce3(),
@@ -327,7 +141,7 @@ struct SoftClay {
     } else {
       o.write(h3, {OUTFT(m, nd.z), OUTMM(m, nd.D), cp, gp, e50});
     }
-    o.write(h4, {OUTFT(m, curve.zeq), u.LargeLength2()});
+    write_eq_depth(cl, curve.zeq);
     o.write(h5, {u.SmallLength2(), u.OutForce3(), u.SmallLength2()});
     write_depth17(cl, nd.x);
   }
@@ -336,13 +150,15 @@ struct SoftClay {
 // ---- sand (4) ----
 
 struct Sand {
-  static constexpr Traits kTraits{true, true, true, false, 4, PairRule::Common};
+  static constexpr Traits kTraits{};
   double gamma = 0.0, phi = 0.0, k = 0.0;
   double zc = 0.0, A = 0.0, B = 0.0;
   SandUltimate u;
   SandCurve curve;
 
-  bool lookup(Call& cl, const Node& nd, std::int32_t& status) {
+  std::int32_t kind() const { return 4; }
+
+  bool lookup(Call& cl, Layer&, const Node& nd, std::int32_t& status) {
     gamma = GAMAVG(cl.m, nd.x, status, cl.env.sink);
     if (status != 0) return false;
     phi = SOILPHI(cl.m, nd.x, status, cl.env.sink);
@@ -364,26 +180,12 @@ struct Sand {
     if (lay.L >= 2) {
       if (settles(cl, lay, nd)) {
         const SandUltimate at = sand_ultimate(a, gamma, nd.z, nd.z, nd.D);
-        const auto& layers = cl.m.soilTables.layers;
-        if (layers.criterion(lay.L - 1) != layers.criterion(lay.L) && !(at.pst > at.psd)) {
-          EqDepthInput in;
-          in.b = nd.D;
-          in.gamma = gamma;
-          in.phi = a.phi;
-          in.alpha = a.alpha;
-          in.beta = a.beta;
-          in.K0 = a.K0;
-          in.Ka = a.Ka;
-          in.tb2 = std::pow(std::tan(a.beta), 2);
-          settle_eqdepth(cl, lay, nd, in);
-        } else {
-          store_top_depth(cl, lay);
-        }
+        settle(cl, lay, nd, !(at.pst > at.psd), wedge_eq_input(a, nd.D, gamma, 0.0));
       }
-      zc = nd.z < 1e-6 ? 0.0 : (nd.x - cl.m.soilTables.layers.top(lay.L)) + cl.m.lateralSoil.EquivalentDepth(lay.L, cl.p);
+      zc = used_depth(cl, lay, nd);
     }
     u = sand_ultimate(a, gamma, nd.z, zc, nd.D);
-    const double ratio = PileRatio::ratio_at(cl, zc);
+    const double ratio = depth_ratio(cl, zc, true);
     A = sand_A(ratio, cl.loading);
     B = sand_B(ratio, cl.loading);
     curve = sand_curve(std::min(u.pst, u.psd), A, B, nd.D, k * zc, zc);
@@ -391,8 +193,9 @@ struct Sand {
     return true;
   }
 
-  double P(double Y) const { return curve.p(Y); }
-  double small_modulus() const { return curve.kz; }
+  CurvePoint point(const Call& cl, const Node& nd, double Y) const {
+    return secant_point(cl, nd, Y, curve.p(Y), Y < kFloor, [&] { return curve.kz; });
+  }
   double own_point(std::int32_t i) const {
     const double ym = curve.ym, yu = curve.yu;
     const double base = curve.yk <= ym ? curve.yk : ym / 10.0;
@@ -407,11 +210,6 @@ struct Sand {
     return 1.2 * yu;
   }
   bool prints(const Call& cl) const { return cl.reportFlag && cl.store != 1; }
-  bool warns_small() const { return false; }
-  const io::Format& point17() const {
-    static const io::Format f("(1P,2(1X,G15.8))");
-    return f;
-  }
   void header(Call& cl, const Node& nd) const {
     const Model& m = cl.m;
     const UnitLabels& lb = m.unitLabels;
@@ -420,14 +218,13 @@ struct Sand {
         "(/,11X,'DEPTH BELOW GS',6X,'DIAM',6X,'PHI',5X,'GAMMA',10X,'A',9X,'B',15X,'PCT',7X,'PCD')");
     static const io::Format h2("(17X,A2,13X,A2,13X,A)");
     static const io::Format h3("(10X,F10.2,5X,F10.2,F10.2,E10.2,F10.2,F10.2,10X,E10.2,E10.2)");
-    static const io::Format h4("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
     static const io::Format h5("(/,38X,'Y',19X,'P',/,38X,A2,15X,A)");
     o.write(h1, {});
     const std::string uw = force_per(m, lb.LargeLength2(), "**3");
     o.write(h2, {lb.LargeLength2(), lb.SectionLength2(), std::string_view(uw)});
     o.write(h3, {OUTFT(m, nd.z), OUTMM(m, nd.D), phi * 180.0 / cl.pi, OUTKIP(m, OUTFT3(m, gamma)), A, B,
                  OUTKIP(m, u.pst), OUTKIP(m, u.psd)});
-    o.write(h4, {OUTFT(m, zc), lb.LargeLength2()});
+    write_eq_depth(cl, zc);
     const std::string fl = force_per(m, lb.SmallLength2(), "");
     o.write(h5, {lb.SmallLength2(), std::string_view(fl)});
     write_depth17(cl, nd.x);
@@ -437,12 +234,14 @@ struct Sand {
 // ---- API sand (8) ----
 
 struct ApiSand {
-  static constexpr Traits kTraits{true, true, true, false, 8, PairRule::Raw};
+  static constexpr Traits kTraits{.pair = PairRule::Raw, .plot = PlotPoint::Gap2};
   double gamma = 0.0, phi = 0.0, k = 0.0, c = 0.0;
   double zc = 0.0;
   ApiSandCurve curve;
 
-  bool lookup(Call& cl, const Node& nd, std::int32_t& status) {
+  std::int32_t kind() const { return 8; }
+
+  bool lookup(Call& cl, Layer&, const Node& nd, std::int32_t& status) {
     gamma = GAMAVG(cl.m, nd.x, status, cl.env.sink);
     if (status != 0) return false;
     phi = SOILPHI(cl.m, nd.x, status, cl.env.sink);
@@ -479,24 +278,9 @@ struct ApiSand {
       if (settles(cl, lay, nd)) {
         const double shallow = (co.C1 * nd.z + co.C2 * nd.D) * gamma * nd.z;
         const double deep = co.C3 * nd.D * gamma * nd.z;
-        const auto& layers = cl.m.soilTables.layers;
-        if (layers.criterion(lay.L - 1) != layers.criterion(lay.L) && !(shallow > deep)) {
-          EqDepthInput in;
-          in.b = nd.D;
-          in.c = c;
-          in.gamma = gamma;
-          in.phi = a.phi;
-          in.alpha = a.alpha;
-          in.beta = a.beta;
-          in.K0 = a.K0;
-          in.Ka = a.Ka;
-          in.tb2 = std::pow(std::tan(a.beta), 2);
-          settle_eqdepth(cl, lay, nd, in);
-        } else {
-          store_top_depth(cl, lay);
-        }
+        settle(cl, lay, nd, !(shallow > deep), wedge_eq_input(a, nd.D, gamma, c));
       }
-      zc = nd.z < 1e-6 ? 0.0 : (nd.x - cl.m.soilTables.layers.top(lay.L)) + cl.m.lateralSoil.EquivalentDepth(lay.L, cl.p);
+      zc = used_depth(cl, lay, nd);
     }
     curve = api_sand_curve(co, gamma, nd.z, zc, nd.D, k * zc, cl.loading);
     // The layer-1 start term takes the reaction at 3b/80 rather than the ultimate one.
@@ -509,8 +293,9 @@ struct ApiSand {
     return true;
   }
 
-  double P(double Y) const { return curve.p(Y); }
-  double small_modulus() const { return curve.kz; }
+  CurvePoint point(const Call& cl, const Node& nd, double Y) const {
+    return secant_point(cl, nd, Y, curve.p(Y), Y < kFloor, [&] { return curve.kz; });
+  }
   double own_point(std::int32_t i) const {
     const double a = 1.8317807 * curve.yr, c99 = 2.646653 * curve.yr, cc = 4.951636 * curve.yr;
     if (i == 1) return 0.0;
@@ -524,11 +309,6 @@ struct ApiSand {
     return 1.2 * cc;
   }
   bool prints(const Call& cl) const { return cl.ctx != 0 && cl.store == 0; }
-  bool warns_small() const { return false; }
-  const io::Format& point17() const {
-    static const io::Format f("(1P,2(2X,G15.8))");
-    return f;
-  }
   void header(Call& cl, const Node& nd) const {
     const Model& m = cl.m;
     const UnitLabels& lb = m.unitLabels;
@@ -537,14 +317,13 @@ struct ApiSand {
         "(//,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'PCT',7X,'PCD')");
     static const io::Format h2("(7X,A2,8X,A2,12X,A)");
     static const io::Format h3("(F10.2,F10.2,F10.1,E10.3,F10.2,F10.2,E10.3,E10.3)");
-    static const io::Format h4("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
     static const io::Format h5("(/,37X,'Y',19X,'P',/,37X,A2,16X,A)");
     o.write(h1, {});
     const std::string uw = force_per(m, lb.LargeLength2(), "**3");
     o.write(h2, {lb.LargeLength2(), lb.SectionLength2(), std::string_view(uw)});
     o.write(h3, {OUTFT(m, nd.z), OUTMM(m, nd.D), phi * 180.0 / cl.m.runConstants.Pi, OUTKIP(m, OUTFT3(m, gamma)),
                  curve.A, 0.0, OUTKIP(m, curve.shallow), OUTKIP(m, curve.deep)});
-    o.write(h4, {OUTFT(m, zc), lb.LargeLength2()});
+    write_eq_depth(cl, zc);
     const std::string fl = force_per(m, lb.SmallLength2(), "");
     o.write(h5, {lb.SmallLength2(), std::string_view(fl)});
     write_depth17(cl, nd.x);
@@ -554,11 +333,13 @@ struct ApiSand {
 // ---- elastic subgrade (12) ----
 
 struct Elastic {
-  static constexpr Traits kTraits{false, false, false, true, 6, PairRule::Elastic};
+  static constexpr Traits kTraits{.capPass = false, .pair = PairRule::Elastic, .plot = PlotPoint::Trailing};
   double st = 0.0, k = 0.0, gamma = 0.0, b = 0.0;
   ElasticCurve curve;
 
-  bool lookup(Call& cl, const Node& nd, std::int32_t& status) {
+  std::int32_t kind() const { return 6; }
+
+  bool lookup(Call& cl, Layer&, const Node& nd, std::int32_t& status) {
     st = SOILSTR(cl.m, nd.x, status, cl.env.sink);
     if (status != 0) return false;
     k = SOILK(cl.m, nd.x);
@@ -570,15 +351,15 @@ struct Elastic {
     curve = elastic_curve(k, st, nd.D, cl.rfp);
     return true;
   }
-  double P(double Y) const { return curve.P(Y); }
-  double small_modulus() const { return curve.kb; }
+  // The curve's P carries RF_p already; no floor, the initial modulus at Y = 0 only.
+  CurvePoint point(const Call& cl, const Node& nd, double Y) const {
+    const double P = curve.P(Y);
+    double es = Y == 0.0 ? curve.kb / cl.rfy : P / (Y * cl.rfy);
+    if (nd.factors) es = es * nd.pm / nd.ym;
+    return {P, es, false};
+  }
   double own_point(std::int32_t i) const { return (i - 1) * curve.report_step(b); }
   bool prints(const Call& cl) const { return cl.ctx != 0; }
-  bool warns_small() const { return false; }
-  const io::Format& point17() const {
-    static const io::Format f("(1P,1X,2(G15.8,2X))");
-    return f;
-  }
   void header(Call& cl, const Node& nd) const {
     const Model& m = cl.m;
     const UnitLabels& lb = m.unitLabels;
@@ -597,159 +378,6 @@ struct Elastic {
     write_depth17(cl, nd.x);
   }
 };
-
-// One criterion over the nodes of layer L: passes, per-node steps, points loop.
-template <class Crit>
-void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
-  constexpr Traits T = Crit::kTraits;
-  Model& m = c.m;
-  auto& nodes = m.soilTables.nodes;
-  Layer lay;
-  lay.L = L;
-  lay.first = nodes.FirstNode(L, c.p);
-  lay.last = nodes.LastNode(L, c.p);
-  if (lay.last < lay.first) return;
-  lay.dz = lay.first < limits::MaxNodesPerPile ? node_depth(c, lay.first + 1) - node_depth(c, lay.first) : 0.0;
-  auto& exp = m.lateralSoil.curveExport;
-  const std::int32_t reqCount = m.lateralSoil.pyReport.CurrentPointCount;
-
-  const bool capPass = T.capPass && c.capOption >= 1;
-  for (int pass = capPass ? 0 : 1; pass < 2; ++pass) {
-    const bool cap = pass == 0;
-    if (cap && lay.first != 1) continue;
-    const std::int32_t j0 = cap ? 1 : lay.first, j1 = cap ? 1 : lay.last;
-    for (std::int32_t j = j0; j <= j1; ++j) {
-      Node nd;
-      nd.j = j;
-      nd.capPass = cap;
-      nd.x = node_depth(c, j);
-      nd.s = nodes.NodeSoilWork(j, c.p);
-      if (c.useDepthFactors) {
-        std::int32_t set = 0;
-        PYFACTOR(m, c.p, set, nd.x, nd.pm, nd.ym);
-        nd.factors = set >= 1;
-      }
-      if (j == lay.first) {
-        lay.S = 0.0;
-        layer_sum(c, L) = 0.0;
-      }
-      nd.D = SECTDIA(m.pileTables, c.p, c.k, nd.s);
-      if ((cap && c.capOption == 1) || (T.capAsPile && c.env.capAsPile)) nd.D = c.capWidth;
-      if (!crit.lookup(c, nd, status)) return;
-      c.Es[at(j)] = 0.0;
-      nd.z = nd.x - c.headDepth - c.headToGround;
-      if (c.store == 1) {
-        exp.Kind = T.exportKind;
-        exp.BelowGround = nd.z >= 1e-6 ? 1 : 0;
-        exp.Depth = nd.z;
-      }
-      if (nd.z < 1e-6) continue;
-      if (T.capPass && c.reportFlag) {
-        const bool inCap = nd.x >= c.headDepth - c.capThickness && nd.x <= c.headDepth;
-        if (cap && !inCap) break;
-        if (!cap && c.capOption == 1 && inCap) continue;
-      }
-      const bool capReaction = cap && c.capOption == 1;
-      // Without a diameter the curve has no meaning: no spring at this node.
-      if (!(nd.D > 0.0)) {
-        c.pr[at(j)] = 0.0;
-        if (capReaction) m.lateralSoil.cap_reaction(c.p) = 0.0;
-        continue;
-      }
-      if (!crit.prepare(c, lay, nd, status)) return;
-      // Each criterion has its own condition for its block; a few (elastic, vuggy) print
-      // it in export mode too, while the points themselves go to the store there.
-      const bool printing = !c.analysis && crit.prints(c);
-      if (printing) crit.header(c, nd);
-
-      const std::int32_t N = c.analysis ? 1 : (reqCount < 1 ? 17 : reqCount);
-      for (std::int32_t i = 1; i <= N; ++i) {
-        const double yj = c.y[at(j)];
-        double Y = std::fabs(yj);
-        if (!c.analysis) {
-          if (reqCount < 1) {
-            Y = crit.own_point(i);
-          } else if (c.store == 0) {
-            const auto& reqs = m.input.pyOutputRequests.Request;
-            const auto cur = static_cast<std::size_t>(m.lateralSoil.pyReport.CurrentCurve - 1);
-            Y = cur < reqs.size() && static_cast<std::size_t>(i - 1) < reqs[cur].Deflections.size()
-                    ? reqs[cur].Deflections[static_cast<std::size_t>(i - 1)]
-                    : 0.0;
-          } else {
-            const auto& d = m.input.curveExport.Deflections;
-            Y = static_cast<std::size_t>(i - 1) < d.size() ? d[static_cast<std::size_t>(i - 1)] : 0.0;
-          }
-        }
-        double mag = 0.0;
-        if (c.movement) {
-          if (c.analysisType == 2) {
-            mag = c.m1[at(j)];  // the plane analysis passes a signed movement
-          } else {
-            mag = std::sqrt(c.m1[at(j)] * c.m1[at(j)] + c.m2[at(j)] * c.m2[at(j)]);
-          }
-          Y = std::fabs(yj - mag);
-        }
-        const double P = crit.P(Y);
-        double es;
-        const bool small = T.floor ? Y < kFloor : false;
-        if (small) {
-          es = crit.small_modulus();
-        } else {
-          if (!T.floor && Y == 0.0) {
-            es = crit.small_modulus() / c.rfy;
-          } else {
-            es = (T.pHasRfp ? P : c.rfp * P) / (Y * c.rfy);
-          }
-          if (nd.factors) es = es * nd.pm / nd.ym;
-        }
-        c.Es[at(j)] = es;
-        if (c.movement) c.EsM[at(j)] = es * mag;
-        const double R = c.rfp * P;
-        double r = yj <= mag ? R : -R;
-        if (nd.factors) r = r * nd.pm;
-        c.pr[at(j)] = r;
-        if (capReaction) m.lateralSoil.cap_reaction(c.p) = P;
-        if (c.analysis) break;
-
-        // The printed or exported pair.
-        double Yp, Pp;
-        const double yf = nd.factors ? nd.ym : 1.0, pf = nd.factors ? nd.pm : 1.0;
-        if (capReaction) {
-          Yp = Y;
-          Pp = P;
-        } else if (T.pair == PairRule::Raw) {
-          Yp = Y;
-          Pp = P;
-        } else if (T.pair == PairRule::Elastic) {
-          Yp = Y * c.rfy * yf;
-          Pp = c.rfy * P * pf;
-        } else {
-          Yp = Y * c.rfy * yf;
-          Pp = R * pf;
-        }
-        if (c.store == 1) {
-          if (i <= limits::MaxCurvePairs) {
-            exp.Y[static_cast<std::size_t>(i - 1)] = Yp;
-            exp.P[static_cast<std::size_t>(i - 1)] = Pp;
-          }
-          continue;
-        }
-        if (printing && crit.warns_small() && i > 1 && small) {
-          static const io::Format w(
-              "(/,29X,'**** WARNING ****',/,5X,'DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM',/,5X,"
-              "'USED A SOIL MODULUS OF ',E12.4)");
-          ch(c, 32).write(w, {es});
-        }
-        io::Channel& o = ch(c, 32);
-        WRBLNK(o, 21);
-        WRREAL(o, 20, 5, Yp);
-        WRREAL(o, 20, 5, OUTKIP(m, Pp));
-        WREOL(o);
-        ch(c, 17).write(crit.point17(), {Yp, Pp});
-      }
-    }
-  }
-}
 
 // ---- user curves inside a layer (5) ----
 
@@ -774,13 +402,22 @@ void PYUSERLY(Call& c, std::int32_t L) {
   auto curve = [&](std::int32_t i) -> const UserPyCurve& { return set->Curve[static_cast<std::size_t>(i - 1)]; };
   std::int32_t cp = 2;
   bool ended = false;
+  // Said once per layer: the pile's curves end above a node.
+  auto curves_end = [&] {
+    if (ended) return;
+    c.env.sink.line(32, "");
+    c.env.sink.line(32, "");
+    c.env.sink.line(32, "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE");
+    c.env.pileState = 5;
+    ended = true;
+  };
   double S = 0.0;
   for (int pass = c.capOption >= 1 ? 0 : 1; pass < 2; ++pass) {
     const bool cap = pass == 0;
     if (cap && first != 1) continue;
     const std::int32_t j0 = cap ? 1 : first, j1 = cap ? 1 : last;
     for (std::int32_t j = j0; j <= j1; ++j) {
-      const double x = (cap && c.capOption == 1) ? 0.99 * c.headDepth : node_depth(c, j);
+      const double x = (cap && c.capOption == 1) ? 0.99 * c.headDepth : nodes.NodeDepth(j, c.p);
       double pm = 1.0, ym = 1.0;
       bool factors = false;
       if (c.useDepthFactors) {
@@ -793,13 +430,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
         layer_sum(c, L) = 0.0;
       }
       if (count < 1) {
-        if (!ended) {
-          c.env.sink.line(32, "");
-          c.env.sink.line(32, "");
-          c.env.sink.line(32, "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE");
-          c.env.pileState = 5;
-          ended = true;
-        }
+        curves_end();
         continue;
       }
       std::int32_t lo, hi;
@@ -808,13 +439,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
       } else {
         while (cp <= count && curve(cp).Depth < x) ++cp;
         if (cp > count) {
-          if (!ended) {
-            c.env.sink.line(32, "");
-            c.env.sink.line(32, "");
-            c.env.sink.line(32, "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE");
-            c.env.pileState = 5;
-            ended = true;
-          }
+          curves_end();
           lo = hi = count;
         } else {
           hi = cp;
@@ -824,7 +449,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
       double mag = 0.0;
       double v = c.y[at(j)];
       if (c.movement) {
-        mag = c.analysisType == 2 ? c.m1[at(j)] : std::sqrt(c.m1[at(j)] * c.m1[at(j)] + c.m2[at(j)] * c.m2[at(j)]);
+        mag = movement_at(c, j);
         v = c.y[at(j)] - mag;
       }
       double a = std::fabs(v);
@@ -885,13 +510,13 @@ void run_layer(Call& c, std::int32_t L, std::int32_t& status) {
       return;
     case 13: {
       SoftClay s;
-      s.kind = SoftClayKind::WithJ;
+      s.variant = SoftClayKind::WithJ;
       run_criterion(c, s, L, status);
       return;
     }
     case 14: {
       SoftClay s;
-      s.kind = SoftClayKind::WithK;
+      s.variant = SoftClayKind::WithK;
       run_criterion(c, s, L, status);
       return;
     }
