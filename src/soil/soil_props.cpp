@@ -107,57 +107,50 @@ std::string free_real(double v) {
   return (exponent ? scaled : fixed).to_string({v});
 }
 
-// Warning blocks.
-void warn_unit_weight(WarningSink& sink, double x) {
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF/',5X,"
-      "'THE INPUT CURVE FOR UNIT WEIGHT')");
-  write_block(sink, f, {x}, {16, 10});
+// The "beyond the extent" warning blocks of the lookups, one layout each as the
+// reports give them; every block goes to channel 16, and all but the strength
+// average's to channel 10 after it.
+enum class Beyond { UnitWeight, Strength, StrengthAverage, Phi, SideFriction, Tip, Bphi };
+
+void warn_beyond(WarningSink& sink, Beyond what, double x) {
+  static const io::Format f[] = {
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF/',5X,"
+                 "'THE INPUT CURVE FOR UNIT WEIGHT')"),
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
+                 "'THE INPUT STRENGTH CURVE')"),
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF THE/',5X,"
+                 "'INPUT CURVE FOR STRENGTH')"),
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
+                 "'THE INPUT PHI CURVE')"),
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,' IS BEYOND THE EXTENT OF',/,5X,"
+                 "'THE INPUT MAX. LOAD TRANSFER')"),
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF/',5X,"
+                 "'THE INPUT MAX. LOAD TRANSFER')"),
+      io::Format("(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF/',5X,"
+                 "'THE INPUT STRENGTH CURVE, BPHI')"),
+  };
+  const io::Format& layout = f[static_cast<std::size_t>(what)];
+  if (what == Beyond::StrengthAverage) {
+    write_block(sink, layout, {x}, {16});
+  } else {
+    write_block(sink, layout, {x}, {16, 10});
+  }
 }
 
-void warn_strength(WarningSink& sink, double x) {
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
-      "'THE INPUT STRENGTH CURVE')");
-  write_block(sink, f, {x}, {16, 10});
-}
-
-void warn_strength_average(WarningSink& sink, double x) {
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF THE/',5X,"
-      "'INPUT CURVE FOR STRENGTH')");
-  write_block(sink, f, {x}, {16});
-}
-
-void warn_phi(WarningSink& sink, double x) {
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.1,' IS BEYOND THE EXTENT OF',/,5X,"
-      "'THE INPUT PHI CURVE')");
-  write_block(sink, f, {x}, {16, 10});
-}
-
-void warn_side(WarningSink& sink, const Column& c, double x) {
-  // The free-format line ahead of the block: x, the point count and the deepest depth.
-  const double deepest = c.n >= 1 ? at(c.d, c.n) : 0.0;
-  sink.line(16, " " + free_real(x) + io::format_int(c.n, 12) + " " + free_real(deepest));
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,' IS BEYOND THE EXTENT OF',/,5X,"
-      "'THE INPUT MAX. LOAD TRANSFER')");
-  write_block(sink, f, {x}, {16, 10});
-}
-
-void warn_tip(WarningSink& sink, double x) {
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF/',5X,"
-      "'THE INPUT MAX. LOAD TRANSFER')");
-  write_block(sink, f, {x}, {16, 10});
-}
-
-void warn_bphi(WarningSink& sink, double x) {
-  static const io::Format f(
-      "(/,29X,'**** WARNING ****',/,5X,'THE VALUE OF X =',E9.2,'IS BEYOND THE EXTENT OF/',5X,"
-      "'THE INPUT STRENGTH CURVE, BPHI')");
-  write_block(sink, f, {x}, {16, 10});
+// The lookups by the strict search: the value, or else their warning block and `code`.
+double strict_lookup(const Model& m, const ProfileColumn& values, double x, Beyond what, std::int32_t code,
+                     std::int32_t& status, WarningSink& sink) {
+  const Column c = property(m, values);
+  double v = 0.0;
+  if (strict_search(c, x, m.runConstants.TolDepth, v) == Found::value) return v;
+  if (what == Beyond::SideFriction) {
+    // A free-format line ahead of the block: x, the point count and the deepest depth.
+    const double deepest = c.n >= 1 ? at(c.d, c.n) : 0.0;
+    sink.line(16, " " + free_real(x) + io::format_int(c.n, 12) + " " + free_real(deepest));
+  }
+  warn_beyond(sink, what, x);
+  store(status, code);
+  return 0.0;
 }
 
 // Strength by the lower-value rule; false below the deepest point (or without points).
@@ -193,7 +186,7 @@ double GAMAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink)
   const SoilProfiles& p = m.soilTables.profiles;
   const Column c{p.UnitWeightDepth, p.UnitWeight, p.UnitWeightCount};
   if (c.n < 2) {
-    warn_unit_weight(sink, x);
+    warn_beyond(sink, Beyond::UnitWeight, x);
     store(status, 22);
     return 0.0;
   }
@@ -208,7 +201,7 @@ double GAMAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink)
   bool below = false;
   const double v = trapezoid_mean(c, x, L, m.runConstants.TolDepth, below);
   if (!below) return v;
-  warn_unit_weight(sink, x);
+  warn_beyond(sink, Beyond::UnitWeight, x);
   store(status, 22);
   return 0.0;
 }
@@ -216,7 +209,7 @@ double GAMAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink)
 double STRAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink) {
   const Column c = property(m, m.soilTables.profiles.Strength);
   if (c.n < 2) {
-    warn_strength_average(sink, x);
+    warn_beyond(sink, Beyond::StrengthAverage, x);
     return 0.0;
   }
   const double top = m.soilTables.layers.top(1);
@@ -225,14 +218,14 @@ double STRAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink)
   if (L < m.runConstants.TolDepth) {
     double s = 0.0;
     if (point_rule(c, x, true, s) == Found::value) return s;
-    warn_strength(sink, x);
+    warn_beyond(sink, Beyond::Strength, x);
     store(status, 23);
     return 0.0;
   }
   bool below = false;
   const double v = trapezoid_mean(c, x, L, m.runConstants.TolDepth, below);
   if (!below) return v;
-  warn_strength_average(sink, x);
+  warn_beyond(sink, Beyond::StrengthAverage, x);
   // Below the profile the strength is held at its deepest value.
   return v + at(c.v, c.n) * (x - at(c.d, c.n)) / L;
 }
@@ -240,7 +233,7 @@ double STRAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink)
 double SOILSTR(const Model& m, double x, std::int32_t& status, WarningSink& sink) {
   double s = 0.0;
   if (strength_at(m, x, s)) return s;
-  warn_strength(sink, x);
+  warn_beyond(sink, Beyond::Strength, x);
   store(status, 23);
   return 0.0;
 }
@@ -249,36 +242,21 @@ double SOILPHI(const Model& m, double x, std::int32_t& status, WarningSink& sink
   const Column c = property(m, m.soilTables.profiles.FrictionAngle);
   double v = 0.0;
   if (c.n >= 2 && point_rule(c, x, false, v) == Found::value) return v;
-  warn_phi(sink, x);
+  warn_beyond(sink, Beyond::Phi, x);
   store(status, 24);
   return 0.0;
 }
 
 double SOILMLT(const Model& m, double x, std::int32_t& status, WarningSink& sink) {
-  const Column c = property(m, m.soilTables.profiles.SideFriction);
-  double v = 0.0;
-  if (strict_search(c, x, m.runConstants.TolDepth, v) == Found::value) return v;
-  warn_side(sink, c, x);
-  store(status, 25);
-  return 0.0;
+  return strict_lookup(m, m.soilTables.profiles.SideFriction, x, Beyond::SideFriction, 25, status, sink);
 }
 
 double SOILMLT2(const Model& m, double x, std::int32_t& status, WarningSink& sink) {
-  const Column c = property(m, m.soilTables.profiles.TipResistance);
-  double v = 0.0;
-  if (strict_search(c, x, m.runConstants.TolDepth, v) == Found::value) return v;
-  warn_tip(sink, x);
-  store(status, 26);
-  return 0.0;
+  return strict_lookup(m, m.soilTables.profiles.TipResistance, x, Beyond::Tip, 26, status, sink);
 }
 
 double SOILBPHI(const Model& m, double x, std::int32_t& status, WarningSink& sink) {
-  const Column c = property(m, m.soilTables.profiles.FrictionAngle);
-  double v = 0.0;
-  if (strict_search(c, x, m.runConstants.TolDepth, v) == Found::value) return v;
-  warn_bphi(sink, x);
-  store(status, 27);
-  return 0.0;
+  return strict_lookup(m, m.soilTables.profiles.FrictionAngle, x, Beyond::Bphi, 27, status, sink);
 }
 
 double SOILK(const Model& m, double x) { return mean_unchecked(property(m, m.soilTables.values.SubgradeModulus), x); }
@@ -295,7 +273,7 @@ double SOILKD(const Model& m, double x, WarningSink& sink) {
   if (std::fabs(k) > 1e-4) return k;
   double s = 0.0;
   if (!strength_at(m, x, s)) {
-    warn_strength(sink, x);
+    warn_beyond(sink, Beyond::Strength, x);
     s = 0.0;
   }
   if (m.UnitSystem == 2) s = s / 6.895;
