@@ -104,7 +104,7 @@ SummaryTable summary_table(const std::vector<std::string>& lines, const std::str
   std::size_t k = 0;
   while (k < lines.size() && lines[k] != from) ++k;
   while (k < lines.size() && lines[k] != title) ++k;
-  k += 4;  // an empty line and the two heading lines
+  k += 4;  // the title, an empty line and the two heading lines
   for (; k < lines.size() && !lines[k].empty(); ++k) t.rows.push_back(lines[k]);
   if (k + 4 < lines.size()) {
     t.min = lines[k + 1];
