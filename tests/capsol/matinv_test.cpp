@@ -51,7 +51,9 @@ TEST(Matinv, SmallCasesInvertExactlyOrReportSingularity) {
     std::int32_t flag = -1;
     MATINV(a.data(), r.n, r.n, flag);
     EXPECT_EQ(flag, r.flag) << r.label;
-    if (!r.inverse.empty()) EXPECT_EQ(a, r.inverse) << r.label;
+    if (!r.inverse.empty()) {
+      EXPECT_EQ(a, r.inverse) << r.label;
+    }
   }
 }
 

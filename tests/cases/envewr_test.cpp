@@ -120,7 +120,9 @@ TEST(PileScratch, FieldsAsAFormattedReadTakesThem) {
   for (const Case& c : cases) {
     double v = -7.0;
     EXPECT_EQ(read_real_field(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
   }
 }
 

@@ -191,7 +191,9 @@ TEST_P(BeamOnElasticFoundation, MatchesReference) {
   const LlpResult r = hz.run(row.yh, row.S, row.Fa);
   ASSERT_TRUE(r.closed);
   EXPECT_LT(rel(r.V1, row.V), 1e-6) << r.V1;
-  if (!std::isnan(row.M)) EXPECT_LT(rel(r.M1, row.M), 1e-6) << r.M1;
+  if (!std::isnan(row.M)) {
+    EXPECT_LT(rel(r.M1, row.M), 1e-6) << r.M1;
+  }
   // Plane 2 is not driven.
   EXPECT_EQ(r.V2, 0.0);
   EXPECT_EQ(r.M2, 0.0);

@@ -63,8 +63,11 @@ void expect_table2(const Matrix6& K, double V, double tol, double tol44) {
     EXPECT_NEAR(K[m6(t.i, t.j)], t.v, allowed(t, t.i == 4 ? tol44 : tol)) << "K" << t.i << t.j;
   }
   for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j)
-      if (!named[i][j]) EXPECT_NEAR(K[m6(i, j)], 0.0, 1e-6) << "K" << i << j;
+    for (int j = 1; j <= 6; ++j) {
+      if (!named[i][j]) {
+        EXPECT_NEAR(K[m6(i, j)], 0.0, 1e-6) << "K" << i << j;
+      }
+    }
 }
 
 TEST(Pilektan, ElasticPileAtRest) {

@@ -82,8 +82,9 @@ TEST(Piletrm, RotationMatchesIndependentAxes) {
           const double v = e[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
           EXPECT_NEAR(R[m6(blk + i, blk + j)], v, 1e-15) << i << "," << j;
           EXPECT_EQ(Rt[m6(blk + j, blk + i)], R[m6(blk + i, blk + j)]);
-          if (r.checkKnown)
+          if (r.checkKnown) {
             EXPECT_NEAR(v, r.known[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)], 5e-7);
+          }
           // The off-diagonal blocks are cleared.
           EXPECT_EQ(R[m6(blk + i, (blk + 3) % 6 + j)], 0.0);
           EXPECT_EQ(Rt[m6(blk + i, (blk + 3) % 6 + j)], 0.0);

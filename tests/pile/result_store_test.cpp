@@ -56,8 +56,9 @@ TEST_F(Stored, PrintingPassFillsOnlyItsPileAndRows) {
         }
       }
     }
-    if (p != 2)
+    if (p != 2) {
       for (int a = 1; a <= HeadArrays; ++a) EXPECT_EQ(c.Head(a, p), kGuard);
+    }
   }
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(c.Head(7 + i, 2), -F[static_cast<std::size_t>(i)], 1e-9 * 1e10);
   EXPECT_EQ(c.Head(13, 2), c.Head(26, 2));
