@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pile_fixture.h"
+#include "support/dense_solve.h"
 #include "pile/outcome.h"
 #include "pile/workspace.h"
 
@@ -19,32 +20,9 @@ namespace {
 
 using testing::LinearSprings;
 using testing::PileSpec;
+using testing::dense_solve;
 
 // ---- Recursion against a dense solve ------------------------------------------------------
-
-// Gaussian elimination with partial pivoting.
-std::vector<double> dense_solve(std::vector<std::vector<double>> a, std::vector<double> b) {
-  const std::size_t N = b.size();
-  for (std::size_t c = 0; c < N; ++c) {
-    std::size_t piv = c;
-    for (std::size_t r = c + 1; r < N; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[piv][c])) piv = r;
-    std::swap(a[c], a[piv]);
-    std::swap(b[c], b[piv]);
-    for (std::size_t r = c + 1; r < N; ++r) {
-      const double f = a[r][c] / a[c][c];
-      for (std::size_t k = c; k < N; ++k) a[r][k] -= f * a[c][k];
-      b[r] -= f * b[c];
-    }
-  }
-  std::vector<double> x(N);
-  for (std::size_t i = N; i-- > 0;) {
-    double s = b[i];
-    for (std::size_t k = i + 1; k < N; ++k) s -= a[i][k] * x[k];
-    x[i] = s / a[i][i];
-  }
-  return x;
-}
 
 struct DenseCase {
   int n;

@@ -49,36 +49,15 @@
 
 #include "run/run_dir.h"
 #include "support/input_builder.h"
+#include "support/linear_runs.h"
 
 namespace pilecap::testing {
 namespace {
 
 RunSpec two_piles(bool kips) {
-  RunSpec s = minimal_spatial();
+  RunSpec s = linear_piles({{5, 0}, {-5, 0}}, 4, 40.0, 60.0, 50.0);
   InputTables& in = s.in;
-  in.Option[5] = 1;
-  in.Option[6] = 1;
-  in.Option[7] = 1;
   in.Option[17] = kips ? 1 : 0;
-  in.LsList.clear();
-  in.TrList.clear();
-  InputPile base = in.piles.Pile[0];
-  base.PySet = 1;
-  base.LsCurve = 1;
-  base.TrCurve = 1;
-  base.GenLsIndex = 0;
-  base.GenTrIndex = 0;
-  base.HeadToGround = 0.0;
-  base.ConnY = base.ConnZ = 2;
-  in.piles.Pile.clear();
-  for (double y : {5.0, -5.0}) {
-    InputPile q = base;
-    q.HeadY = y;
-    q.HeadZ = 0.0;
-    in.piles.Pile.push_back(q);
-  }
-  in.piles.Count = 2;
-  make_linear_pile(in, 4, 40.0, 60.0, 50.0);
   // Vertical loads, lb (the kip option changes the printed force unit only).
   const std::vector<std::array<double, 2>> loads = {{2e5, 0.0}, {4e5, 0.0}, {1e5, 0.0}};
   LoadCase proto = in.loadCaseTables.Case[0];

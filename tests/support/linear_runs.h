@@ -34,8 +34,11 @@ struct PileAt {
   double beta = 90, alpha = 0, theta = 0;
 };
 
-// One spatial run of linear piles, one case per load.
-inline RunSpec linear_run(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads) {
+// A spatial run of linear piles with their heads at the cap's level, n increments over
+// `lengthFt`, the curves given down to `lastCurveFt` and the soil to `soilBottomFt`; its
+// load cases are those of the minimal input until the caller sets them.
+inline RunSpec linear_piles(const std::vector<PileAt>& piles, int increments = 100, double lengthFt = 100.0,
+                            double soilBottomFt = 120.0, double lastCurveFt = 110.0) {
   RunSpec s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[5] = 1;
@@ -62,7 +65,14 @@ inline RunSpec linear_run(const std::vector<PileAt>& piles, const std::vector<Ve
     in.piles.Pile.push_back(q);
   }
   in.piles.Count = static_cast<std::int32_t>(piles.size());
-  make_linear_pile(in, 100, 100.0, 120.0, 110.0);
+  make_linear_pile(in, increments, lengthFt, soilBottomFt, lastCurveFt);
+  return s;
+}
+
+// One spatial run of linear piles, one case per load.
+inline RunSpec linear_run(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads) {
+  RunSpec s = linear_piles(piles);
+  InputTables& in = s.in;
   LoadCase proto = in.loadCaseTables.Case[0];
   proto.Tolerance = 1e-10;
   in.loadCaseTables.Case.clear();
