@@ -67,24 +67,8 @@ std::string progress_case(const char* what, std::int32_t c, std::int32_t n, cons
 }
 
 void copy_case_controls(Model& m, const LoadCase& lc) {
-  SolutionControl& sc = m.solutionControl;
-  sc.Tolerance = lc.Tolerance;
-  sc.PileTolerance = lc.PileTolerance;
-  sc.StepFactor = std::min(lc.StepFactor, 1.0);
-  sc.MinStepFactor = lc.MinStepFactor;
-  sc.MaxIterations = lc.MaxIterations;
-  sc.PrintOption = lc.PrintOption;
-  sc.PrintEvery = lc.PrintEvery;
-  m.LlpIterLimit = lc.LlpIterations;
-  RunControl& rc = m.runControl;
-  rc.LoadCycles = static_cast<double>(lc.LoadCycles);
-  rc.LoadingOption = lc.LoadingOption;
-  rc.RequestedThreads = lc.RequestedThreads;
-  rc.AbsTestSwitch = lc.AbsTestSwitch;
-  rc.AbsLimitTranslation = lc.AbsLimitTranslation;
-  rc.AbsLimitRotation = lc.AbsLimitRotation;
-  rc.AxialDistSwitch = lc.AxialDistSwitch;
-  rc.EiUpdateOrder = lc.EiUpdateOrder;
+  set_item_controls(m, lc);
+  m.solutionControl.StepFactor = std::min(lc.StepFactor, 1.0);
   CaseFlags& cf = m.pileAnalysis.caseFlags;
   cf.BendingRF = 1.0;
   cf.ShearRF = 1.0;

@@ -150,12 +150,9 @@ struct Point3 {
   double X = 0.0, Y = 0.0, Z = 0.0;
 };
 
-struct LoadCase {
-  bool operator==(const LoadCase&) const = default;
-  std::string Name = std::string(80, ' ');
-  std::int32_t CaseType = 0;
-  std::int32_t LoadType = 0;
-  double ScaleFactor = 0.0;
+// The solution and print controls that a load case and a load combination both carry.
+struct ItemControls {
+  bool operator==(const ItemControls&) const = default;
   std::int32_t Skip = 0;
   double Tolerance = 0.0;
   double PileTolerance = 0.0;
@@ -174,6 +171,14 @@ struct LoadCase {
   std::int32_t PrintOption = 0;
   std::int32_t PrintEvery = 0;
   std::array<std::int32_t, limits::NodeQuantities> PrintFlags{};
+};
+
+struct LoadCase : ItemControls {
+  bool operator==(const LoadCase&) const = default;
+  std::string Name = std::string(80, ' ');
+  std::int32_t CaseType = 0;
+  std::int32_t LoadType = 0;
+  double ScaleFactor = 0.0;
   std::int32_t EstimationKind = 0;
   std::array<std::int32_t, 2> EstimationTableOptions{};
   std::int32_t GlobalAxialAtHead = 0;
@@ -217,27 +222,9 @@ struct CaseListOptions {
 
 // ---- Section 4: load combinations ---------------------------------------------------
 
-struct LoadComb {
+struct LoadComb : ItemControls {
   bool operator==(const LoadComb&) const = default;
   std::string Name = std::string(80, ' ');
-  std::int32_t Skip = 0;
-  double Tolerance = 0.0;
-  double PileTolerance = 0.0;
-  double StepFactor = 0.0;
-  double MinStepFactor = 0.0;
-  double AbsLimitTranslation = 0.0;
-  double AbsLimitRotation = 0.0;
-  std::int32_t AbsTestSwitch = 0;
-  std::int32_t RequestedThreads = 0;
-  std::int32_t LoadingOption = 0;
-  std::int32_t LoadCycles = 0;
-  std::int32_t MaxIterations = 0;
-  std::int32_t LlpIterations = 0;
-  std::int32_t AxialDistSwitch = 0;
-  std::int32_t EiUpdateOrder = 0;
-  std::int32_t PrintOption = 0;
-  std::int32_t PrintEvery = 0;
-  std::array<std::int32_t, limits::NodeQuantities> PrintFlags{};
   double BendingRF = 0.0;
   double ShearRF = 0.0;
   std::int32_t FirstPairCount = 0;  // the count of the resistance-factor record; superseded

@@ -16,4 +16,25 @@ void Model::fail(std::int32_t& status, std::int32_t code, std::vector<std::strin
   error.detail = std::move(detail);
 }
 
+void set_item_controls(Model& m, const ItemControls& k) {
+  RunControl& rc = m.runControl;
+  rc.LoadCycles = static_cast<double>(k.LoadCycles);
+  rc.LoadingOption = k.LoadingOption;
+  rc.RequestedThreads = k.RequestedThreads;
+  rc.AbsTestSwitch = k.AbsTestSwitch;
+  rc.AbsLimitTranslation = k.AbsLimitTranslation;
+  rc.AbsLimitRotation = k.AbsLimitRotation;
+  rc.AxialDistSwitch = k.AxialDistSwitch;
+  rc.EiUpdateOrder = k.EiUpdateOrder;
+  SolutionControl& sc = m.solutionControl;
+  sc.Tolerance = k.Tolerance;
+  sc.PileTolerance = k.PileTolerance;
+  sc.StepFactor = k.StepFactor;
+  sc.MinStepFactor = k.MinStepFactor;
+  sc.MaxIterations = k.MaxIterations;
+  sc.PrintOption = k.PrintOption;
+  sc.PrintEvery = k.PrintEvery;
+  m.LlpIterLimit = k.LlpIterations;
+}
+
 }  // namespace pilecap

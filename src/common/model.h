@@ -60,4 +60,8 @@ struct Model {
   void fail(std::int32_t& status, std::int32_t code, std::vector<std::string> detail);
 };
 
+// Copies the controls of a load case or combination into the run records that the
+// solution and the writers read.
+void set_item_controls(Model& m, const ItemControls& k);
+
 }  // namespace pilecap

@@ -24,44 +24,6 @@ using echo::text;
 
 using I = std::int64_t;
 
-// The controls a case and a combination share.
-struct Controls {
-  std::int32_t LoadingOption, LoadCycles, RequestedThreads, AbsTestSwitch, AxialDistSwitch, EiUpdateOrder;
-  double AbsLimitTranslation, AbsLimitRotation;
-  double Tolerance, PileTolerance, StepFactor, MinStepFactor;
-  std::int32_t MaxIterations, LlpIterations, PrintOption, PrintEvery;
-};
-
-template <typename T>
-Controls controls_of(const T& k) {
-  return {k.LoadingOption,       k.LoadCycles,       k.RequestedThreads, k.AbsTestSwitch,
-          k.AxialDistSwitch,     k.EiUpdateOrder,    k.AbsLimitTranslation, k.AbsLimitRotation,
-          k.Tolerance,           k.PileTolerance,    k.StepFactor,       k.MinStepFactor,
-          k.MaxIterations,       k.LlpIterations,    k.PrintOption,      k.PrintEvery};
-}
-
-void copy_controls(Model& m, const Controls& k) {
-  RunControl& rc = m.runControl;
-  rc.LoadCycles = static_cast<double>(k.LoadCycles);
-  rc.LoadingOption = k.LoadingOption;
-  rc.RequestedThreads = k.RequestedThreads;
-  rc.AbsTestSwitch = k.AbsTestSwitch;
-  rc.AbsLimitTranslation = k.AbsLimitTranslation;
-  rc.AbsLimitRotation = k.AbsLimitRotation;
-  rc.AxialDistSwitch = k.AxialDistSwitch;
-  rc.EiUpdateOrder = k.EiUpdateOrder;
-  rc.ThreadsUsedPhase = 1;
-  SolutionControl& sc = m.solutionControl;
-  sc.Tolerance = k.Tolerance;
-  sc.PileTolerance = k.PileTolerance;
-  sc.StepFactor = k.StepFactor;
-  sc.MinStepFactor = k.MinStepFactor;
-  sc.MaxIterations = k.MaxIterations;
-  sc.PrintOption = k.PrintOption;
-  sc.PrintEvery = k.PrintEvery;
-  m.LlpIterLimit = k.LlpIterations;
-}
-
 // The print-option line and, for option 2, the node step. `stepText` is the text after
 // the step count.
 void print_option_lines(Model& m, std::int32_t option, std::int32_t every, bool blankBeforeNodes) {
@@ -81,7 +43,7 @@ void print_option_lines(Model& m, std::int32_t option, std::int32_t every, bool 
 }
 
 // Copies the controls and prints the loading and control-parameter block.
-void echo_controls(Model& m, const Controls& k, bool combination) {
+void echo_controls(Model& m, const ItemControls& k, bool combination) {
   static const io::Format kCyclic("(/,/,5X,'* THE LOADING IS CYCLIC *',/,/,5X,'NO. OF CYCLES =',F10.0)");
   static const io::Format kStatic("(/,/,5X,'* THE LOADING IS STATIC *')");
   static const io::Format kHead("(/,/,5X,'* CONTROL PARAMETERS *')");
@@ -94,7 +56,8 @@ void echo_controls(Model& m, const Controls& k, bool combination) {
   static const io::Format kAxial("(9X,'INCLUDE VARIATION OF AXIAL LOAD AT PILES',/,9X,'* NOT FOR USER DEFINED LOAD SETTL. CURVE')");
   static const io::Format kEi("(9X,'USE EI FROM PREVIOUS ITERATION          ')");
 
-  copy_controls(m, k);
+  set_item_controls(m, k);
+  m.runControl.ThreadsUsedPhase = 1;
   auto& ch = out(m);
   if (k.LoadingOption == 0)
     ch.write(kCyclic, {m.runControl.LoadCycles});
@@ -388,7 +351,7 @@ void echo_cases_part(Model& m) {
     if (k.CaseType >= 1) prescriptions(m, k);
     if (!k.DistLoads.empty()) distributed_loads(m, k);
     estimation_rows(m, k);
-    echo_controls(m, controls_of(k), false);
+    echo_controls(m, k, false);
   }
   const EnvelopeControl& env = m.input.envelopeControl;
   if (env.CaseEnvelopes >= 1) {
@@ -432,7 +395,7 @@ void echo_combinations_part(Model& m) {
         WREOL(ch);
       }
     }
-    echo_controls(m, controls_of(k), true);
+    echo_controls(m, k, true);
   }
   const EnvelopeControl& env = m.input.envelopeControl;
   if (env.CombEnvelopes >= 1) {

@@ -104,6 +104,28 @@ bool read_pile_cap(InputReader& r) {
   return true;
 }
 
+namespace {
+
+// A record of the 25 node-quantity flags.
+bool read_flags(InputReader& r, std::array<std::int32_t, limits::NodeQuantities>& flags, const std::string& what) {
+  std::vector<io::Target> t;
+  for (auto& f : flags) t.emplace_back(&f);
+  return r.record(std::span<const io::Target>(t.data(), t.size()), what);
+}
+
+// The controls and tolerances records that open every case and combination; the first
+// two integers are not used.
+bool read_controls(InputReader& r, ItemControls& k, std::int32_t& unused1, std::int32_t& unused2,
+                   const std::string& w) {
+  if (!r.record({&unused1, &unused2, &k.RequestedThreads, &k.LoadingOption, &k.LoadCycles, &k.MaxIterations,
+                 &k.LlpIterations},
+                w + "CONTROLS (7 INTEGERS)"))
+    return false;
+  return r.record({&k.Tolerance, &k.PileTolerance, &k.StepFactor, &k.MinStepFactor}, w + "TOLERANCES (4 REALS)");
+}
+
+}  // namespace
+
 bool read_load_cases(InputReader& r, InputLines& at) {
   Model& m = r.model();
   InputTables& in = m.input;
@@ -113,24 +135,15 @@ bool read_load_cases(InputReader& r, InputLines& at) {
                 "LOAD CASES RECORD (5 INTEGERS)"))
     return false;
   if (!r.check_count(nc, "NUMBER OF LOAD CASES", 0, limits::MaxCases, r.line(), 1)) return false;
-  if (env.CaseEnvelopes > 0) {
-    std::vector<io::Target> t;
-    for (auto& f : in.caseListOptions.Cases) t.emplace_back(&f);
-    if (!r.record(std::span<const io::Target>(t.data(), t.size()), "CASE ENVELOPE SELECTION (25 INTEGERS)"))
-      return false;
-  }
+  if (env.CaseEnvelopes > 0 && !read_flags(r, in.caseListOptions.Cases, "CASE ENVELOPE SELECTION (25 INTEGERS)"))
+    return false;
   auto& cases = in.loadCaseTables.Case;
   cases.assign(static_cast<std::size_t>(nc), LoadCase{});
   at.distRow.assign(static_cast<std::size_t>(nc), {});
   for (int c = 1; c <= nc; ++c) {
     LoadCase& k = cases[static_cast<std::size_t>(c - 1)];
     const std::string w = at_case(c);
-    if (!r.record({&k.Unused1[0], &k.Unused1[1], &k.RequestedThreads, &k.LoadingOption, &k.LoadCycles,
-                   &k.MaxIterations, &k.LlpIterations},
-                  w + "CONTROLS (7 INTEGERS)"))
-      return false;
-    if (!r.record({&k.Tolerance, &k.PileTolerance, &k.StepFactor, &k.MinStepFactor}, w + "TOLERANCES (4 REALS)"))
-      return false;
+    if (!read_controls(r, k, k.Unused1[0], k.Unused1[1], w)) return false;
     if (!r.text_line(k.Name, w + "NAME LINE")) return false;
     if (!r.record({&k.LoadType, &k.EstimationKind, &k.EstimationTableOptions[0], &k.EstimationTableOptions[1],
                    &k.Unused4[0], &k.Unused4[1], &k.GlobalAxialAtHead, &k.CaseType},
@@ -144,12 +157,7 @@ bool read_load_cases(InputReader& r, InputLines& at) {
                   w + "PRINT AND CONTROL RECORD (9 VALUES)"))
       return false;
     if (!r.record({&k.Unused6}, w + "UNUSED INTEGER")) return false;
-    {
-      std::vector<io::Target> t;
-      for (auto& f : k.PrintFlags) t.emplace_back(&f);
-      if (!r.record(std::span<const io::Target>(t.data(), t.size()), w + "PRINT SELECTION (25 INTEGERS)"))
-        return false;
-    }
+    if (!read_flags(r, k.PrintFlags, w + "PRINT SELECTION (25 INTEGERS)")) return false;
     if (!r.count(k.LoadCount, w + "NUMBER OF CONCENTRATED LOADS", 0, limits::MaxLoads)) return false;
     k.Loads.assign(static_cast<std::size_t>(k.LoadCount), ConcentratedLoad{});
     for (int l = 1; l <= k.LoadCount; ++l) {
@@ -202,13 +210,9 @@ bool read_load_combinations(InputReader& r, InputLines& at) {
                 "LOAD COMBINATIONS RECORD (5 INTEGERS)"))
     return false;
   if (!r.check_count(nm, "NUMBER OF LOAD COMBINATIONS", 0, limits::MaxCases, r.line(), 1)) return false;
-  if (env.CombEnvelopes > 0) {
-    std::vector<io::Target> t;
-    for (auto& f : in.caseListOptions.Combinations) t.emplace_back(&f);
-    if (!r.record(std::span<const io::Target>(t.data(), t.size()),
-                  "COMBINATION ENVELOPE SELECTION (25 INTEGERS)"))
-      return false;
-  }
+  if (env.CombEnvelopes > 0 &&
+      !read_flags(r, in.caseListOptions.Combinations, "COMBINATION ENVELOPE SELECTION (25 INTEGERS)"))
+    return false;
   auto& combs = in.loadCombTables.Comb;
   combs.assign(static_cast<std::size_t>(nm), LoadComb{});
   at.pair.assign(static_cast<std::size_t>(nm), {});
@@ -216,12 +220,7 @@ bool read_load_combinations(InputReader& r, InputLines& at) {
     LoadComb& k = combs[static_cast<std::size_t>(c - 1)];
     const std::string w = at_comb(c);
     std::int32_t u1 = 0, u2 = 0, u6 = 0;
-    if (!r.record({&u1, &u2, &k.RequestedThreads, &k.LoadingOption, &k.LoadCycles, &k.MaxIterations,
-                   &k.LlpIterations},
-                  w + "CONTROLS (7 INTEGERS)"))
-      return false;
-    if (!r.record({&k.Tolerance, &k.PileTolerance, &k.StepFactor, &k.MinStepFactor}, w + "TOLERANCES (4 REALS)"))
-      return false;
+    if (!read_controls(r, k, u1, u2, w)) return false;
     if (!r.text_line(k.Name, w + "NAME LINE")) return false;
     if (!r.record({&k.BendingRF, &k.ShearRF, &k.FirstPairCount}, w + "RESISTANCE FACTORS (2 REALS, 1 INTEGER)"))
       return false;
@@ -235,12 +234,7 @@ bool read_load_combinations(InputReader& r, InputLines& at) {
                   w + "PRINT AND CONTROL RECORD (8 VALUES)"))
       return false;
     if (!r.record({&u6}, w + "UNUSED INTEGER")) return false;
-    {
-      std::vector<io::Target> t;
-      for (auto& f : k.PrintFlags) t.emplace_back(&f);
-      if (!r.record(std::span<const io::Target>(t.data(), t.size()), w + "PRINT SELECTION (25 INTEGERS)"))
-        return false;
-    }
+    if (!read_flags(r, k.PrintFlags, w + "PRINT SELECTION (25 INTEGERS)")) return false;
     // The count of the resistance-factor record is superseded by this one.
     k.PairCount = k.FirstPairCount;
     if (!r.count(k.PairCount, w + "NUMBER OF PAIRS", 0, limits::MaxPairs)) return false;
