@@ -37,6 +37,8 @@ void run_case(benchmark::State& state) {
   m.runControl.ThreadsAvailable = omp_get_num_procs();
   // The warning scratch file of every iteration.
   m.files.Record[21] = "/tmp/pilecap_bench_caseloop.s25";
+  // The pile scratch file that the results writer rewrites after each case.
+  m.files.Record[17] = "/tmp/pilecap_bench_caseloop.s13";
   CapContext c;
   std::int64_t evals = 0;
   for (auto _ : state) {
