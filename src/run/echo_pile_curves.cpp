@@ -8,6 +8,8 @@
 #include "common/status_messages.h"
 #include "common/units.h"
 #include "io/format.h"
+#include "pile/pnodes.h"
+#include "soil/warning_sink.h"
 
 namespace pilecap {
 
@@ -150,6 +152,63 @@ void refuse_generated_curves(Model& m, std::int32_t& status) {
       }
     }
   }
+}
+
+void refuse_user_layers_without_set(Model& m, std::int32_t& status) {
+  if (status != 0) return;
+  const SoilLayerRecords& layers = m.soilTables.layers;
+  bool userLayer = false;
+  for (std::int32_t L = 1; L <= layers.LayerCount; ++L) userLayer = userLayer || layers.criterion(L) == 5;
+  if (!userLayer) return;
+
+  const PileTables& t = m.pileTables;
+  const bool plane = m.runStatus.AnalysisType == 2;
+  const std::int32_t sets =
+      m.runStatus.PySource == 1 ? static_cast<std::int32_t>(m.soilTables.userPy.Set.size()) : 0;
+  // The node assignment is the analysis' own; the tables it writes here are put back
+  // afterwards, so the analysis starts from the tables the echo left.
+  const PileNodeTables kept = m.soilTables.nodes;
+  for (std::int32_t p = 1; p <= t.PileCount && status == 0; ++p) {
+    const std::int32_t set = t.arrays.PySet[pile_slot(p)];
+    if (m.runStatus.PySource == 1 && set <= -1 && -set <= sets) continue;
+    std::int32_t nodeStatus = 0;
+    BufferedSink discard;
+    if (plane)
+      PNODES2D(m, p, nodeStatus, discard);
+    else
+      PNODES(m, p, nodeStatus, discard);
+    // A pile below the deepest layer fails on its own when it is analysed.
+    if (nodeStatus != 0) continue;
+    const auto& nodes = m.soilTables.nodes;
+    const std::int32_t tip = t.GroupIncrements[set_slot(t.PileGroupOf[pile_slot(p)])] + 1;
+    for (std::int32_t L = 1; L <= layers.LayerCount; ++L) {
+      if (layers.criterion(L) != 5) continue;
+      const std::int32_t first = nodes.FirstNode(L, p), last = nodes.LastNode(L, p);
+      // The layers the analysis evaluates: entered by a node, and not only touched at
+      // the tip by a layer starting there.
+      if (first == 0 || last < first || (first == tip && last == tip)) continue;
+      const std::string file = m.files.name(5);
+      const std::string pile = std::string(plane ? "PILE ROW " : "PILE ") + std::to_string(p);
+      const std::string layer = "SOIL LAYER " + std::to_string(L) + " (CRITERION 5)";
+      std::string allowed;
+      if (m.runStatus.PySource != 1)
+        allowed = "NONE DEFINED (USER P-Y CURVES NEED OPTION 5 = 1)";
+      else if (sets < 1)
+        allowed = "NONE DEFINED (NO USER P-Y CURVE SETS)";
+      else
+        allowed = "-1 TO -" + std::to_string(sets);
+      const std::string why = " HOLDS NODES OF THE PILE: P-Y CURVE SET -N GIVES THEM THE USER CURVES OF SET N";
+      m.fail(status, kStatusReference,
+             {"    FILE " + file + ", SECTION 6, " + pile + ", ITEM 4: P-Y CURVE SET = " + std::to_string(set),
+              "    " + layer + why, "    ALLOWED: " + allowed});
+      m.error.file = file;
+      m.error.section = 6;
+      m.error.item = 4;
+      m.error.what = pile + ", P-Y CURVE SET, " + layer;
+      break;
+    }
+  }
+  m.soilTables.nodes = kept;
 }
 
 void echo_moment_curvature(Model& m) {

@@ -19,6 +19,13 @@ void echo_pile_curves(Model& m);
 // (those curves are not built yet).
 void refuse_generated_curves(Model& m, std::int32_t& status);
 
+// Ends the run with the reference code (94) when a pile has nodes in a soil layer of
+// criterion 5 (user p-y curves inside a layer) without naming a user p-y curve set for
+// it (a set -s with s in 1..S of section 11): the layer would give that pile no soil.
+// The nodes are assigned as the analysis assigns them (PNODES, PNODES2D in a plane
+// run); a pile below the deepest layer is left to its own error.
+void refuse_user_layers_without_set(Model& m, std::int32_t& status);
+
 // The moment-curvature sets: the user's, then one per bending axis of every nonlinear
 // cross section (not of type 10), and TABLE J with the copy of the auxiliary file.
 void echo_moment_curvature(Model& m);

@@ -130,6 +130,9 @@ void ECHOINP(Model& m, std::int32_t& status) {
   echo_depth_factors(m);
   echo_soil_movement(m);
   echo_reduction_factors(m);
+  // An input fault is reported before an option that is not built.
+  refuse_user_layers_without_set(m, status);
+  if (status != 0) return;
   // Generated load-settlement and torque-rotation curves are not built yet: a run
   // that analyses a case or combination with a pile that needs one ends after the
   // echo rather than analyse that pile without an axial or torsional spring.
