@@ -87,7 +87,7 @@ constexpr int kDeflection = 2, kMoment = 9, kReaction = 15;
 // or its cyclic case at 60 kips (reference case 3). At 40 kips no node of case 2 passes
 // 3 y50 = 3.6 in, where the cyclic curve leaves the parabola it shares with the static
 // one, so the shipped cases alone never reach the cyclic branch; at 60 kips the top
-// 10 ft do. The edit also writes the cyclic loading option as 0, its documented code.
+// 10 ft do.
 struct Check {
   int refCase;
   int detailCase;  // the load case of the run that the reference case stands for
@@ -102,7 +102,7 @@ const std::vector<Check>& checks() {
   static const std::vector<Check> c = {
       {1, 1, {}},
       {2, 2, {}},
-      {3, 2, {{"\n0 0 0 2 100 100 100 ", "\n0 0 0 0 100 100 100 "}, {"\n0. 40000. ", "\n0. 60000. "}}},
+      {3, 2, {{"\n0. 40000. ", "\n0. 60000. "}}},
   };
   return c;
 }
