@@ -9,24 +9,10 @@
 
 namespace pilecap::testing::echo_fixtures {
 
-inline std::string name80(const std::string& s) {
-  std::string n = s;
-  n.resize(80, ' ');
-  return n;
-}
-
 inline LoadCase base_case(const std::string& name) {
   LoadCase c;
   c.Name = name80(name);
-  c.LoadingOption = 1;
-  c.MaxIterations = 100;
-  c.LlpIterations = 50;
-  c.Tolerance = 1e-5;
-  c.PileTolerance = 1e-5;
-  c.StepFactor = 1.0;
-  c.MinStepFactor = 0.1;
-  c.PrintOption = 1;
-  c.PrintEvery = 1;
+  set_controls(c, 100, 50, 1e-5, 1.0, 0.1, 1);
   c.ScaleFactor = 1.0;
   return c;
 }
@@ -34,17 +20,9 @@ inline LoadCase base_case(const std::string& name) {
 inline LoadComb base_comb(const std::string& name) {
   LoadComb k;
   k.Name = name80(name);
-  k.LoadingOption = 1;
-  k.MaxIterations = 80;
-  k.LlpIterations = 40;
-  k.Tolerance = 1e-4;
-  k.PileTolerance = 1e-4;
-  k.StepFactor = 0.5;
-  k.MinStepFactor = 0.05;
+  set_controls(k, 80, 40, 1e-4, 0.5, 0.05, 0);
   k.BendingRF = 1.0;
   k.ShearRF = 1.0;
-  k.PrintOption = 0;
-  k.PrintEvery = 1;
   return k;
 }
 

@@ -542,6 +542,25 @@ LineMap InputBuilder::write(const std::string& path) const {
   return lm;
 }
 
+std::string name80(const std::string& s) {
+  std::string n = s;
+  n.resize(80, ' ');
+  return n;
+}
+
+void set_controls(ItemControls& k, int maxIterations, int llpIterations, double tolerance, double stepFactor,
+                  double minStepFactor, int printOption) {
+  k.LoadingOption = 1;
+  k.MaxIterations = maxIterations;
+  k.LlpIterations = llpIterations;
+  k.Tolerance = tolerance;
+  k.PileTolerance = tolerance;
+  k.StepFactor = stepFactor;
+  k.MinStepFactor = minStepFactor;
+  k.PrintOption = printOption;
+  k.PrintEvery = 1;
+}
+
 // ---- The minimal runs -----------------------------------------------------------------
 
 RunSpec minimal_plane() {
@@ -552,17 +571,8 @@ RunSpec minimal_plane() {
   in.capInput = {3.0, 4.0, 2.0, 0.0, 0};
 
   LoadCase c;
-  c.Name = "CASE ONE";
-  c.Name.resize(80, ' ');
-  c.LoadingOption = 1;
-  c.MaxIterations = 100;
-  c.LlpIterations = 100;
-  c.Tolerance = 1e-5;
-  c.PileTolerance = 1e-5;
-  c.StepFactor = 1.0;
-  c.MinStepFactor = 0.1;
-  c.PrintOption = 1;
-  c.PrintEvery = 1;
+  c.Name = name80("CASE ONE");
+  set_controls(c, 100, 100, 1e-5, 1.0, 0.1, 1);
   c.ScaleFactor = 1.0;
   ConcentratedLoad q;
   q.Fx = 100000.0;

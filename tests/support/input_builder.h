@@ -114,4 +114,12 @@ InputCurve linear_curve(int tag, double load, double disp);
 // (1e6 lb-in/rad) curves numbered 1. Exact answers can then be worked out by hand.
 void make_linear_pile(InputTables& in, int increments, double lengthFt, double soilBottomFt, double lastCurveFt);
 
+// A name padded with blanks to the 80 characters of its record.
+std::string name80(const std::string& s);
+
+// Static loading with the given iteration limits, tolerance (cap and pile alike), step
+// factors and print option, results at every node.
+void set_controls(ItemControls& k, int maxIterations, int llpIterations, double tolerance, double stepFactor,
+                  double minStepFactor, int printOption);
+
 }  // namespace pilecap::testing
