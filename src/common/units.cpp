@@ -22,75 +22,33 @@ double INKIP(std::int32_t unitSystem, std::int32_t kipOption, double x) {
   return kips(unitSystem, kipOption) ? x * 1000.0 : x;
 }
 
-// Each factor is its own statement so that no compiler setting can merge them into
-// one constant (x/1728 and x/12/12/12 differ in the last digit).
-double OUTFT(std::int32_t unitSystem, double x) {
-  return feet(unitSystem) ? x / 12.0 : x;
+// Multiplies or divides by the factor once per power, each step rounded on its own:
+// x/1728 and x/12/12/12 differ in the last digit, and the stored values are the
+// step-by-step ones.
+namespace {
+double times(double x, double factor, int power) {
+  for (int i = 0; i < power; ++i) x = x * factor;
+  return x;
 }
-double OUTFT2(std::int32_t unitSystem, double x) {
-  if (!feet(unitSystem)) return x;
-  double y = x * 12.0;
-  y = y * 12.0;
-  return y;
+double over(double x, double factor, int power) {
+  for (int i = 0; i < power; ++i) x = x / factor;
+  return x;
 }
-double OUTFT3(std::int32_t unitSystem, double x) {
-  if (!feet(unitSystem)) return x;
-  double y = x * 12.0;
-  y = y * 12.0;
-  y = y * 12.0;
-  return y;
-}
-double INFT(std::int32_t unitSystem, double x) {
-  return feet(unitSystem) ? x * 12.0 : x;
-}
-double INFT2(std::int32_t unitSystem, double x) {
-  if (!feet(unitSystem)) return x;
-  double y = x / 12.0;
-  y = y / 12.0;
-  return y;
-}
-double INFT3(std::int32_t unitSystem, double x) {
-  if (!feet(unitSystem)) return x;
-  double y = x / 12.0;
-  y = y / 12.0;
-  y = y / 12.0;
-  return y;
-}
+}  // namespace
 
-double OUTMM(std::int32_t unitSystem, double x) {
-  return millimetres(unitSystem) ? x * 1000.0 : x;
-}
-double OUTMM2(std::int32_t unitSystem, double x) {
-  if (!millimetres(unitSystem)) return x;
-  double y = x * 1000.0;
-  y = y * 1000.0;
-  return y;
-}
-double OUTMM4(std::int32_t unitSystem, double x) {
-  if (!millimetres(unitSystem)) return x;
-  double y = x * 1000.0;
-  y = y * 1000.0;
-  y = y * 1000.0;
-  y = y * 1000.0;
-  return y;
-}
-double INMM(std::int32_t unitSystem, double x) {
-  return millimetres(unitSystem) ? x / 1000.0 : x;
-}
-double INMM2(std::int32_t unitSystem, double x) {
-  if (!millimetres(unitSystem)) return x;
-  double y = x / 1000.0;
-  y = y / 1000.0;
-  return y;
-}
-double INMM4(std::int32_t unitSystem, double x) {
-  if (!millimetres(unitSystem)) return x;
-  double y = x / 1000.0;
-  y = y / 1000.0;
-  y = y / 1000.0;
-  y = y / 1000.0;
-  return y;
-}
+double OUTFT(std::int32_t unitSystem, double x) { return feet(unitSystem) ? over(x, 12.0, 1) : x; }
+double OUTFT2(std::int32_t unitSystem, double x) { return feet(unitSystem) ? times(x, 12.0, 2) : x; }
+double OUTFT3(std::int32_t unitSystem, double x) { return feet(unitSystem) ? times(x, 12.0, 3) : x; }
+double INFT(std::int32_t unitSystem, double x) { return feet(unitSystem) ? times(x, 12.0, 1) : x; }
+double INFT2(std::int32_t unitSystem, double x) { return feet(unitSystem) ? over(x, 12.0, 2) : x; }
+double INFT3(std::int32_t unitSystem, double x) { return feet(unitSystem) ? over(x, 12.0, 3) : x; }
+
+double OUTMM(std::int32_t unitSystem, double x) { return millimetres(unitSystem) ? times(x, 1000.0, 1) : x; }
+double OUTMM2(std::int32_t unitSystem, double x) { return millimetres(unitSystem) ? times(x, 1000.0, 2) : x; }
+double OUTMM4(std::int32_t unitSystem, double x) { return millimetres(unitSystem) ? times(x, 1000.0, 4) : x; }
+double INMM(std::int32_t unitSystem, double x) { return millimetres(unitSystem) ? over(x, 1000.0, 1) : x; }
+double INMM2(std::int32_t unitSystem, double x) { return millimetres(unitSystem) ? over(x, 1000.0, 2) : x; }
+double INMM4(std::int32_t unitSystem, double x) { return millimetres(unitSystem) ? over(x, 1000.0, 4) : x; }
 
 double OUTKIP(const Model& m, double x) { return OUTKIP(m.UnitSystem, m.runStatus.KipOption, x); }
 double INKIP(const Model& m, double x) { return INKIP(m.UnitSystem, m.runStatus.KipOption, x); }
