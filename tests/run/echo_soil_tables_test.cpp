@@ -12,38 +12,11 @@
 #include "run/echo_soil.h"
 #include "run/run_dir.h"
 #include "support/input_builder.h"
+#include "support/echo_excerpt.h"
 #include "support/input_run.h"
 
 namespace pilecap::testing {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines cut(const Lines& lines, const std::string& from) {
-  Lines out;
-  bool in = false;
-  for (const auto& l : lines) {
-    const bool marker = l.find("* TABLE ") != std::string::npos || l.find("* DATA TO PRINT") != std::string::npos;
-    if (in && marker) break;
-    if (!in && l.find(from) != std::string::npos) in = true;
-    if (in) out.push_back(l);
-  }
-  while (!out.empty() && out.back().empty()) out.pop_back();
-  return out;
-}
-
-::testing::AssertionResult echoed(const InputRun& r) {
-  // 97: generated load-settlement curves are refused by a later, unfinished set-up.
-  if (r.status == 0 || r.status == 97) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "status " << r.status << (r.log.empty() ? "" : ": " + r.log.back());
-}
-
-InputRun echo_of(const RunSpec& spec) {
-  TempDir dir;
-  const std::string path = dir.path("t.inp");
-  InputBuilder(spec).write(path);
-  return run_input(path, Stages::Echo);
-}
 
 std::string r12(const std::string& v, std::size_t w = 12) { return std::string(w - v.size(), ' ') + v; }
 

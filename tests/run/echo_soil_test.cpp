@@ -14,34 +14,11 @@
 
 #include "run/run_dir.h"
 #include "support/input_builder.h"
+#include "support/echo_excerpt.h"
 #include "support/input_run.h"
 
 namespace pilecap::testing {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-// The excerpt of one table: from the line holding `from` up to (not including) the
-// next table marker, without trailing empty lines.
-Lines cut(const Lines& lines, const std::string& from) {
-  Lines out;
-  bool in = false;
-  for (const auto& l : lines) {
-    const bool marker = l.find("* TABLE ") != std::string::npos || l.find("* DATA TO PRINT") != std::string::npos;
-    if (in && marker) break;
-    if (!in && l.find(from) != std::string::npos) in = true;
-    if (in) out.push_back(l);
-  }
-  while (!out.empty() && out.back().empty()) out.pop_back();
-  return out;
-}
-
-// The echo ran through the soil tables: status 0, or the refusal of a generated
-// load-settlement curve that the later set-up still reports as not available (97).
-::testing::AssertionResult echoed(const InputRun& r) {
-  if (r.status == 0 || r.status == 97) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "status " << r.status << (r.log.empty() ? "" : ": " + r.log.back());
-}
 
 InputSoilLayer layer(std::int32_t criterion, double top, double bottom, SoilPointValues t, SoilPointValues b) {
   InputSoilLayer l;
@@ -89,13 +66,6 @@ void with_user_curves(RunSpec& s) {
 void set_layers(RunSpec& s, std::vector<InputSoilLayer> layers) {
   s.in.soilLayers.Layer = std::move(layers);
   s.in.soilLayers.Count = static_cast<std::int32_t>(s.in.soilLayers.Layer.size());
-}
-
-InputRun echo_of(const RunSpec& spec) {
-  TempDir dir;
-  const std::string path = dir.path("t.inp");
-  InputBuilder(spec).write(path);
-  return run_input(path, Stages::Echo);
 }
 
 // "        " + label + unit + top + separator + bottom + marker + " "
