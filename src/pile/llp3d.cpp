@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/model.h"
 #include "io/format.h"
@@ -75,8 +76,8 @@ inline void eliminate_row(const PlaneRows& r, int j, double Es, double W, double
 }
 
 // Free tip: zero moment and zero shear (with the axial-force term) at node n+1,
-// through the coefficients of nodes n-1, n, n+1; then the back substitution.
-void tip_and_back(std::int32_t n, double q, const double* A, const double* B, const double* C, double* y) {
+// through the coefficients of nodes n-1, n, n+1: y of nodes n+2 .. n+4.
+void free_tip(std::int32_t n, double q, const double* A, const double* B, const double* C, double* y) {
   const double A2 = A[I(n - 1)], B2 = B[I(n - 1)], C2 = C[I(n - 1)];
   const double A3 = A[I(n)], B3 = B[I(n)], C3 = C[I(n)];
   const double A4 = A[I(n + 1)], B4 = B[I(n + 1)], C4 = C[I(n + 1)];
@@ -95,7 +96,10 @@ void tip_and_back(std::int32_t n, double q, const double* A, const double* B, co
   y[I(n + 4)] = 0.0;
   y[I(n + 3)] = v;
   y[I(n + 2)] = u;
-  for (int j = n + 1; j >= -2; --j) y[I(j)] = A[I(j)] * y[I(j + 1)] + B[I(j)] * y[I(j + 2)] + C[I(j)];
+}
+
+inline double back_row(int j, const double* A, const double* B, const double* C, const double* y) {
+  return A[I(j)] * y[I(j + 1)] + B[I(j)] * y[I(j + 2)] + C[I(j)];
 }
 
 }  // namespace
@@ -103,7 +107,8 @@ void tip_and_back(std::int32_t n, double q, const double* A, const double* B, co
 void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
                     double* C, double* y) {
   for (int j = 2; j <= n + 1; ++j) eliminate_row(r, j, Es[I(j)], W[I(j)], A, B, C);
-  tip_and_back(n, r.tipQ, A, B, C, y);
+  free_tip(n, r.tipQ, A, B, C, y);
+  for (int j = n + 1; j >= -2; --j) y[I(j)] = back_row(j, A, B, C, y);
 }
 
 void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
@@ -114,8 +119,12 @@ void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, 
     eliminate_row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
     eliminate_row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
   }
-  tip_and_back(n, r1.tipQ, A1, B1, C1, y1);
-  tip_and_back(n, r2.tipQ, A2, B2, C2, y2);
+  free_tip(n, r1.tipQ, A1, B1, C1, y1);
+  free_tip(n, r2.tipQ, A2, B2, C2, y2);
+  for (int j = n + 1; j >= -2; --j) {
+    y1[I(j)] = back_row(j, A1, B1, C1, y1);
+    y2[I(j)] = back_row(j, A2, B2, C2, y2);
+  }
 }
 
 void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
@@ -357,8 +366,19 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     }
     for (int j = 1; j <= n + 1; ++j) ws.y1old[I(j)] = ws.y1[I(j)];
     for (int j = 1; j <= n + 1; ++j) ws.y2old[I(j)] = ws.y2[I(j)];
-    llp_solve_planes(n, ws.rows1, ws.rows2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(), ws.B1.data(),
-                     ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(), ws.y2.data());
+    // Springs and loads bit for bit those of the last solve (a linear soil after its
+    // first update): the same system has the same solution, already in y1 and y2.
+    const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
+    const bool sameSystem = c > 1 && !nonlinearEI && std::memcmp(&ws.Es[I(2)], &ws.EsSolved[I(2)], rows) == 0 &&
+                            std::memcmp(&ws.W1[I(2)], &ws.W1Solved[I(2)], rows) == 0 &&
+                            std::memcmp(&ws.W2[I(2)], &ws.W2Solved[I(2)], rows) == 0;
+    if (!sameSystem) {
+      llp_solve_planes(n, ws.rows1, ws.rows2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(), ws.B1.data(),
+                       ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(), ws.y2.data());
+      std::memcpy(&ws.EsSolved[I(2)], &ws.Es[I(2)], rows);
+      std::memcpy(&ws.W1Solved[I(2)], &ws.W1[I(2)], rows);
+      std::memcpy(&ws.W2Solved[I(2)], &ws.W2[I(2)], rows);
+    }
     if (nonlinearEI && order == 0) {
       EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
       EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());

@@ -59,6 +59,7 @@ struct PileWorkspace {
   NodeArray y1{}, y2{}, y1old{}, y2old{};
   NodeArray A1{}, B1{}, C1{}, A2{}, B2{}, C2{};
   PlaneRows rows1, rows2;
+  NodeArray EsSolved{}, W1Solved{}, W2Solved{};  // springs and loads of the last solve of the solution
   NodeArray EsNew{}, EsM{}, pr{}, rho{};
   NodeArray axDisp{}, axForce{};  // axial displacement and force of the nodes (axial distribution)
   // Results along the pile.
