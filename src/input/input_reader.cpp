@@ -1,9 +1,9 @@
-#include "run/input_reader.h"
+#include "input/input_reader.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "run/input_errors.h"
+#include "input/input_errors.h"
 
 namespace pilecap {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "run/input_sections.h"
+#include "input/input_sections.h"
 
 namespace pilecap {
 
