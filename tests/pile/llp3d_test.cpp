@@ -29,6 +29,7 @@ struct DenseCase {
   int n;
   int code;
 };
+void PrintTo(const DenseCase& c, std::ostream* os) { *os << c.n << " nodes, head code " << c.code; }
 
 class RecursionVsDense : public ::testing::TestWithParam<DenseCase> {};
 
@@ -186,6 +187,7 @@ struct Table1Row {
   double yh, S, Fa;
   double V, M;  // FD reference; M NaN when not checked
 };
+void PrintTo(const Table1Row& r, std::ostream* os) { *os << r.name; }
 
 PileSpec spec_with(int conn, double toGround = -0.012, double L = 1200.0, double EI = 7.5e10, int n = 100) {
   PileSpec s;
