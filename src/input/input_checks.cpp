@@ -200,7 +200,7 @@ bool check_export_pile_types(InputReader& r, const InputLines& at) {
     const auto g = static_cast<std::size_t>(p.PileGroup - 1);
     const InputPropertySet& set = in.propertySets.Set[g];
     if (set.PileType == 1 || set.PileType == 2) continue;
-    return r.refuse(at.setRecord[g], 3,
+    return r.refuse(at.setHead[g], 3,
                     "PILE PROPERTY SET " + num(p.PileGroup) + ", PILE TYPE (1 OR 2 WITH THE CURVE EXPORT)",
                     num(set.PileType));
   }

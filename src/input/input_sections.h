@@ -16,7 +16,7 @@ struct InputLines {
   std::vector<std::vector<int>> pair;        // [combination][pair]
   std::vector<int> pileInts;                 // [pile]: line of the integer record
   std::vector<std::vector<int>> sectionRow;  // [set][row]
-  std::vector<int> setRecord;                // [set]: line of increments, length and pile type
+  std::vector<int> setHead;                  // [set]: line of increments, length, pile type
   std::vector<int> crossHead;                // [cross section]: line of the four integers
   std::vector<int> crossFinal;               // [cross section]: line of the last record
   std::vector<int> request;                  // [request]: line of pile and depth
