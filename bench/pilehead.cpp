@@ -20,15 +20,7 @@ std::unique_ptr<Model> pile(bool softClay) {
   SETUNITS(m);
   m.runControl.LoadingOption = 1;
   m.solutionControl.PileTolerance = 1e-6;
-  if (softClay) {
-    SoilTables& t = m.soilTables;
-    t.layers.LayerCriterion[0] = 1;
-    for (std::int32_t k = 1; k <= 2; ++k) {
-      at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
-      at(t.profiles.Strength, k) = 600.0 / 144.0;
-      at(t.profiles.Strain, k) = 0.01;
-    }
-  }
+  if (softClay) testing::use_soft_clay(m);
   return mp;
 }
 
