@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "common/lceqld.h"
 #include "common/load_type_names.h"
 #include "common/model.h"
-#include "run/lceqld.h"
 
 namespace pilecap {
 namespace {
