@@ -50,7 +50,9 @@ bool read_export_options(InputReader& r);     // 20
 
 // After the last section: the counts of what the set-up derives (93), then every
 // reference in file order (94).
+// check_derived_counts: counts implied by other sections against their capacities (93).
 bool check_derived_counts(InputReader& r, const InputLines& at);
+// check_references: every reference between sections in its range, in file order (94).
 bool check_references(InputReader& r, const InputLines& at);
 
 }  // namespace pilecap
