@@ -30,15 +30,7 @@ std::unique_ptr<Model> pile(Soil soil) {
       at(t.profiles.FrictionAngle, k) = 35.0 * m.runConstants.Pi / 180.0;
     }
   }
-  if (soil == Soil::SoftClay) {
-    SoilTables& t = m.soilTables;
-    t.layers.LayerCriterion[0] = 1;
-    for (std::int32_t k = 1; k <= 2; ++k) {
-      at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
-      at(t.profiles.Strength, k) = 600.0 / 144.0;
-      at(t.profiles.Strain, k) = 0.01;
-    }
-  }
+  if (soil == Soil::SoftClay) testing::use_soft_clay(m);
   return mp;
 }
 

@@ -26,6 +26,7 @@ struct RunFiles {
   std::string stop;      // record 18
   std::string log;       // record 10
 };
+// The progress, stop and log file names (records 13, 18, 10) of Names.dat records, trimmed, cut at 256.
 RunFiles run_files_from(const std::vector<std::string>& records);
 
 // Runs `engine` on a worker thread while it prints each new progress text to `out`,

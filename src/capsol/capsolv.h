@@ -42,7 +42,9 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
 // The progress text of an iteration ("ITERATION:") or of a finished attempt.
 std::string progress_iteration(const Model& m, const CaseLabel& label, std::int32_t step, double tcur,
                                std::int32_t it);
+// The progress text of a finished attempt: case, threads, step and the converged load fraction.
 std::string progress_attempt(const Model& m, const CaseLabel& label, std::int32_t step, double converged);
+// The progress text after the load steps of a case: case, threads and the last step.
 std::string progress_steps_done(const Model& m, const CaseLabel& label, std::int32_t step);
 
 // The cap envelopes: the first case sets both, later cases widen them.

@@ -9,6 +9,8 @@
 
 namespace pilecap {
 
+// Runs every load case in turn (progress, stop checks, cap solution, reports) and then the requested p-y
+// curve report; status 4 on a stop request, 96/97 for controls or options it cannot run.
 void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status);
 // The same with the caller's solution context (pile evaluation, progress and stop
 // file access); tests put recorders there.

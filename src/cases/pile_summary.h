@@ -43,6 +43,7 @@ struct RunningExtremes {
   std::vector<double> lo, hi;
   std::vector<std::int32_t> loPile, hiPile;
 };
+// Folds pile p's m values into the running extremes (reset at p = 1); a tie keeps the earlier pile.
 void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e);
 
 // One summary table (G, I) on channels 18 and 30.

@@ -23,18 +23,22 @@ namespace pilecap {
 // longer than w gives w asterisks; w < 1 gives an empty text, and d < 0 counts as 0.
 std::string report_real_text(std::int32_t w, std::int32_t d, double x, bool bufferBound = false);
 
+// Appends the field of report_real_text(w, d, x) to the open line of the channel.
 void WRREAL(io::Channel& ch, std::int32_t w, std::int32_t d, double x);
 // n right-justified in w columns; w asterisks when it does not fit.
 void WRINT(io::Channel& ch, std::int32_t w, std::int64_t n);
 // n blanks; nothing when n < 1.
 void WRBLNK(io::Channel& ch, std::int32_t n);
-// One blank, the text as 10 (WRA10) or 6 (WRA6) characters, one blank. A shorter
-// text is padded with blanks, a longer one cut.
+// Text fields: a shorter text is padded with blanks, a longer one cut.
+// One blank, the text in 10 characters, one blank.
 void WRA10(io::Channel& ch, std::string_view text);
+// One blank, the text in 6 characters, one blank.
 void WRA6(io::Channel& ch, std::string_view text);
-// The first one, two or three characters of the text (blank-padded when shorter).
+// The first character of the text.
 void WRA1(io::Channel& ch, std::string_view text);
+// The first two characters of the text.
 void WRA2(io::Channel& ch, std::string_view text);
+// The first three characters of the text.
 void WRA3(io::Channel& ch, std::string_view text);
 // The text without its trailing blanks; nothing for an all-blank or empty text.
 void WRTRIM(io::Channel& ch, std::string_view text);
@@ -45,7 +49,9 @@ void WREOL(io::Channel& ch);
 // empty buffer. Only the characters that fall inside the buffer are placed; the
 // column still advances by the whole field (w for BFREAL, n for BFBLNK).
 // BFREAL with w < 1 and BFBLNK with n < 1 do nothing.
+// The WRREAL field of x (w columns, d digits, the buffer's lower bound) at `column`.
 void BFREAL(std::span<char> buffer, std::int32_t w, std::int32_t d, double x, std::int32_t& column);
+// n blanks at `column`.
 void BFBLNK(std::span<char> buffer, std::int32_t n, std::int32_t& column);
 
 }  // namespace pilecap

@@ -18,8 +18,11 @@
 namespace pilecap {
 
 // Storage index of pile (or cap element) p, of property set k, of section s.
+// Pile p (1-based; the cap element is pile N+1) -> index.
 inline std::size_t pile_slot(std::int32_t p) { return static_cast<std::size_t>(p - 1); }
+// Property set k (1-based) -> index.
 inline std::size_t set_slot(std::int32_t k) { return static_cast<std::size_t>(k - 1); }
+// Section s (1-based) -> index.
 inline std::size_t section_slot(std::int32_t s) { return static_cast<std::size_t>(s - 1); }
 
 // Per pile (slots 1..N) and the cap element (slot N+1).

@@ -11,33 +11,41 @@
 
 namespace pilecap::echo {
 
+// The output echo file's channel.
 inline io::Channel& out(Model& m) { return m.channels[32]; }
 
+// n blanks on the open line.
 inline void blanks(io::Channel& ch, int n) { WRBLNK(ch, n); }
+// s as it stands on the open line.
 inline void text(io::Channel& ch, std::string_view s) { ch.append(s); }
 
+// s right-justified in w columns (a longer s whole).
 inline std::string rjust(std::string_view s, std::size_t w) {
   if (s.size() >= w) return std::string(s);
   return std::string(w - s.size(), ' ') + std::string(s);
 }
 
 // Unit texts by meaning.
-inline std::string length(const Model& m) { return std::string(m.unitLabels.LargeLength2()); }
-inline std::string small_length(const Model& m) { return std::string(m.unitLabels.SmallLength2()); }
-inline std::string force(const Model& m) { return std::string(m.unitLabels.OutForce3()); }
+inline std::string length(const Model& m) { return std::string(m.unitLabels.LargeLength2()); }  // reports' length
+inline std::string small_length(const Model& m) { return std::string(m.unitLabels.SmallLength2()); }  // small length
+inline std::string force(const Model& m) { return std::string(m.unitLabels.OutForce3()); }  // force
+// force-small length
 inline std::string moment(const Model& m) {
   return std::string(m.unitLabels.OutForce3()) + "-" + std::string(m.unitLabels.SmallLength2());
 }
-inline std::string slope(const Model& m) { return length(m) + "/" + length(m); }
-inline std::string section_length(const Model& m) { return std::string(m.unitLabels.SectionLength2()); }
-inline std::string area(const Model& m) { return section_length(m) + "**2"; }
-inline std::string inertia(const Model& m) { return section_length(m) + "**4"; }
+inline std::string slope(const Model& m) { return length(m) + "/" + length(m); }  // length/length
+inline std::string section_length(const Model& m) { return std::string(m.unitLabels.SectionLength2()); }  // section length
+inline std::string area(const Model& m) { return section_length(m) + "**2"; }     // section length**2
+inline std::string inertia(const Model& m) { return section_length(m) + "**4"; }  // section length**4
+// force/small length**2
 inline std::string modulus(const Model& m) {
   return std::string(m.unitLabels.OutForce3()) + "/" + std::string(m.unitLabels.SmallLength2()) + "**2";
 }
+// force-small length**2
 inline std::string torsion(const Model& m) {
   return std::string(m.unitLabels.OutForce3()) + "-" + std::string(m.unitLabels.SmallLength2()) + "**2";
 }
+// force/small length
 inline std::string line_load(const Model& m) {
   return std::string(m.unitLabels.OutForce3()) + "/" + std::string(m.unitLabels.SmallLength2());
 }

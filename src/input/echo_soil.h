@@ -18,8 +18,9 @@ void echo_soil_layers(Model& m, std::int32_t& status);
 void echo_py_requests(Model& m);
 // The user p-y curves as (y, p) pairs, and TABLE G, when the p-y source is 1.
 void echo_user_py_curves(Model& m);
-// TABLE J1 when the depth-factor sets apply, TABLE J2 when soil movement is given.
+// TABLE J1, when the depth-factor sets apply.
 void echo_depth_factors(Model& m);
+// TABLE J2, when soil movement is given.
 void echo_soil_movement(Model& m);
 // The reduction factors of the reduction mode and TABLE K.
 void echo_reduction_factors(Model& m);

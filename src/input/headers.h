@@ -16,6 +16,7 @@ struct SplitName {
   std::string name;
   std::string extension;
 };
+// The parts of `file`: absolute directory, name, extension (from its last point, at most 6 characters).
 SplitName split_file_name(const std::string& file);
 
 // "               Date:  March 03, 2016     Time:  09:05:07"

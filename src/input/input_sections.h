@@ -51,7 +51,9 @@ bool read_export_options(InputReader& r);     // 20
 
 // After the last section: the counts of what the set-up derives (93), then every
 // reference in file order (94).
+// check_derived_counts: counts implied by other sections against their capacities (93).
 bool check_derived_counts(InputReader& r, const InputLines& at);
+// check_references: every reference between sections in its range, in file order (94).
 bool check_references(InputReader& r, const InputLines& at);
 // With the curve export requested, the pile type of every set a pile uses is 1 or 2
 // (the export's axial and torsional springs have shapes for those two only); 92.

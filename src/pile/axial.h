@@ -21,7 +21,9 @@ void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, doub
 // from 2 upward with X(k) >= 0 (the last point when there is none).
 double curve_origin_slope(const CurveTable& c);
 // The initial slopes of pile p's load-settlement and torque-rotation curves.
+// AXSLOPE: load-settlement curve (force per length); 0 without a curve. f is not used.
 void AXSLOPE(const Model& m, std::int32_t p, std::int32_t f, double& s);
+// TQSLOPE: torque-rotation curve (moment per radian); 0 without a curve. f is not used.
 void TQSLOPE(const Model& m, std::int32_t p, std::int32_t f, double& s);
 
 }  // namespace pilecap

@@ -44,6 +44,7 @@ void llp_plane_rows(std::int32_t n, double h, const double* EI, const double* P,
 // operations in the same order as two single-plane solves).
 void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
                     double* C, double* y);
+// Both planes: plane 1 from r1 and W1 into A1, B1, C1, y1; plane 2 from r2 and W2 into A2, B2, C2, y2.
 void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
                       const double* W2, double* A1, double* B1, double* C1, double* y1, double* A2, double* B2,
                       double* C2, double* y2);

@@ -27,6 +27,8 @@ void PILEHEAD(Model& m, std::int32_t p, double* F, const double* u, PileWorkspac
 struct TangentSteps {
   double dt = 0.0, dr = 0.0;
 };
+// The translation and rotation steps of PILEKTAN's central differences (base steps with f = 1, scaled down in
+// the first iterations and after small corrections).
 TangentSteps pilektan_steps(std::int32_t unitSystem, std::int32_t f, std::int32_t it, const double* dn);
 
 // K (6x6, column by column) := dF/du of PILEHEAD at u, central differences around u;

@@ -24,9 +24,11 @@ void HDSTOR(Model& m, std::int32_t p, double sigma, const double* dg, const doub
 // cap axes, from the pile's angles.
 void PILROT(const Model& m, std::int32_t p, double x, double y, double z, double& X, double& Y, double& Z);
 
+// a := min(a, x).
 inline void RMIN(double& a, double x) {
   if (a > x) a = x;
 }
+// a := max(a, x).
 inline void RMAX(double& a, double x) {
   if (x > a) a = x;
 }

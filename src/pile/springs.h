@@ -7,6 +7,8 @@
 
 namespace pilecap {
 
+// The soil springs of the run: PYSOIL for the p-y criteria, PYUSER for user curves (one shared, stateless
+// object).
 PySprings& frame_springs();
 
 }  // namespace pilecap

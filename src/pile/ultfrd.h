@@ -13,6 +13,8 @@ namespace pilecap {
 
 struct Model;
 
+// Driven and drilled side friction and tip resistance (force per area) at `depth` for the criterion; status
+// 22-27 from a failed soil lookup.
 void ULTFRD(const Model& m, std::int32_t criterion, double depth, std::int32_t& sideFlag, double& sideDriven,
             double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled,
             std::int32_t& status, WarningSink& sink);

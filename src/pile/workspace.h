@@ -22,6 +22,7 @@ struct PileOutcome;
 // which is row j+3 when rows are counted from 1.
 inline constexpr int NodeSlots = 107;
 using NodeArray = std::array<double, NodeSlots>;
+// Index of node j (-2 .. n+4) in a node array; node 1, the head, at 3.
 constexpr std::size_t node_index(int j) { return static_cast<std::size_t>(j + 2); }
 // Pointer to node 1 of a node array: arrays laid out with node j at position j (from 1)
 // for the routines that work on real nodes only.

@@ -8,6 +8,8 @@
 namespace pilecap {
 
 // One whole run: Names.dat, input, conversion, echo, the case loop, the end report.
+// Runs one analysis under the status word: names, input, conversion, echo, case loop, then always the end
+// report; every file closed.
 void RUNMAIN(Model& m, std::int32_t& status);
 // End report: status message, execution times, case summary, closing of the run files.
 void ENDREP(Model& m, std::int32_t& status);

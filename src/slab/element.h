@@ -21,6 +21,7 @@ struct SlabGauss {
   std::array<double, 3> weight{};
 };
 
+// Positions and weights of the 1-, 2- or 3-point Gauss rule; other counts leave them 0.
 SlabGauss SLABGAUS(std::int32_t NGAUS);
 
 // One element at a time: node coordinates, shape functions and derivatives at the current point,
@@ -47,11 +48,17 @@ void SHAPEQ(double xi, double eta, std::int32_t NNODE, SlabWork& work);
 // Cartesian derivatives from work.elcod and the current shape functions. Returns det > 0 (false for NaN).
 bool JACOB2(SlabWork& work, std::int32_t NNODE, std::int32_t g, double& det);
 
+// DMEMB: membrane elasticity E/(1-nu^2) [1 nu 0; nu 1 0; 0 0 (1-nu)/2], without the thickness.
 void DMEMB(const SlabMaterial& m, SlabWork& work);
+// DPLATE: plate elasticity, bending block E t^3/(12(1-nu^2)) and shear diagonal E t/(2.4(1+nu)).
 void DPLATE(const SlabMaterial& m, SlabWork& work);
+// BMEMB: membrane strain-displacement matrix (3 x 2 NNODE) from the Cartesian derivatives.
 void BMEMB(std::int32_t NNODE, SlabWork& work);
+// BPLATE: plate strain-displacement matrix (5 x 3 NNODE) from the shape functions and derivatives.
 void BPLATE(std::int32_t NNODE, SlabWork& work);
+// DBMEMB: Dm Bm.
 void DBMEMB(std::int32_t NNODE, SlabWork& work);
+// DBPLATE: Dp Bp.
 void DBPLATE(std::int32_t NNODE, SlabWork& work);
 
 // The element record the stress pass reads back: fixed size whatever NNODE and NGAUS; entries beyond the

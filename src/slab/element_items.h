@@ -9,8 +9,11 @@
 
 namespace pilecap {
 
+// y := A x (6 x 6, column by column).
 void matvec6(Vec6& y, const Mat6& A, const Vec6& x);
+// A B (6 x 6).
 Mat6 matmul6(const Mat6& A, const Mat6& B);
+// The transpose of A.
 Mat6 transpose6(const Mat6& A);
 
 // Item indices grouped by element (1..NELEM), item order kept within an element. Items whose element lies

@@ -54,7 +54,9 @@ std::string pivot_halt_line(std::int32_t variable, double pivot);
 // nodal(6(n-1)+k) += element entry 6(i-1)+k of every element e, n its i-th node. Not cleared first.
 void SLABASSM(const PlateModel& model, std::span<const double> ElementResidual, std::span<double> nodal);
 
+// a(i) += b(i) for the first n entries (within both spans).
 void VECADD(std::span<double> a, std::span<const double> b, std::int32_t n);
+// a(i) := value for the first n entries (within the span); nothing when n < 1.
 void VECFILL(std::span<double> a, std::int32_t n, double value);
 
 // Euclidean norms of degrees of freedom 1-3 and 4-6 over the n/6 nodes of a nodal vector.

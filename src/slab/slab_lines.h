@@ -8,7 +8,9 @@
 
 namespace pilecap {
 
+// value right-justified in width columns (Iw); width asterisks when it does not fit.
 std::string slab_field_I(std::int64_t value, int width);
+// value in Ew.d form (0.ddddE+xx), right-justified; NaN and infinities spelled out when they fit.
 std::string slab_field_E(double value, int width, int digits);
 
 }  // namespace pilecap

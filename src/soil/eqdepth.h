@@ -11,7 +11,9 @@ namespace pilecap {
 struct Model;
 
 // The two fixed depth-factor tables over depth/diameter.
+// dfact1_table: As, the static factor of stiff clay with free water.
 double dfact1_table(double ratio);
+// dfact2_table: Ac, the cyclic factor of stiff clay with free water.
 double dfact2_table(double ratio);
 
 // What the layer being settled passes; each branch reads the values it needs.
@@ -41,8 +43,11 @@ bool eqdepth_solve(const EqDepthInput& in, const DepthRatio& ratio, double& z);
 // ratio = (x - PileGroundDepth[p]) / SECTDIA(p, k, x). With PyContext -1 the fixed
 // diameter of the run constants is used instead; a diameter that is not positive gives
 // the factor at ratio 0 rather than a division by zero.
+// DFACT1: As at x (static stiff clay with free water).
 double DFACT1(const Model& m, std::int32_t p, std::int32_t k, double x);
+// DFACT2: Ac at x (cyclic stiff clay with free water).
 double DFACT2(const Model& m, std::int32_t p, std::int32_t k, double x);
+// DFACTU: the caller's 10-point table f over the ratios r, at x.
 double DFACTU(const Model& m, std::int32_t p, std::int32_t k, double x, const double* f, const double* r);
 
 }  // namespace pilecap

@@ -15,7 +15,9 @@ namespace pilecap {
 
 struct Model;
 
+// GRPRF1: p-multipliers of the first lateral direction.
 void GRPRF1(Model& m, double dir);
+// GRPRF2: p-multipliers of the second lateral direction.
 void GRPRF2(Model& m, double dir);
 
 // The pair factor of two piles at (dx, dt) diameters apart, for movement sign `dir`.

@@ -17,6 +17,7 @@ struct ElasticCurve {
   double report_step(double b) const { return st > 0.0 ? yl / 10.0 : 0.003125 * b; }
 };
 
+// The curve of subgrade modulus k (force/length^3), limiting pressure st, width b and p-multiplier rfp.
 inline ElasticCurve elastic_curve(double k, double st, double b, double rfp) {
   ElasticCurve e;
   e.kb = k * b;

@@ -16,6 +16,8 @@ struct SandAngles {
   double tp = 0.0, tb = 0.0, ta = 0.0, sb = 0.0, tbp = 0.0, ca = 0.0;  // tan phi, tan beta, ..., cos alpha
   double tb2 = 0.0, tb4 = 0.0, tb6 = 0.0, tb8 = 0.0;                    // powers of tan beta
 };
+// alpha = phi/2, beta = 45 deg + phi/2, K0 = 0.4 and Ka = tan^2(45 deg - phi/2) for friction angle phi
+// (radians).
 SandAngles sand_angles(double phi, double pi);
 
 // Wedge and flow forms of the sand curve. The outer gamma z takes the true depth below
@@ -23,6 +25,7 @@ SandAngles sand_angles(double phi, double pi);
 struct SandUltimate {
   double pst = 0.0, psd = 0.0;
 };
+// Ultimate resistances per unit length: wedge pst and flow psd at depth zc (true depth z), width b.
 SandUltimate sand_ultimate(const SandAngles& a, double gamma, double z, double zc, double b);
 
 // The empirical factor tables over the ratio depth/diameter at the abscissae
@@ -32,9 +35,11 @@ extern const std::array<double, 10> kSandAStatic, kSandBStatic, kSandACyclic, kS
 
 // Piecewise linear factor at `ratio`: beyond the ends the end segments are extended.
 double table_factor(const double* xs, const double* fs, int n, double ratio);
+// Factor A of the sand curve at depth/diameter `ratio` (loading 1 static, else cyclic).
 inline double sand_A(double ratio, std::int32_t loading) {
   return table_factor(kSandRatios.data(), (loading == 1 ? kSandAStatic : kSandACyclic).data(), 10, ratio);
 }
+// Factor B of the sand curve at depth/diameter `ratio` (loading 1 static, else cyclic).
 inline double sand_B(double ratio, std::int32_t loading) {
   return table_factor(kSandRatios.data(), (loading == 1 ? kSandBStatic : kSandBCyclic).data(), 10, ratio);
 }
@@ -53,6 +58,7 @@ SandCurve sand_curve(double ps, double A, double B, double b, double kz, double 
 struct ApiSandCoefficients {
   double C1 = 0.0, C2 = 0.0, C3 = 0.0;
 };
+// The API coefficients C1, C2, C3 of the friction angle.
 ApiSandCoefficients api_sand_coefficients(const SandAngles& a);
 
 struct ApiSandCurve {
@@ -65,6 +71,7 @@ struct ApiSandCurve {
   // The reaction at 3b/80 that the layer-1 sum starts from.
   double p3(double b) const;
 };
+// The API sand curve at depth zc (true depth z): ultimate resistance, factor A (loading 1 static) and kz.
 ApiSandCurve api_sand_curve(const ApiSandCoefficients& c, double gamma, double z, double zc, double b, double kz,
                             std::int32_t loading);
 

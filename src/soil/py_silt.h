@@ -16,7 +16,9 @@ namespace pilecap {
 extern const std::array<double, 10> kSiltRatios;
 extern const std::array<double, 10> kSiltAStatic, kSiltBStatic, kSiltACyclic, kSiltBCyclic;
 // The A and B tables of a loading option (1 static, anything else cyclic).
+// silt_A_table: factor A.
 const std::array<double, 10>& silt_A_table(std::int32_t loading);
+// silt_B_table: factor B.
 const std::array<double, 10>& silt_B_table(std::int32_t loading);
 
 // Frictional part: unit weight times the true depth z, geometry at the depth zc used in
@@ -24,6 +26,7 @@ const std::array<double, 10>& silt_B_table(std::int32_t loading);
 struct SiltFriction {
   double pst = 0.0, psd = 0.0;
 };
+// Frictional ultimate resistances per unit length (wedge pst, flow psd) of friction angle phi (radians).
 SiltFriction silt_friction(double phi, double gamma, double D, double z, double zc, double pi);
 // The same from the angle terms of sand_angles(phi, pi).
 SiltFriction silt_friction(const SandAngles& a, double gamma, double D, double z, double zc);

@@ -138,8 +138,11 @@ struct Traits {
   PlotPoint plot = PlotPoint::Gap1;
 };
 
+// Node j (1-based) -> index of the frame's node arrays.
 inline std::size_t at(std::int32_t j) { return static_cast<std::size_t>(j - 1); }
+// Channel `unit` of the call's model.
 inline io::Channel& ch(Call& c, int unit) { return c.m.channels[unit]; }
+// Running resistance sum of layer L of the call's pile.
 inline double& layer_sum(Call& c, std::int32_t L) { return c.m.lateralSoil.LayerResistanceSum(L, c.p); }
 
 // The soil movement at node j: signed in the plane analysis, its magnitude otherwise.
@@ -188,11 +191,17 @@ void add_common_sum(Call& c, Layer& lay, const Node& nd, double pu, double start
 double requested_point(const Call& c, std::int32_t i);
 
 // Pieces of the printed blocks.
+// The unit text force/len followed by `power` (such as "**2").
 std::string force_per(const Model& m, std::string_view len, const char* power);
+// The depth x (length), list-directed, as a record of the plot output file.
 void write_depth17(Call& c, double x);
+// The "EQ. DEPTH =" line of depth z (in the reports' length unit) on the echo file.
 void write_eq_depth(Call& c, double z);
+// One printed (y, p) point on the echo file in the layout of `line`, and on the plot file as `plot` says.
 void write_point(Call& c, PointLine line, PlotPoint plot, double Yp, double Pp);
+// The warning block of a deflection below 1.0E-14 with the soil modulus es used.
 void warn_small_deflection(Call& c, double es);
+// Two empty records on the console (standard output), after a printed liquefied-sand curve.
 void console_break();
 
 // sand_angles(phi, pi), from the call's memo when the bits of phi and pi match.
@@ -251,6 +260,8 @@ struct KeptEntry {
   Crit crit;
 };
 
+// Records the frame's action at a node, with the criterion's set-up, for the later
+// evaluations; recording stops for good once the store is full.
 template <class Crit>
 void keep_node(Call& c, KeptCurves::Action action, const Node& nd, const Crit& crit) {
   static_assert(std::is_trivially_copyable_v<Crit> && sizeof(KeptEntry<Crit>) <= KeptCurves::kEntryBytes &&

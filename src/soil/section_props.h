@@ -21,20 +21,35 @@
 
 namespace pilecap {
 
+// Outer diameter (length), linear.
 double SECTDIA(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Moment of inertia about the first bending axis (length^4), linear.
 double SECTI1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Moment of inertia about the second bending axis (length^4), linear.
 double SECTI2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Cross-sectional area (length^2), linear.
 double SECTAREA(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Torsional rigidity GJ (force length^2), linear.
 double SECTGJ(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Nominal moment capacity Mn (force length), linear.
 double SECTMN(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Nominal shear capacity Vn (force), linear.
 double SECTVN(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Bending stiffness EI about the first axis (force length^2), linear.
 double SECTEI1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Bending stiffness EI about the second axis (force length^2), linear.
 double SECTEI2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Section dimension for bending about the first axis (length), per section.
 double SECTDIM1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Section dimension for bending about the second axis (length), per section.
 double SECTDIM2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Shape code (1 circular), per section.
 std::int32_t SECTSHP(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Young's modulus at the section top (force/length^2), by section tops.
 double SECTE(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Moment-curvature curve set of the first bending axis (0 elastic), by section tops.
 std::int32_t SECTIDX1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// Moment-curvature curve set of the second bending axis (0 elastic), by section tops.
 std::int32_t SECTIDX2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
 
 }  // namespace pilecap

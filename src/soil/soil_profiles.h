@@ -8,7 +8,9 @@ namespace pilecap {
 
 struct Model;
 
+// set_up_soil_profiles: layers and the two soil profiles.
 void set_up_soil_profiles(Model& m);
+// set_up_user_py_curves: the user p-y curves as (y, p) pairs.
 void set_up_user_py_curves(Model& m);
 
 }  // namespace pilecap

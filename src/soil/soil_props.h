@@ -26,19 +26,36 @@ namespace pilecap {
 
 struct Model;
 
-double GAMAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink);    // 22
-double STRAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink);    // 23 near the top
-double SOILSTR(const Model& m, double x, std::int32_t& status, WarningSink& sink);   // 23
-double SOILPHI(const Model& m, double x, std::int32_t& status, WarningSink& sink);   // 24
-double SOILMLT(const Model& m, double x, std::int32_t& status, WarningSink& sink);   // 25
-double SOILMLT2(const Model& m, double x, std::int32_t& status, WarningSink& sink);  // 26
-double SOILBPHI(const Model& m, double x, std::int32_t& status, WarningSink& sink);  // 27
+// Mean effective unit weight (force/length^3) from the top of the first layer down to
+// x; 22 beyond the unit-weight profile.
+double GAMAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink);
+// Mean strength (force/length^2) from the top of the first layer down to x; 23, near
+// the top only.
+double STRAVG(const Model& m, double x, std::int32_t& status, WarningSink& sink);
+// Strength at x (cohesion, rock strength or stress limit, force/length^2), lower-value
+// rule; 23.
+double SOILSTR(const Model& m, double x, std::int32_t& status, WarningSink& sink);
+// Friction angle at x (radians) for the p-y criteria, mean rule; 24.
+double SOILPHI(const Model& m, double x, std::int32_t& status, WarningSink& sink);
+// Ultimate unit side friction at x (force/length^2), strict search; 25.
+double SOILMLT(const Model& m, double x, std::int32_t& status, WarningSink& sink);
+// Ultimate unit tip resistance at x (force/length^2), strict search; 26.
+double SOILMLT2(const Model& m, double x, std::int32_t& status, WarningSink& sink);
+// Friction angle at x (radians) for the axial and torsional curves, strict search; 27.
+double SOILBPHI(const Model& m, double x, std::int32_t& status, WarningSink& sink);
 
+// Subgrade modulus k at x (force/length^3), mean rule; no range check, no code.
 double SOILK(const Model& m, double x);
-double SOILKD(const Model& m, double x, WarningSink& sink);  // the strength warning stores no code
+// k at x with a default from the strength when k is nearly zero; its warning stores no
+// code.
+double SOILKD(const Model& m, double x, WarningSink& sink);
+// Rock mass modulus Er at x (force/length^2); no range check, no code.
 double SOILER(const Model& m, double x);
+// e50 (or krm of weak rock) at x, dimensionless; no range check, no code.
 double SOILE50(const Model& m, double x);
+// RQD of weak rock at x (per cent); no range check, no code.
 double SOILRQD(const Model& m, double x);
+// J factor of the soft clays at x, dimensionless; no range check, no code.
 double SOILJ(const Model& m, double x);
 
 }  // namespace pilecap

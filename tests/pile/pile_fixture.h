@@ -139,8 +139,20 @@ inline void prepare_frame(Model& m) {
   m.input.groupReductionFactors.reset(slots);
 }
 
-// One pile of n = 50 on Matlock's soft clay (c = 600 psf, gamma = 50 pcf, e50 = 0.01,
-// static loading), resolved to 1e-10: nonlinear springs from one resultant deflection.
+// Turns the fixture's layer into Matlock's soft clay: c = 600 psf, gamma = 50 pcf,
+// e50 = 0.01.
+inline void use_soft_clay(Model& m) {
+  SoilTables& t = m.soilTables;
+  t.layers.LayerCriterion[0] = 1;
+  for (std::int32_t k = 1; k <= 2; ++k) {
+    at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
+    at(t.profiles.Strength, k) = 600.0 / 144.0;
+    at(t.profiles.Strain, k) = 0.01;
+  }
+}
+
+// One pile of n = 50 on that soft clay, static loading, resolved to 1e-10: nonlinear
+// springs from one resultant deflection.
 inline void soft_clay_piles(Model& m, int piles = 1) {
   PileSpec s;
   s.n = 50;
@@ -150,13 +162,7 @@ inline void soft_clay_piles(Model& m, int piles = 1) {
   SETUNITS(m);
   m.runControl.LoadingOption = 1;
   m.solutionControl.PileTolerance = 1e-10;
-  SoilTables& t = m.soilTables;
-  t.layers.LayerCriterion[0] = 1;
-  for (std::int32_t k = 1; k <= 2; ++k) {
-    at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
-    at(t.profiles.Strength, k) = 600.0 / 144.0;
-    at(t.profiles.Strain, k) = 0.01;
-  }
+  use_soft_clay(m);
 }
 
 }  // namespace pilecap::testing
