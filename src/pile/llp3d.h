@@ -37,6 +37,18 @@ void llp_head_rows(const PlaneHead& head, double R, double h, double* A, double*
 void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
                      double* A, double* B, double* C, double* y);
 
+// Slopes S, moments M and shears V of one plane from its deflections y (nodes 1 .. n+2
+// for S and M, 1 .. n+1 for V; M of the fictitious nodes -1 and n+3 is 0).
+void llp_plane_results(std::int32_t n, double h, const double* EI, const double* P, const double* y, double* S,
+                       double* M, double* V);
+
+// Soil reactions p = Es y of nodes 1 .. n+1 and the head shear they leave with the load
+// W: the trapezoid sum of (p - W) h, end nodes halved.
+double llp_head_shear(std::int32_t n, double h, const double* Es, const double* y, const double* W, double* p);
+
+// The non-closure warning of pile p (channels 16 and 10).
+void llp_no_closure(const Model& m, std::int32_t p, PileOutcome& out);
+
 // Analyses pile p for head deflections yt, zt and slope arguments S1, S2 of planes 1 and
 // 2, with axial head force Fa (torque T and head displacement d in pile axes only for
 // the stored results). Returns true on closure with the head shears V1, V2 and moments
