@@ -110,7 +110,7 @@ bool read_real_field(std::string_view field, double& value) {
 }
 
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason) {
+                   std::string& reason, bool plane) {
   out.assign(static_cast<std::size_t>(std::max(pileCount, 0)), ScratchPile{});
   const std::size_t expected = 8 * out.size();
   if (lines.size() != expected) {
@@ -130,7 +130,7 @@ bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount
       std::int32_t pile = 0;
       if (!read_int_field(columns(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
       s.headPile[r] = pile;
-      const std::size_t count = (r % 2 == 0) ? 6 : 7;
+      const std::size_t count = plane ? ((r % 2 == 0) ? 3 : 4) : ((r % 2 == 0) ? 6 : 7);
       for (std::size_t v = 0; v < count; ++v)
         if (!read_real_field(columns(line, 16 + 14 * v, 14), s.head[r][v])) return bad(rec, "VALUE UNREADABLE");
     }
@@ -228,11 +228,9 @@ void pile_numbers(io::Channel& ch, const std::vector<std::int32_t>& piles, std::
 
 }  // namespace
 
-void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
-            const PrintFlags& flags) {
+void toptab_titles(Model& m, std::int32_t g, std::int32_t i) {
   io::Channel& sum = m.channels[18];
   io::Channel& cs = m.channels[30];
-  // Titles.
   if (g <= 2 && i == 1) {
     static const io::Format k18("(7X,'* PILE TOP DISPLACEMENTS *')");
     static const io::Format kG("(/,7X,'* PILE TOP DISPLACEMENTS, GLOBAL *')");
@@ -250,6 +248,13 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
     static const io::Format kMax("(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')");
     sum.write(i == 1 ? kMin : kMax, {});
   }
+}
+
+void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
+            const PrintFlags& flags) {
+  io::Channel& sum = m.channels[18];
+  io::Channel& cs = m.channels[30];
+  toptab_titles(m, g, i);
   // Headings.
   ReportText head;
   if (g <= 2) {
@@ -331,7 +336,8 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
   }
 }
 
-void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& piles, std::int32_t& status,
+                  bool plane) {
   const std::string path = m.files.name(17);
   std::vector<std::string> lines;
   std::string reason;
@@ -343,13 +349,18 @@ void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int3
     while (reader.read_line(line)) lines.push_back(line);
     reader.close();
   }
-  std::vector<ScratchPile> piles;
-  if (reason.empty()) parse_scratch(lines, pileCount, piles, reason);
+  if (reason.empty()) parse_scratch(lines, pileCount, piles, reason, plane);
   if (!reason.empty()) {
     m.fail(status, kStatusRunFile,
            {"    Names.dat RECORD 17: " + path, "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + reason});
-    return;
+    return false;
   }
+  return true;
+}
+
+void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+  std::vector<ScratchPile> piles;
+  if (!read_scratch(m, pileCount, piles, status, false)) return;
   io::Channel& sum = m.channels[18];
   static const io::Format kGlobal("(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
                                   "'---------------------------------------',/)");
