@@ -28,10 +28,11 @@ struct ScratchPile {
 };
 
 // Parses the scratch text of `pileCount` piles: exactly eight records per pile, every
-// field in its columns and readable. On failure returns false with the reason.
-// The plane's records 1 to 4 hold three and four values.
+// field in its columns and readable. On failure returns false with the reason (the
+// first failing pile's). Piles are parsed on up to `threads` threads. The plane's
+// records 1 to 4 hold three and four values.
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, bool plane = false);
+                   std::string& reason, std::int32_t threads = 1, bool plane = false);
 
 // Reads the pile scratch file (Names.dat record 17) back and parses it; a file that
 // cannot be read back in full ends the run with 95 and returns false.

@@ -148,7 +148,7 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
       ws.rho[I(j)] = yt * (1.0 - static_cast<double>(j - 1) / static_cast<double>(n));
     }
     springs->moduli(m, p, false, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                    real_nodes(ws.EsM), real_nodes(ws.pr), status, out);
+                    real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
     if (status != 0) return false;
     for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
   } else {
@@ -171,12 +171,14 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
   llp_head_rows(head, ws.EI1[I(1)], h, ws.A1.data(), ws.B1.data(), ws.C1.data());
 
   const double tol = m.solutionControl.PileTolerance;
+  const KeptSolution keptScope(ws.kept, p);
   std::int32_t c = 1;
   for (;;) {
     if (nonlinearEI && order == 1) EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
+    // The rows' stiffness terms change only with the bending stiffness.
+    if (c == 1 || nonlinearEI) llp_plane_rows(n, h, ws.EI1.data(), ws.P.data(), ws.rows1);
     for (int j = 1; j <= n + 1; ++j) ws.y1old[I(j)] = ws.y1[I(j)];
-    llp_solve_plane(n, h, ws.EI1.data(), ws.P.data(), ws.Es.data(), ws.W1.data(), ws.A1.data(), ws.B1.data(),
-                    ws.C1.data(), ws.y1.data());
+    llp_solve_rows(n, ws.rows1, ws.Es.data(), ws.W1.data(), ws.A1.data(), ws.B1.data(), ws.C1.data(), ws.y1.data());
     if (nonlinearEI && order == 0) EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
     bool closed = c != 1;
     for (int j = 1; closed && j <= n + 1; ++j) {
@@ -194,7 +196,7 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
     // movement is y - m1, formed by the springs).
     if (!user) {
       springs->moduli(m, p, false, real_nodes(ws.y1), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out);
+                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
       if (status != 0) return false;
       if (move) {
         for (int j = 1; j <= n + 1; ++j) ws.W1[I(j)] = ws.EsNew[I(j)] * ws.m1[I(j)] + ws.Wd1[I(j)];
@@ -202,7 +204,7 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
     } else {
       std::int32_t ignored = 0;
       springs->moduli(m, p, true, real_nodes(ws.y1), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out);
+                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
     }
     for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
   }

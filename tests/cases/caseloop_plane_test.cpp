@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
+#include <regex>
 
 #include "run/run_dir.h"
+#include "run/runmain.h"
 #include "support/detail_file.h"
 #include "support/linear_runs.h"
 
@@ -16,48 +20,10 @@ namespace {
 
 using Vec3 = std::array<double, 3>;
 
-// Per solved set of the detail file: the cap load and displacement and each row's
-// global head line (X, Y, rotation, G1, G2, moment, stress).
-struct PlaneSet {
-  Vec3 load{}, D{};
-  std::vector<std::vector<double>> heads;
-};
-
-std::vector<PlaneSet> read_plane_detail(const fs::path& file) {
-  std::vector<PlaneSet> out;
-  const auto lines = lines_of(file);
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    if (l == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") {
-      out.emplace_back();
-      const auto v = detail_numbers(lines[i + 1]);
-      for (std::size_t k = 0; k < 3 && k < v.size(); ++k) out.back().load[k] = v[k];
-    } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *" && !out.empty()) {
-      const auto v = detail_numbers(lines[i + 1]);
-      for (std::size_t k = 0; k < 3 && k < v.size(); ++k) out.back().D[k] = v[k];
-    } else if (l == "       * PILE TOP DISP. AND REACT. GLOBAL" && !out.empty()) {
-      out.back().heads.push_back(detail_numbers(lines[i + 1]));
-    }
-  }
-  return out;
-}
-
-// The rows' head forces balance the cap load: sum n (G1, G2) and sum n (M + x G2 - y G1).
-void expect_plane_balance(const PlaneSet& s, const std::vector<RowAt>& rows, double tol) {
-  ASSERT_EQ(s.heads.size(), rows.size());
-  double X = 0, Y = 0, M = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const auto& h = s.heads[r];
-    ASSERT_EQ(h.size(), 7u);
-    const double n = rows[r].count, x = 12 * rows[r].X, y = 12 * rows[r].Y;
-    X += n * h[3];
-    Y += n * h[4];
-    M += n * (h[5] + x * h[4] - y * h[3]);
-  }
-  const double scale = std::max({std::fabs(s.load[0]), std::fabs(s.load[1]), 1.0});
-  EXPECT_NEAR(X, s.load[0], tol * scale);
-  EXPECT_NEAR(Y, s.load[1], tol * scale);
-  EXPECT_NEAR(M, s.load[2], tol * std::max(std::fabs(s.load[2]), 120.0 * scale));
+std::vector<PlaneRowHead> heads_of(const std::vector<RowAt>& rows) {
+  std::vector<PlaneRowHead> h;
+  for (const RowAt& r : rows) h.push_back({12 * r.X, 12 * r.Y, static_cast<double>(r.count)});
+  return h;
 }
 
 struct Expect3 {
@@ -115,7 +81,7 @@ TEST_F(PlaneRun, LinearRowsPL0ToPL4) {
     for (std::size_t c = 0; c < sets.size(); ++c) {
       SCOPED_TRACE(c);
       expect_d(sets[c].D, f.expect[c]);
-      expect_plane_balance(sets[c], f.rows, 1e-7);
+      expect_plane_balance(sets[c], heads_of(f.rows), 1e-7);
     }
     const std::string log = slurp("t.log");
     EXPECT_NE(log.find("     GLOBAL ITERATIONS"), std::string::npos);
@@ -160,6 +126,129 @@ TEST_F(PlaneRun, HeadValuesOfTheRowsShowOnePile) {
     for (int k = 0; k < 6; ++k)
       EXPECT_NEAR(s3[0].heads[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)], want[r][k], 1e-5 * std::fabs(want[r][k]))
           << r << " " << k;
+}
+
+// Soft clay over medium dense sand from the soil criteria in place of the linear user
+// curves, and tight tolerances.
+void soft_clay_over_sand(RunSpec& s) {
+  InputTables& in = s.in;
+  for (InputPile& p : in.piles.Pile) p.PySet = 0;
+  InputSoilLayer clay;
+  clay.Tag = 1;
+  clay.Criterion = 1;
+  clay.Top = 0.0;
+  clay.Bottom = 15.0;
+  clay.PointCount = 2;
+  clay.ValueCount = 7;
+  for (auto& v : clay.Point) {
+    v.UnitWeight = 50.0;
+    v.Strain = 0.02;
+    v.JOrRqd = 0.5;
+  }
+  clay.Point[0].Strength = 250.0;
+  clay.Point[1].Strength = 600.0;
+  InputSoilLayer sand;
+  sand.Tag = 2;
+  sand.Criterion = 4;
+  sand.Top = 15.0;
+  sand.Bottom = 120.0;
+  sand.PointCount = 2;
+  sand.ValueCount = 4;
+  for (auto& v : sand.Point) {
+    v.UnitWeight = 60.0;
+    v.FrictionAngle = 34.0;
+    v.SubgradeModulus = 60.0;
+  }
+  in.soilLayers.Layer = {clay, sand};
+  in.soilLayers.Count = 2;
+  for (LoadCase& c : in.loadCaseTables.Case) {
+    c.Tolerance = 1e-9;
+    c.PileTolerance = 1e-8;
+  }
+}
+
+// A spatial 2x2 group battered 1:4 outward in Y under a load in the X-Y plane and the
+// plane rows that stand for it (two piles each) move the cap alike.
+TEST_F(PlaneRun, SameCapDisplacementAsTheEquivalentSpatialGroup) {
+  const double load[3] = {4e5, 3e4, 1e6};
+  std::vector<PileAt> piles;
+  for (double y : {5.0, -5.0})
+    for (double z : {5.0, -5.0}) {
+      PileAt p{y, z};
+      p.beta = 75.96375653;
+      p.alpha = y > 0 ? 0.0 : 180.0;
+      piles.push_back(p);
+    }
+  RunSpec spatial = linear_run(piles, {{load[0], load[1], 0, 0, 0, load[2]}});
+  soft_clay_over_sand(spatial);
+  write_names();
+  InputBuilder(spatial).write("t.inp");
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+  const auto d3 = detail_displacements("t.detl");
+  ASSERT_EQ(d3.size(), 1u);
+
+  RunSpec plane = linear_rows({RowAt{0, 5, kBatter, 2, 2}, RowAt{0, -5, -kBatter, 2, 2}}, {{load[0], load[1], load[2]}});
+  soft_clay_over_sand(plane);
+  write_names();
+  InputBuilder(plane).write("t.inp");
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+  const auto d2 = read_plane_detail("t.detl");
+  ASSERT_EQ(d2.size(), 1u);
+  const double spatialD[3] = {d3[0][0], d3[0][1], d3[0][5]};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(d2[0].D[static_cast<std::size_t>(i)], spatialD[i], 1e-5 * std::fabs(spatialD[i])) << i;
+    char gap[32];
+    std::snprintf(gap, sizeof gap, "%.3e", std::fabs(d2[0].D[static_cast<std::size_t>(i)] / spatialD[i] - 1.0));
+    RecordProperty("relative_gap_" + std::to_string(i + 1), gap);
+  }
+}
+
+// The plane example with every case on `threads` threads and a fourth case that pushes
+// the rows past the end of their load-settlement curve.
+std::string plane_rows_input(int threads) {
+  std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/plane_rows/plane_rows.inp");
+  text = std::regex_replace(text, std::regex("\n0 0 0 1 100 100 100"), "\n0 0 " + std::to_string(threads) + " 1 100 100 100");
+  text = std::regex_replace(text, std::regex("\n3 1 2 10 0 "), "\n4 1 2 10 0 ");
+  const std::string extra = "0 0 " + std::to_string(threads) +
+                            " 1 100 100 100\n1.0E-5 1.0E-5 0.5 0.1\nBEYOND THE CURVE\n0 0 0 0 0 0 0 0\n"
+                            "2 10 1.0 0 0.0 0.0 0 0 0\n0\n25*1\n1\n3.0E6 9.0E4 2.0E6 0. 0. 0. 0. 0. 0.\n0\n0\n";
+  const auto at = text.find("LOAD COMBINATIONS");
+  return text.substr(0, at) + extra + text.substr(at);
+}
+
+std::string masked(const std::string& text) {
+  static const std::regex lines(
+      "(     Execution Time    :|     Number Processors :|     Serial processing :|     Paral. processing :|"
+      "     Print. processing :|               Date:  )[^\n]*");
+  static const std::regex procs("\\( ?[0-9*]+/ ?[0-9*]+ proc\\.\\)");
+  static const std::regex threads("THREADS[^\n]*");
+  return std::regex_replace(std::regex_replace(std::regex_replace(text, lines, "$1<MASKED>"), procs, "(<P> proc.)"),
+                            threads, "THREADS");
+}
+
+TEST_F(PlaneRun, OneAndFourThreadsGiveTheSameFiles) {
+  const char* files[] = {"t.log", "t.s13", "t.detl", "t.out", "t.sum", "t.stat", "t.s30"};
+  std::map<std::string, std::string> first;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    write_names();
+    spit("t.inp", plane_rows_input(threads));
+    auto model = std::make_unique<Model>();
+    model->runControl.ProcessorsForTest = 8;
+    std::int32_t status = 0;
+    RUNMAIN(*model, status);
+    ASSERT_EQ(status, 0) << slurp("t.log");
+    EXPECT_EQ(model->runControl.ThreadsUsedRun, threads == 1 ? 1 : 3);  // never more than the rows
+    EXPECT_NE(slurp("t.log").find("SOME PILES, MAY FAIL IN BEARING!"), std::string::npos);
+    for (const char* f : files) {
+      const std::string text = masked(slurp(f));
+      if (threads == 1) {
+        first[f] = text;
+      } else {
+        EXPECT_EQ(text, first[f]) << f;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(Llp2d, SoftClayAsTheSpatialPileWithinTheClosureTolerance) {
 class FailingSprings final : public PySprings {
  public:
   void moduli(Model&, std::int32_t, bool, const double*, const double*, const double*, double* Es, double*, double*,
-              std::int32_t& status, PileOutcome&) noexcept override {
+              std::int32_t& status, PileOutcome&, KeptCurves&) noexcept override {
     Es[0] = 1000.0;
     if (status == 0) status = 22;
   }
