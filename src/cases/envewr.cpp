@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "capsol/capsolv_report.h"
 #include "capsol/threads.h"
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
@@ -88,23 +89,7 @@ void envelope_cap_table(Model& m, const ResultSet& rs) {
   }
   table_m_titles(m);
 
-  io::Channel& d = m.channels[14];
-  static const io::Format kHead14("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  static const io::Format kLoad14("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kDisp14("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-  d.write(kHead14, {});
-  d.write(kLoad14, {});
-  for (double v : rs.CapLoad) {
-    WRREAL(d, 18, 8, v);
-    WRBLNK(d, 5);
-  }
-  WREOL(d);
-  d.write(kDisp14, {});
-  for (double v : rs.CapDisplacement) {
-    WRREAL(d, 18, 8, v);
-    WRBLNK(d, 5);
-  }
-  WREOL(d);
+  detail_table(m, rs.CapLoad.data(), rs.CapDisplacement.data(), 6);
 }
 
 // Section A: the pile's tables on the detail file, as stored.

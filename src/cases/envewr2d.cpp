@@ -2,6 +2,7 @@
 // threads with three values per group, the plane cap table and pile-top table.
 #include "cases/envewr2d.h"
 
+#include "capsol/capsolv_report.h"
 #include "cases/envewr.h"
 #include "cases/pile_summary.h"
 #include "common/field_writers.h"
@@ -37,23 +38,7 @@ void plane_cap_table(Model& m, const ResultSet& rs) {
     cap_line(ch, m, rs.CapDisplacement.data(), false);
   }
   table_m_titles(m);
-  io::Channel& d = m.channels[14];
-  static const io::Format kHead14("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  static const io::Format kLoad14("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kDisp14("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-  d.write(kHead14, {});
-  d.write(kLoad14, {});
-  for (int i = 0; i < 3; ++i) {
-    WRREAL(d, 18, 8, rs.CapLoad[static_cast<std::size_t>(i)]);
-    WRBLNK(d, 5);
-  }
-  WREOL(d);
-  d.write(kDisp14, {});
-  for (int i = 0; i < 3; ++i) {
-    WRREAL(d, 18, 8, rs.CapDisplacement[static_cast<std::size_t>(i)]);
-    WRBLNK(d, 5);
-  }
-  WREOL(d);
+  detail_table(m, rs.CapLoad.data(), rs.CapDisplacement.data(), 3);
 }
 
 void plane_section_a(const Model& m, const PileWorkSet& w, ReportText& out) {
