@@ -1,12 +1,14 @@
 // One whole load case (two load steps, Newton iterations, printing pass) on generated
-// groups of 100 and 1000 piles, with 1 thread and with the automatic count: time per
-// case, pile evaluations per second (14 N per iteration plus N for the printing pass),
-// the serial share (the case's wall time outside the pile loops and the writer) and,
-// from the two rows, the speed-up t(1)/t(n).
+// spatial groups of 100 and 1000 piles and plane groups of 100 and 1000 rows, with 1
+// thread and with the automatic count: time per case, pile evaluations per second (14 N
+// per iteration plus N for the printing pass; 7 N plus N for the plane rows), the serial
+// share (the case's wall time outside the pile loops and the writer) and, from the two
+// rows, the speed-up t(1)/t(n).
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include "../tests/pile/pile_fixture.h"
+#include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "cases/caseloop.h"
 
@@ -69,6 +71,50 @@ void run_case(benchmark::State& state) {
 }
 
 BENCHMARK(run_case)->Args({100, 1})->Args({100, 0})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
+
+// The same on generated plane groups of N rows (one pile each): row evaluations per
+// second count 7 N per iteration plus N for the printing pass.
+void run_plane_case(benchmark::State& state) {
+  const int N = static_cast<int>(state.range(0));
+  const int requested = static_cast<int>(state.range(1));
+  Model m;
+  testing::PileSpec s;
+  s.piles = N;
+  s.n = 60;
+  s.L = 720.0;
+  s.D = 24.0;
+  testing::build_piles(m, s);
+  testing::prepare_frame(m);
+  m.runStatus.AnalysisType = 2;
+  for (int p = 1; p <= N; ++p) m.pileTables.geometry.HeadHorizontal[pile_slot(p)] = 72.0 * (p - 1);
+  m.solutionControl.Tolerance = 1e-5;
+  m.solutionControl.StepFactor = 0.5;
+  m.solutionControl.MinStepFactor = 0.1;
+  m.solutionControl.MaxIterations = 50;
+  m.runControl.RequestedThreads = requested;
+  m.runControl.ThreadsAvailable = omp_get_num_procs();
+  m.files.Record[21] = "/tmp/pilecap_bench_caseloop.s25";
+  m.files.Record[17] = "/tmp/pilecap_bench_caseloop.s13";
+  CapContext c;
+  std::int64_t evals = 0;
+  for (auto _ : state) {
+    std::array<double, 6> load{2e4 * N, 1e3 * N, 1e4 * N, 0, 0, 0};
+    std::int32_t status = 0, py = 0;
+    const CapSolution sol = CAPSOL2D(m, c, CaseLabel{1, 1}, py, status, load);
+    report_case_piles(m, sol, status);
+    if (status != 0) state.SkipWithError("the case did not run");
+    evals += 7LL * N * sol.evaluations + N;
+  }
+  state.counters["row_evals_per_s"] = benchmark::Counter(static_cast<double>(evals), benchmark::Counter::kIsRate);
+  state.counters["processors"] = omp_get_num_procs();
+}
+
+BENCHMARK(run_plane_case)
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pile/llp2d.h"
 #include "pile/outcome.h"
 #include "pile/piletrm.h"
 #include "pile/workspace.h"
@@ -26,6 +27,12 @@ class PileEvaluator {
                     PileOutcome& out) noexcept = 0;
   virtual void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
                        std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept = 0;
+  // Plane analysis: f := the head forces (axial force times the axial factor, lateral
+  // shear, head moment) of one pile of row p, in the row's axes, for the head
+  // displacement u in the row's axes; T is the row's transfer (plane_head_transfer).
+  // The run's row analysis unless a test binds its own.
+  virtual void row(Model& m, std::int32_t p, double* f, const double* u, const Matrix3& T, PileWorkspace& ws,
+                   PileOutcome& out) noexcept;
 };
 
 // The single-pile analysis of the run.
@@ -54,7 +61,7 @@ struct CapContext {
   // Loop storage (grown by `prepare`, never shrunk).
   std::vector<PileWorkspace> workspaces;  // one per thread
   std::vector<PileOutcome> outcomes;      // one per pile, pile p at p - 1
-  std::vector<std::array<double, 6>> forceSlots;
+  std::vector<std::array<double, 6>> forceSlots;  // the plane uses the first three
   std::vector<Matrix6> tangentSlots;
 
   // Sizes the storage for `piles` piles and `threads` threads.

@@ -19,6 +19,7 @@ struct CapSolution {
   std::int32_t lastResult = 0;    // 1 the last attempt converged, -1 it failed
   double converged = 0.0;         // last converged load fraction R
   std::int32_t iterations = 0;    // iteration number of the last iteration
+  std::int32_t convergedIterations = 0;  // iterations of the last converged step
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
   bool reported = false;          // the cap tables were written and the printing pass stored its results
 };

@@ -18,8 +18,8 @@ using Vec6 = std::array<double, 6>;
 
 constexpr std::size_t kWarningWidth = 256;
 
-// Copies the warning scratch file to the results file and the runtime log: three
-// lines per counted warning, never past the end of the file.
+}  // namespace
+
 void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
   io::Channel& scratch = m.channels[25];
   const std::string path = m.files.name(record_of_channel(25));
@@ -37,6 +37,8 @@ void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
   }
   scratch.close();
 }
+
+namespace {
 
 void warn_counts(Model& m) {
   RunStatus& rs = m.runStatus;
@@ -71,42 +73,6 @@ void warn_counts(Model& m) {
       m.channels[10].write(f10, {});
     }
     rs.PileState = 3;
-  }
-}
-
-void reduction_table(Model& m) {
-  const GroupReductionFactors& g = m.input.groupReductionFactors;
-  static const io::Format kMoved(
-      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS',/,7X,"
-      "'USING A PREDEFINED MOVEMENT',7X,'                                 ',/,7X,"
-      "'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
-  static const io::Format kDirection(
-      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS',/,7X,"
-      "'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
-      "'                                 ',/,7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
-  static const io::Format kDetail("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
-  const bool moved = g.ReductionMode == 3 || g.ReductionMode == 4;
-  for (int ch : {16, 18}) m.channels[ch].write(moved ? kMoved : kDirection, {});
-  m.channels[14].write(kDetail, {});
-  for (std::int32_t p = 1; p <= m.pileTables.PileCount; ++p) {
-    const auto i = static_cast<std::size_t>(p - 1);
-    for (int ch : {16, 18}) {
-      io::Channel& o = m.channels[ch];
-      WRBLNK(o, 12);
-      WRINT(o, 5, p);
-      WRBLNK(o, 5);
-      WRREAL(o, 12, 4, g.PFactor1[i]);
-      WRBLNK(o, 1);
-      WRREAL(o, 12, 4, g.YFactor1[i]);
-      WREOL(o);
-    }
-    io::Channel& d = m.channels[14];
-    WRINT(d, 10, p);
-    WRBLNK(d, 4);
-    WRREAL(d, 18, 8, g.PFactor1[i]);
-    WRBLNK(d, 4);
-    WRREAL(d, 18, 8, g.YFactor1[i]);
-    WREOL(d);
   }
 }
 
@@ -164,27 +130,117 @@ void case_summary(Model& m, const Vec6& load, const Vec6& D) {
   WREOL(ch);
 }
 
-void detail_table(Model& m, const Vec6& load, const Vec6& D) {
+}  // namespace
+
+void reduction_table(Model& m, bool plane) {
+  const GroupReductionFactors& g = m.input.groupReductionFactors;
+  static const io::Format kMoved(
+      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS',/,7X,"
+      "'USING A PREDEFINED MOVEMENT',7X,'                                 ',/,7X,"
+      "'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+  static const io::Format kDirection(
+      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS',/,7X,"
+      "'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
+      "'                                 ',/,7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+  // The plane has one lateral direction and no line of blanks after the direction.
+  static const io::Format kMovedPlane(
+      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,"
+      "'USING A PREDEFINED MOVEMENT',7X,'                                 ',/,7X,"
+      "'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+  static const io::Format kDirectionPlane(
+      "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,"
+      "'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
+      "'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+  static const io::Format kDetail("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
+  const bool moved = g.ReductionMode == 3 || g.ReductionMode == 4;
+  const io::Format& head = plane ? (moved ? kMovedPlane : kDirectionPlane) : (moved ? kMoved : kDirection);
+  for (int ch : {16, 18}) m.channels[ch].write(head, {});
+  m.channels[14].write(kDetail, {});
+  for (std::int32_t p = 1; p <= m.pileTables.PileCount; ++p) {
+    const auto i = static_cast<std::size_t>(p - 1);
+    for (int ch : {16, 18}) {
+      io::Channel& o = m.channels[ch];
+      WRBLNK(o, 12);
+      WRINT(o, 5, p);
+      WRBLNK(o, 5);
+      WRREAL(o, 12, 4, g.PFactor1[i]);
+      WRBLNK(o, 1);
+      WRREAL(o, 12, 4, g.YFactor1[i]);
+      WREOL(o);
+    }
+    io::Channel& d = m.channels[14];
+    WRINT(d, 10, p);
+    WRBLNK(d, 4);
+    WRREAL(d, 18, 8, g.PFactor1[i]);
+    WRBLNK(d, 4);
+    WRREAL(d, 18, 8, g.YFactor1[i]);
+    WREOL(d);
+  }
+}
+
+void detail_table(Model& m, const double* load, const double* D, int n) {
   io::Channel& ch = m.channels[14];
   static const io::Format kHead("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   static const io::Format kLoad("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
   static const io::Format kDisp("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
   ch.write(kHead, {});
   ch.write(kLoad, {});
-  for (double v : load) {
-    WRREAL(ch, 18, 8, v);
+  for (int i = 0; i < n; ++i) {
+    WRREAL(ch, 18, 8, load[i]);
     WRBLNK(ch, 5);
   }
   WREOL(ch);
   ch.write(kDisp, {});
-  for (double v : D) {
-    WRREAL(ch, 18, 8, v);
+  for (int i = 0; i < n; ++i) {
+    WRREAL(ch, 18, 8, D[i]);
     WRBLNK(ch, 5);
   }
   WREOL(ch);
 }
 
-}  // namespace
+void scale_to_converged(Model& m, double R, const double* entry, double* load, int n) {
+  m.input.soilMovement.LoadFraction = R;
+  for (int i = 0; i < n; ++i) load[i] = R * entry[i];
+  // The printing pass sees the soil at the same load level as the cap.
+  SoilMovement& sm = m.input.soilMovement;
+  for (std::int32_t k = 0; k < sm.PointCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    sm.MoveY[i] = R * sm.InputMoveY[i];
+    sm.MoveZ[i] = R * sm.InputMoveZ[i];
+  }
+}
+
+void completion_line(Model& m, double R) {
+  if (R < 1.0 - 1.0e-14) {
+    static const io::Format kPartial(
+        "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
+        "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
+    static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
+    m.channels[16].write(kPartial, {100.0 * R});
+    m.channels[18].write(kPartial, {100.0 * R});
+    m.channels[19].write(kStatus, {100.0 * R});
+  } else {
+    m.channels[19].write_line("    1 ANALYSIS COMPLETED");
+  }
+}
+
+bool failure_status_line(Model& m, const CapSolution& sol) {
+  io::Channel& status19 = m.channels[19];
+  const std::int32_t state = m.runStatus.PileState;
+  if (state == 1) {
+    status19.write_line("    6 NO CONVERGENCE ON PILES   ");
+    return true;
+  }
+  if (state == 2) {
+    status19.write_line("    7 SINGULAR STIFFNESS MATRIX ");
+    return true;
+  }
+  if (sol.steps == 1 && sol.lastResult == -1) {
+    status19.write_line("    3 NO CONVERGENCE ON PILE CAP");
+    return true;
+  }
+  return false;
+}
 
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
@@ -204,7 +260,6 @@ void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
                      const Vec6& entry, CapSolution& sol) {
   RunStatus& rs = m.runStatus;
-  io::Channel& status19 = m.channels[19];
   c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
 
   warn_counts(m);
@@ -213,31 +268,12 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
     if (status != 0) return;
   }
 
-  if (rs.PileState == 1) {
-    status19.write_line("    6 NO CONVERGENCE ON PILES   ");
-    return;
-  }
-  if (rs.PileState == 2) {
-    status19.write_line("    7 SINGULAR STIFFNESS MATRIX ");
-    return;
-  }
-  if (sol.steps == 1 && sol.lastResult == -1) {
-    status19.write_line("    3 NO CONVERGENCE ON PILE CAP");
-    return;
-  }
+  if (failure_status_line(m, sol)) return;
 
-  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m);
+  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, false);
 
   const double R = sol.converged;
-  m.input.soilMovement.LoadFraction = R;
-  for (std::size_t i = 0; i < 6; ++i) load[i] = R * entry[i];
-  // The printing pass sees the soil at the same load level as the cap.
-  SoilMovement& sm = m.input.soilMovement;
-  for (std::int32_t k = 0; k < sm.PointCount; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    sm.MoveY[i] = R * sm.InputMoveY[i];
-    sm.MoveZ[i] = R * sm.InputMoveZ[i];
-  }
+  scale_to_converged(m, R, entry.data(), load.data(), 6);
 
   static const io::Format kTable30("(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   static const io::Format kTable16("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
@@ -252,20 +288,10 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   case_summary(m, load, sol.D);
   m.channels[18].write(kTable16, {});
   cap_blocks(m, m.channels[18], load, sol.D);
-  detail_table(m, load, sol.D);
+  detail_table(m, load.data(), sol.D.data(), 6);
   CAPENV(m, load, sol.D);
 
-  if (R < 1.0 - 1.0e-14) {
-    static const io::Format kPartial(
-        "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
-        "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
-    static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
-    m.channels[16].write(kPartial, {100.0 * R});
-    m.channels[18].write(kPartial, {100.0 * R});
-    status19.write(kStatus, {100.0 * R});
-  } else {
-    status19.write_line("    1 ANALYSIS COMPLETED");
-  }
+  completion_line(m, R);
 
   rs.SolutionPass = 1;
   if (m.solutionControl.PrintOption > 0) {

@@ -7,8 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "cases/envewr.h"
+#include "cases/envewr2d.h"
 #include "common/lceqld.h"
 #include "common/load_type_names.h"
 #include "common/phase_times.h"
@@ -100,8 +102,37 @@ void ENVCLR(Model& m) {
   }
 }
 
+namespace {
+
+// The minimum and maximum envelopes over the cases (kind 1) or combinations (2).
+void envelope_tables(Model& m, std::int32_t kind, std::int32_t& status) {
+  auto writer = m.runStatus.AnalysisType == 2 ? ENVEWR2D : ENVEWR;
+  writer(m, kind, 1, status);
+  if (status == 0) writer(m, kind, 2, status);
+}
+
+// The one place that chooses the cap solution of a case.
+CapSolution solve_case(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
+                       std::array<double, 6>& load) {
+  if (m.runStatus.AnalysisType != 2) return CAPSOLV(m, context, label, status, load);
+  // The plane load: vertical and horizontal force and the moment about Z.
+  load = {load[0], load[1], load[5], 0.0, 0.0, 0.0};
+  std::int32_t pyContext = 0;  // handed over by the solution, not used here
+  CapSolution sol = CAPSOL2D(m, context, label, pyContext, status, load);
+  m.channels[10].flush();
+  return sol;
+}
+
+}  // namespace
+
 void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
   if (!sol.reported) return;
+  if (m.runStatus.AnalysisType == 2) {
+    // The plane solution leaves its printing pass on until its next start.
+    ENVEWR2D(m, 0, 0, status);
+    m.input.envelopeControl.FirstCaseFlag += 1;
+    return;
+  }
   ENVEWR(m, 0, 0, status);
   m.input.envelopeControl.FirstCaseFlag += 1;
   m.runStatus.SolutionPass = 0;
@@ -113,7 +144,6 @@ void check_case_options(Model& m, std::int32_t& status) {
   for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
-  if (m.runStatus.AnalysisType == 2) return not_available(m, status, "PLANE ANALYSIS (ANALYSIS TYPE = 2)");
   if (m.input.capModel.CapModelOption > 0) {
     return not_available(m, status,
                          "FLEXIBLE CAP (CAP MODEL OPTION = " + std::to_string(m.input.capModel.CapModelOption) + ")");
@@ -251,7 +281,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     }
     status = 0;
     const CaseLabel label{c, nc};
-    const CapSolution sol = CAPSOLV(m, context, label, status, work);
+    const CapSolution sol = solve_case(m, context, label, status, work);
     report_case_piles(m, sol, status);
     m.channels[23].close();
     if (status != 0) {
@@ -268,8 +298,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   }
   m.channels[24].close();
   if (ec.CaseEnvelopes > 0) {
-    ENVEWR(m, 1, 1, status);
-    if (status == 0) ENVEWR(m, 1, 2, status);
+    envelope_tables(m, 1, status);
     if (status != 0) return;
   }
 
@@ -312,8 +341,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   }
   m.pileAnalysis.caseFlags.CurrentComb = 0;
   if (nm > 0 && ec.CombEnvelopes > 0) {
-    ENVEWR(m, 2, 1, status);
-    if (status == 0) ENVEWR(m, 2, 2, status);
+    envelope_tables(m, 2, status);
     if (status != 0) return;
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "capsol/capsolv_report.h"
 #include "capsol/threads.h"
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
@@ -23,6 +24,14 @@ std::int32_t ENVTHRD(Model& m, std::int32_t piles) {
   const RunControl& rc = m.runControl;
   return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
                       piles, false);
+}
+
+void table_m_titles(Model& m) {
+  static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+  static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+  m.channels[16].write(kTableM, {});
+  m.channels[18].write(kTableM, {});
+  m.channels[30].write(kTableM30, {});
 }
 
 namespace {
@@ -78,29 +87,9 @@ void envelope_cap_table(Model& m, const ResultSet& rs) {
     ch.write(kRot, {rad, rad, rad});
     cap_values(ch, m, rs.CapDisplacement.data() + 3, false, results);
   }
-  static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-  static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-  m.channels[16].write(kTableM, {});
-  m.channels[18].write(kTableM, {});
-  m.channels[30].write(kTableM30, {});
+  table_m_titles(m);
 
-  io::Channel& d = m.channels[14];
-  static const io::Format kHead14("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  static const io::Format kLoad14("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kDisp14("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-  d.write(kHead14, {});
-  d.write(kLoad14, {});
-  for (double v : rs.CapLoad) {
-    WRREAL(d, 18, 8, v);
-    WRBLNK(d, 5);
-  }
-  WREOL(d);
-  d.write(kDisp14, {});
-  for (double v : rs.CapDisplacement) {
-    WRREAL(d, 18, 8, v);
-    WRBLNK(d, 5);
-  }
-  WREOL(d);
+  detail_table(m, rs.CapLoad.data(), rs.CapDisplacement.data(), 6);
 }
 
 // Section A: the pile's tables on the detail file, as stored.
@@ -185,7 +174,7 @@ struct PileTexts {
 
 }  // namespace
 
-void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status) {
+void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status, const ResultForms& forms) {
   const std::int32_t N = m.pileTables.PileCount;
   const RunControl& rc = m.runControl;
   const std::int32_t type = m.runStatus.AnalysisType;
@@ -202,7 +191,7 @@ void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& statu
                                      : m.pileAnalysis.CaseResults;
   if (which == 1 || which == 2) {
     envelope_heading(m, kind, which);
-    envelope_cap_table(m, rs);
+    forms.capTable(m, rs);
   }
   m.channels[14].write_line("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
   if (!open_run_channel(m, status, 13)) return;
@@ -226,9 +215,9 @@ void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& statu
     for (std::int32_t p = first; p <= last; ++p) {
       PileTexts& t = texts[static_cast<std::size_t>(p - first)];
       form_work_set(cm, rs, p, t.work);
-      section_a(cm, t.work, t.detail);
-      write_head_records(cm, t.work, t.scratch);
-      if (topTable) pile_top_table(cm, t.work, t.results);
+      forms.sectionA(cm, t.work, t.detail);
+      forms.headRecords(cm, t.work, t.scratch);
+      if (topTable) forms.pileTop(cm, t.work, t.results);
       if (nodeTable) {
         static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
         t.results.put(kEffects, {});
@@ -255,7 +244,12 @@ void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& statu
     return;
   }
   const PrintFlags flags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
-  TOPSUM(m, N, flags, status);
+  forms.summary(m, N, flags, status);
+}
+
+void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status) {
+  static constexpr ResultForms kSpatial{envelope_cap_table, section_a, write_head_records, pile_top_table, TOPSUM};
+  write_results(m, kind, which, status, kSpatial);
 }
 
 }  // namespace pilecap

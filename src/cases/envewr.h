@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "cases/pile_report.h"
 #include "common/model.h"
 
 namespace pilecap {
@@ -13,6 +14,21 @@ namespace pilecap {
 // which: 0 the current results, 1 the minimum envelope, 2 the maximum envelope.
 // A pile scratch file that cannot be written or read back ends the run with 95.
 void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status);
+
+// What differs between the spatial and the plane writer: the envelope cap table, the
+// pile's Section A, its head records on the pile scratch file, its pile-top table and
+// the across-pile summary. The rest (order, files, threads, node tables) is shared.
+struct ResultForms {
+  void (*capTable)(Model& m, const ResultSet& rs);
+  void (*sectionA)(const Model& m, const PileWorkSet& w, ReportText& out);
+  void (*headRecords)(const Model& m, const PileWorkSet& w, ReportText& out);
+  void (*pileTop)(const Model& m, const PileWorkSet& w, ReportText& out);
+  void (*summary)(Model& m, std::int32_t piles, const PrintFlags& flags, std::int32_t& status);
+};
+void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status, const ResultForms& forms);
+
+// The "TABLE M" titles of an envelope on the results, summary and case summary files.
+void table_m_titles(Model& m);
 
 // The writer's thread count: the rule of the pile loops without its two-thread cap.
 // The run's threads-used words are raised by the count the two-thread rule gives.

@@ -147,7 +147,8 @@ bool read_real_field(std::string_view field, double& value) {
 namespace {
 
 // One pile's eight records; false with the reason on the first unreadable field.
-bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPile& s, std::string& reason) {
+bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPile& s, std::string& reason,
+                bool plane) {
   auto bad = [&](std::size_t record, const char* what) {
     reason = "RECORD " + std::to_string(record) + ": " + what;
     return false;
@@ -159,7 +160,7 @@ bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPil
     std::int32_t pile = 0;
     if (!read_int_field(field_of(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
     s.headPile[r] = pile;
-    const std::size_t count = (r % 2 == 0) ? 6 : 7;
+    const std::size_t count = plane ? ((r % 2 == 0) ? 3 : 4) : ((r % 2 == 0) ? 6 : 7);
     for (std::size_t v = 0; v < count; ++v)
       if (!read_real_field(field_of(line, 16 + 14 * v, 14), s.head[r][v])) return bad(rec, "VALUE UNREADABLE");
   }
@@ -185,7 +186,7 @@ bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPil
 }  // namespace
 
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, std::int32_t threads) {
+                   std::string& reason, std::int32_t threads, bool plane) {
   out.assign(static_cast<std::size_t>(std::max(pileCount, 0)), ScratchPile{});
   const std::size_t expected = 8 * out.size();
   if (lines.size() != expected) {
@@ -199,7 +200,7 @@ bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount
 #pragma omp parallel for num_threads(std::max(threads, 1)) schedule(static) if (threads > 1)
   for (std::int64_t k = 0; k < N; ++k) {
     std::string why;
-    if (!parse_pile(lines, static_cast<std::size_t>(k), out[static_cast<std::size_t>(k)], why)) {
+    if (!parse_pile(lines, static_cast<std::size_t>(k), out[static_cast<std::size_t>(k)], why, plane)) {
 #pragma omp critical(pilecap_scratch_parse)
       {
         if (k < firstBad) {
@@ -290,11 +291,9 @@ void pile_numbers(io::Channel& ch, const std::vector<std::int32_t>& piles, std::
 
 }  // namespace
 
-void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
-            const PrintFlags& flags) {
+void toptab_titles(Model& m, std::int32_t g, std::int32_t i) {
   io::Channel& sum = m.channels[18];
   io::Channel& cs = m.channels[30];
-  // Titles.
   if (g <= 2 && i == 1) {
     static const io::Format k18("(7X,'* PILE TOP DISPLACEMENTS *')");
     static const io::Format kG("(/,7X,'* PILE TOP DISPLACEMENTS, GLOBAL *')");
@@ -312,6 +311,13 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
     static const io::Format kMax("(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')");
     sum.write(i == 1 ? kMin : kMax, {});
   }
+}
+
+void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
+            const PrintFlags& flags) {
+  io::Channel& sum = m.channels[18];
+  io::Channel& cs = m.channels[30];
+  toptab_titles(m, g, i);
   // Headings.
   ReportText head;
   if (g <= 2) {
@@ -393,7 +399,8 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
   }
 }
 
-void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& piles, std::int32_t& status,
+                  bool plane) {
   const std::string path = m.files.name(17);
   std::vector<std::string> lines;
   std::string reason;
@@ -405,18 +412,23 @@ void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int3
     while (reader.read_line(line)) lines.push_back(line);
     reader.close();
   }
-  std::vector<ScratchPile> piles;
   if (reason.empty()) {
     const RunControl& rc = m.runControl;
     const std::int32_t threads = thread_count(
         rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(), pileCount, false);
-    parse_scratch(lines, pileCount, piles, reason, threads);
+    parse_scratch(lines, pileCount, piles, reason, threads, plane);
   }
   if (!reason.empty()) {
     m.fail(status, kStatusRunFile,
            {"    Names.dat RECORD 17: " + path, "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + reason});
-    return;
+    return false;
   }
+  return true;
+}
+
+void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+  std::vector<ScratchPile> piles;
+  if (!read_scratch(m, pileCount, piles, status, false)) return;
   io::Channel& sum = m.channels[18];
   static const io::Format kGlobal("(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
                                   "'---------------------------------------',/)");

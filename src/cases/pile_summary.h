@@ -29,9 +29,15 @@ struct ScratchPile {
 
 // Parses the scratch text of `pileCount` piles: exactly eight records per pile, every
 // field in its columns and readable. On failure returns false with the reason (the
-// first failing pile's). Piles are parsed on up to `threads` threads.
+// first failing pile's). Piles are parsed on up to `threads` threads. The plane's
+// records 1 to 4 hold three and four values.
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, std::int32_t threads = 1);
+                   std::string& reason, std::int32_t threads = 1, bool plane = false);
+
+// Reads the pile scratch file (Names.dat record 17) back and parses it; a file that
+// cannot be read back in full ends the run with 95 and returns false.
+bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& piles, std::int32_t& status,
+                  bool plane);
 
 // One value of a numeric input field as a formatted read takes it: blanks ignored,
 // the exponent letter optional before a signed exponent. False when unreadable or
@@ -46,6 +52,9 @@ struct RunningExtremes {
 // Folds pile p's m values into the running extremes (reset at p = 1); a tie keeps the earlier pile.
 void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e);
 
+// The titles of summary table (G, I) on channels 18 and 30.
+void toptab_titles(Model& m, std::int32_t g, std::int32_t i);
+
 // One summary table (G, I) on channels 18 and 30.
 void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
             const PrintFlags& flags);
@@ -53,5 +62,12 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
 // Reads the pile scratch file back and writes the seven tables. A file that cannot be
 // read back in full ends the run with 95.
 void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status);
+
+// The plane forms: records 1 to 4 with three values per group (four with the stress),
+// six summary tables with the stress as the fourth column of the reactions.
+void write_head_records2d(const Model& m, const PileWorkSet& w, ReportText& out);
+void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
+              const PrintFlags& flags);
+void TOPSUM2D(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status);
 
 }  // namespace pilecap

@@ -17,9 +17,18 @@ void axial_warning(PileOutcome& out, std::string_view text, std::int32_t p, doub
   write_block(out.messages, f, {text, static_cast<std::int64_t>(p), d, end, F}, {25});
 }
 
-}  // namespace
+// The four warning texts: bearing end load, bearing failure, pull-out end load, pull-out
+// failure. The plane analysis words them its own way.
+struct AxialTexts {
+  std::string_view bearingEnd, bearingFail, pulloutEnd, pulloutFail;
+};
+constexpr AxialTexts kSpatialTexts{"REACHED MAXIMUM LOAD IN BEARING  ", "APPARENT FAILURE IN BEARING    ,",
+                                   "REACHED MAXIMUM LOAD IN PULLOUT  ", "APPARENT FAILURE IN PULL OUT    "};
+constexpr AxialTexts kPlaneTexts{"MAXIMUM LOAD REACHED IN BEARING  ", "APPARENT FAILURE IN BEARING     ",
+                                 "MAXIMUM LOAD REACHED IN PULLOUT  ", "APPARENT FAILURE IN PULL OUT    "};
 
-void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out) {
+void axial_head_force(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out,
+                      const AxialTexts& texts) {
   for (int i = 0; i < NodeSlots; ++i) {
     U[i] = 0.0;
     Q[i] = 0.0;
@@ -43,7 +52,7 @@ void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, doub
     const double end = N >= 2 ? c->x(N) : 0.0;
     F = (hold && N >= 1) ? c->y(N) : 0.0;
     if (warn) {
-      axial_warning(out, hold ? "REACHED MAXIMUM LOAD IN BEARING  " : "APPARENT FAILURE IN BEARING    ,", p, d, end, F);
+      axial_warning(out, hold ? texts.bearingEnd : texts.bearingFail, p, d, end, F);
       ++out.BearingCount;
     }
     return;
@@ -51,8 +60,7 @@ void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, doub
   if (d < c->x(1)) {  // before the first point: pull-out
     F = hold ? c->y(1) : 0.0;
     if (warn) {
-      axial_warning(out, hold ? "REACHED MAXIMUM LOAD IN PULLOUT  " : "APPARENT FAILURE IN PULL OUT    ", p, d, c->x(1),
-                    F);
+      axial_warning(out, hold ? texts.pulloutEnd : texts.pulloutFail, p, d, c->x(1), F);
       ++out.PulloutCount;
     }
     return;
@@ -60,6 +68,16 @@ void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, doub
   F = c->y(j - 1) + (c->y(j) - c->y(j - 1)) * (d - c->x(j - 1)) / (c->x(j) - c->x(j - 1));
   // The load transfer along the pile belongs to generated curves, which a run with
   // this build never reaches (such a run ends at its set-up), so U and Q stay 0.
+}
+
+}  // namespace
+
+void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out) {
+  axial_head_force(m, p, F, d, U, Q, out, kSpatialTexts);
+}
+
+void AXPILE2D(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out) {
+  axial_head_force(m, p, F, d, U, Q, out, kPlaneTexts);
 }
 
 double curve_origin_slope(const CurveTable& c) {

@@ -16,6 +16,8 @@ struct CurveTable;
 // U, Q: axial displacement and force of the nodes (107 entries, node j at node_index(j)),
 // cleared here; they stay 0 unless the load is distributed along the pile.
 void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out);
+// The same for pile row p of the plane analysis (its warnings are worded apart).
+void AXPILE2D(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out);
 
 // Slope of the segment of a curve that reaches the origin from below: the first point k
 // from 2 upward with X(k) >= 0 (the last point when there is none).

@@ -134,25 +134,43 @@ void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P
   llp_solve_rows(n, r, Es, W, A, B, C, y);
 }
 
-namespace {
-
-// The curves kept for one solution live exactly as long as the solution.
-class KeptSolution {
- public:
-  KeptSolution(KeptCurves& k, std::int32_t p) : k_(k) { k_.begin_solution(p); }
-  ~KeptSolution() { k_.end_solution(); }
-  KeptSolution(const KeptSolution&) = delete;
-  KeptSolution& operator=(const KeptSolution&) = delete;
-
- private:
-  KeptCurves& k_;
-};
-
-void no_closure(Model& m, std::int32_t p, PileOutcome& out) {
+void llp_no_closure(const Model& m, std::int32_t p, PileOutcome& out) {
   static const io::Format f("(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
                             "'PILE GROUP',I5)");
   write_block(out.messages, f, {static_cast<std::int64_t>(m.LlpIterLimit), static_cast<std::int64_t>(p)}, {16, 10});
 }
+
+void llp_plane_results(std::int32_t n, double h, const double* EI, const double* P, const double* y, double* S,
+                       double* M, double* V) {
+  const double h2 = h * h;
+  for (int j = 1; j <= n + 2; ++j) {
+    const std::size_t i = I(j);
+    S[i] = (y[i + 1] - y[i - 1]) / (2.0 * h);
+    M[i] = -EI[i] * (y[i - 1] - 2.0 * y[i] + y[i + 1]) / h2;
+  }
+  M[I(-1)] = 0.0;
+  M[I(n + 3)] = 0.0;
+  V[I(1)] = P[I(1)] * S[I(1)] - (M[I(2)] - M[I(1)]) / h;
+  for (int j = 2; j <= n + 1; ++j) {
+    const std::size_t i = I(j);
+    V[i] = P[i] * S[i] - (M[i + 1] - M[i - 1]) / (2.0 * h);
+  }
+}
+
+double llp_head_shear(std::int32_t n, double h, const double* Es, const double* y, const double* W, double* p) {
+  // The trapezoid integral of reaction minus load along the pile: the load is halved at
+  // the end nodes like the reaction, so a pile that moves with its load carries nothing.
+  double V = 0.0;
+  for (int j = 1; j <= n + 1; ++j) {
+    const std::size_t i = I(j);
+    p[i] = Es[i] * y[i];
+    const double wgt = (j == 1 || j == n + 1) ? 0.5 : 1.0;
+    V += wgt * (p[i] - W[i]) * h;
+  }
+  return V;
+}
+
+namespace {
 
 // Results stored in the equivalent-stiffness pass.
 void store_row_work(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double T, const double* d,
@@ -393,7 +411,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     ++c;
     ++out.LateralIterations;
     if (c > m.LlpIterLimit) {
-      no_closure(m, p, out);
+      llp_no_closure(m, p, out);
       out.set_state(1);
       return false;
     }
@@ -421,35 +439,10 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   ++out.LateralIterations;
 
   // Slopes, moments, shears and reactions along the pile.
-  const double h2 = h * h;
-  for (int j = 1; j <= n + 2; ++j) {
-    const std::size_t i = I(j);
-    ws.S1[i] = (ws.y1[i + 1] - ws.y1[i - 1]) / (2.0 * h);
-    ws.S2[i] = (ws.y2[i + 1] - ws.y2[i - 1]) / (2.0 * h);
-    ws.M1[i] = -ws.EI1[i] * (ws.y1[i - 1] - 2.0 * ws.y1[i] + ws.y1[i + 1]) / h2;
-    ws.M2[i] = -ws.EI2[i] * (ws.y2[i - 1] - 2.0 * ws.y2[i] + ws.y2[i + 1]) / h2;
-  }
-  ws.M1[I(-1)] = ws.M2[I(-1)] = 0.0;
-  ws.M1[I(n + 3)] = ws.M2[I(n + 3)] = 0.0;
-  ws.V1[I(1)] = ws.P[I(1)] * ws.S1[I(1)] - (ws.M1[I(2)] - ws.M1[I(1)]) / h;
-  ws.V2[I(1)] = ws.P[I(1)] * ws.S2[I(1)] - (ws.M2[I(2)] - ws.M2[I(1)]) / h;
-  for (int j = 2; j <= n + 1; ++j) {
-    const std::size_t i = I(j);
-    ws.V1[i] = ws.P[i] * ws.S1[i] - (ws.M1[i + 1] - ws.M1[i - 1]) / (2.0 * h);
-    ws.V2[i] = ws.P[i] * ws.S2[i] - (ws.M2[i + 1] - ws.M2[i - 1]) / (2.0 * h);
-  }
-  // Head shear: the trapezoid integral of reaction minus load along the pile.
-  double V1out = 0.0, V2out = 0.0;
-  for (int j = 1; j <= n + 1; ++j) {
-    const std::size_t i = I(j);
-    ws.p1[i] = ws.Es[i] * ws.y1[i];
-    ws.p2[i] = ws.Es[i] * ws.y2[i];
-    const double wgt = (j == 1 || j == n + 1) ? 0.5 : 1.0;
-    V1out += wgt * (ws.p1[i] - ws.W1[i]) * h;
-    V2out += wgt * (ws.p2[i] - ws.W2[i]) * h;
-  }
-  V1 = V1out;
-  V2 = V2out;
+  llp_plane_results(n, h, ws.EI1.data(), ws.P.data(), ws.y1.data(), ws.S1.data(), ws.M1.data(), ws.V1.data());
+  llp_plane_results(n, h, ws.EI2.data(), ws.P.data(), ws.y2.data(), ws.S2.data(), ws.M2.data(), ws.V2.data());
+  V1 = llp_head_shear(n, h, ws.Es.data(), ws.y1.data(), ws.W1.data(), ws.p1.data());
+  V2 = llp_head_shear(n, h, ws.Es.data(), ws.y2.data(), ws.W2.data(), ws.p2.data());
   M1 = ws.M1[I(1)];
   M2 = ws.M2[I(1)];
 

@@ -37,6 +37,30 @@ void llp_head_rows(const PlaneHead& head, double R, double h, double* A, double*
 void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
                      double* A, double* B, double* C, double* y);
 
+// Slopes S, moments M and shears V of one plane from its deflections y (nodes 1 .. n+2
+// for S and M, 1 .. n+1 for V; M of the fictitious nodes -1 and n+3 is 0).
+void llp_plane_results(std::int32_t n, double h, const double* EI, const double* P, const double* y, double* S,
+                       double* M, double* V);
+
+// Soil reactions p = Es y of nodes 1 .. n+1 and the head shear they leave with the load
+// W: the trapezoid sum of (p - W) h, end nodes halved.
+double llp_head_shear(std::int32_t n, double h, const double* Es, const double* y, const double* W, double* p);
+
+// The curves kept for one solution live exactly as long as the solution.
+class KeptSolution {
+ public:
+  KeptSolution(KeptCurves& k, std::int32_t p) : k_(k) { k_.begin_solution(p); }
+  ~KeptSolution() { k_.end_solution(); }
+  KeptSolution(const KeptSolution&) = delete;
+  KeptSolution& operator=(const KeptSolution&) = delete;
+
+ private:
+  KeptCurves& k_;
+};
+
+// The non-closure warning of pile p (channels 16 and 10).
+void llp_no_closure(const Model& m, std::int32_t p, PileOutcome& out);
+
 // The terms of rows 2 .. n+1 that depend on the bending stiffness and the axial force
 // only, and the tip's axial-force term.
 void llp_plane_rows(std::int32_t n, double h, const double* EI, const double* P, PlaneRows& r);

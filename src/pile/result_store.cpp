@@ -1,6 +1,7 @@
 #include "pile/result_store.h"
 
 #include <cmath>
+#include <utility>
 
 #include "common/model.h"
 
@@ -52,6 +53,26 @@ void HDSTOR(Model& m, std::int32_t p, double sigma, const double* dg, const doub
       RMAX(hi, x);
       RMIN(lo, x);
     }
+  }
+}
+
+void HDSTOR2D(Model& m, std::int32_t p, double X, double Y, double th1, double a, double yh, double th2, double G1,
+              double G2, double G3, double Fa, double V, double Mh, double sigma) {
+  PileAnalysisTables& an = m.pileAnalysis;
+  const std::pair<std::int32_t, double> values[] = {{1, X},   {2, Y},   {3, th1}, {4, G1},  {5, G2},
+                                                    {6, G3},  {7, sigma}, {14, a}, {15, yh}, {16, th2},
+                                                    {17, Fa}, {18, V},  {19, Mh}, {20, sigma}};
+  const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
+  for (const auto& [i, x] : values) {
+    an.CaseResults.Head(i, p) = x;
+    double& lo = an.MinEnvelope.Head(i, p);
+    double& hi = an.MaxEnvelope.Head(i, p);
+    if (first) {
+      lo = x;
+      hi = x;
+    }
+    RMAX(hi, x);
+    RMIN(lo, x);
   }
 }
 

@@ -23,7 +23,10 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Row rows[] = {
       {"fine", [](Model&) {}, 0, ""},
-      {"plane", [](Model& m) { m.runStatus.AnalysisType = 2; }, 97, "PLANE ANALYSIS"},
+      {"plane", [](Model& m) { m.runStatus.AnalysisType = 2; }, 0, ""},
+      {"plane embedded", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
+      {"plane point", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 1"},
+      {"plane estimation", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 97, "ESTIMATION KIND = 11) IN LOAD CASE 2"},
       {"flexible", [](Model& m) { m.input.capModel.CapModelOption = 2; }, 97, "FLEXIBLE CAP (CAP MODEL OPTION = 2)"},
       {"embedded", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},

@@ -112,6 +112,35 @@ TEST(AxialCurve, ExactWarningText) {
             "                    AX. DISP.=  0.1500E+01 >   0.1000E+01     AX. FORCE=  0.2000E+06");
 }
 
+TEST(AxialCurve, PlaneRowsWordTheirWarningsApart) {
+  // The same four ends of the curve through the plane analysis: forces and counts as
+  // in space, the texts its own (no comma after BEARING).
+  const struct {
+    double d;
+    int hold;
+    double F;
+    const char* text;
+  } rows[] = {{1.5, 1, 2e5, "MAXIMUM LOAD REACHED IN BEARING  "},
+              {1.5, 0, 0.0, "APPARENT FAILURE IN BEARING     "},
+              {-0.7, 1, -1e5, "MAXIMUM LOAD REACHED IN PULLOUT  "},
+              {-0.7, 0, 0.0, "APPARENT FAILURE IN PULL OUT    "}};
+  for (const auto& r : rows) {
+    Model m;
+    curve_model(m, 3);
+    m.runStatus.CurveExtendOption = r.hold;
+    m.runStatus.WarningToScratch = 1;
+    PileOutcome out;
+    NodeArray U, Q;
+    double F = -1.0;
+    AXPILE2D(m, 2, F, r.d, U.data(), Q.data(), out);
+    EXPECT_DOUBLE_EQ(F, r.F) << r.text;
+    EXPECT_EQ(out.BearingCount + out.PulloutCount, 1) << r.text;
+    EXPECT_EQ(out.BearingCount, r.d > 0 ? 1 : 0) << r.text;
+    ASSERT_EQ(out.messages.lines().size(), 3u);
+    EXPECT_EQ(out.messages.lines()[1].second, head_line(r.text, 2));
+  }
+}
+
 TEST(AxialCurve, ZeroDisplacementNeedsNoCurve) {
   Model m;
   curve_model(m, 1);

@@ -225,6 +225,38 @@ TEST_F(ExamplesReference, LinearTwinOfTheGroupSharesTheLoadAsTheDenseSolve) {
   expect_cases_balance("t.detl", piles, loads.size());
 }
 
+// The plane examples: status 0, every analysed case complete, and the rows' head
+// forces (one pile each, times the piles of the row) balance the cap load.
+using PlaneExamples = RunDir;
+
+TEST_F(PlaneExamples, RunCompleteAndBalance) {
+  struct PlaneExample {
+    const char* name;
+    int cases;
+    std::vector<PlaneRowHead> rows;  // inches
+  };
+  const PlaneExample examples[] = {
+      {"minimal", 1, {{0.0, 0.0, 3}}},
+      {"plane_rows", 3, {{0.0, 54.0, 3}, {0.0, 0.0, 4}, {0.0, -54.0, 3}}},
+  };
+  for (const PlaneExample& ex : examples) {
+    SCOPED_TRACE(ex.name);
+    const std::string name = ex.name;
+    fs::copy_file(fs::path(PILECAP_SOURCE_DIR) / "examples" / name / (name + ".inp"), dir_ / (name + ".inp"));
+    std::string out;
+    ASSERT_EQ(run_host(dir_ / (name + ".inp"), out), 0) << out;
+    const std::string stat = slurp(dir_ / (name + ".stat"));
+    int completed = 0;
+    for (auto k = stat.find("    1 ANALYSIS COMPLETED\n"); k != std::string::npos;
+         k = stat.find("    1 ANALYSIS COMPLETED\n", k + 1))
+      ++completed;
+    EXPECT_EQ(completed, ex.cases);
+    const auto sets = read_plane_detail(dir_ / (name + ".detl"));
+    ASSERT_GE(sets.size(), static_cast<std::size_t>(ex.cases));
+    for (int c = 0; c < ex.cases; ++c) expect_plane_balance(sets[static_cast<std::size_t>(c)], ex.rows, 1e-5);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, Examples, ::testing::ValuesIn(examples()),
                          [](const ::testing::TestParamInfo<Example>& i) { return std::string(i.param.name); });
 

@@ -113,7 +113,6 @@ TEST_F(UserCurveLayerRun, PileInUserLayerNeedsItsSet) {
       {"no user curves at all (option 5 off)", without_user_curves(piles({-1})), 94,
        {f + "PILE 1, ITEM 4: P-Y CURVE SET = -1", "    SOIL LAYER 2 (CRITERION 5)" + needs,
         "    ALLOWED: NONE DEFINED (USER P-Y CURVES NEED OPTION 5 = 1)"}},
-      // Refused before the plane analysis is refused as not available.
       {"plane row set 0", plane(piles({0})), 94,
        {f + "PILE ROW 1, ITEM 4: P-Y CURVE SET = 0", "    SOIL LAYER 2 (CRITERION 5)" + needs,
         "    ALLOWED: -1 TO -1"}},
@@ -122,7 +121,7 @@ TEST_F(UserCurveLayerRun, PileInUserLayerNeedsItsSet) {
       {"layer below the tip", piles({0}, 35.0), 0, {}},
       // The tip node alone meets the layer top: the analysis gives that node no layer.
       {"layer starting at the tip", piles({0}, 30.0), 0, {}},
-      {"plane row, valid set", plane(piles({-1})), 97, {}},
+      {"plane row, valid set", plane(piles({-1})), 0, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);

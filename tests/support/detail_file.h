@@ -142,4 +142,56 @@ inline void expect_cap_balance(const DetailSet& s, const std::vector<HeadAt>& he
   }
 }
 
+// The plane analysis on the same file: per solved set the three cap loads and
+// displacements of TABLE L and each row's global head line (X, Y, rotation, G1, G2,
+// moment, stress: Section A in its plane form).
+struct PlaneDetailSet {
+  std::array<double, 3> load{}, D{};
+  std::vector<std::vector<double>> heads;
+};
+
+inline std::vector<PlaneDetailSet> read_plane_detail(const fs::path& file) {
+  std::vector<PlaneDetailSet> out;
+  const auto lines = lines_of(file);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") {
+      out.emplace_back();
+      const auto v = detail_numbers(lines[i + 1]);
+      for (std::size_t k = 0; k < 3 && k < v.size(); ++k) out.back().load[k] = v[k];
+    } else if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *" && !out.empty()) {
+      const auto v = detail_numbers(lines[i + 1]);
+      for (std::size_t k = 0; k < 3 && k < v.size(); ++k) out.back().D[k] = v[k];
+    } else if (l == "       * PILE TOP DISP. AND REACT. GLOBAL" && !out.empty()) {
+      out.back().heads.push_back(detail_numbers(lines[i + 1]));
+    }
+  }
+  return out;
+}
+
+// A row's head (x depth, y horizontal, inches) and the piles it stands for.
+struct PlaneRowHead {
+  double x = 0, y = 0, count = 1;
+};
+
+// The rows' head forces (one pile each) balance the cap load: sum n (G1, G2) against
+// the forces and sum n (M + x G2 - y G1) against the moment, relative to the load.
+inline void expect_plane_balance(const PlaneDetailSet& s, const std::vector<PlaneRowHead>& rows, double tol) {
+  ASSERT_EQ(s.heads.size(), rows.size());
+  double X = 0, Y = 0, M = 0, arm = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& h = s.heads[r];
+    ASSERT_EQ(h.size(), 7u);
+    const double n = rows[r].count, x = rows[r].x, y = rows[r].y;
+    X += n * h[3];
+    Y += n * h[4];
+    M += n * (h[5] + x * h[4] - y * h[3]);
+    arm = std::max({arm, std::fabs(x), std::fabs(y)});
+  }
+  const double scale = std::max({std::fabs(s.load[0]), std::fabs(s.load[1]), 1.0});
+  EXPECT_NEAR(X, s.load[0], tol * scale);
+  EXPECT_NEAR(Y, s.load[1], tol * scale);
+  EXPECT_NEAR(M, s.load[2], tol * std::max(std::fabs(s.load[2]), std::max(arm, 1.0) * scale));
+}
+
 }  // namespace pilecap::testing

@@ -118,4 +118,55 @@ inline void expect_cases_balance(const fs::path& detail, const std::vector<PileA
   EXPECT_EQ(checked, cases);
 }
 
+// A plane pile row: head at depth X and horizontal distance Y (ft), batter from the
+// vertical (degrees), the piles it stands for and its connection code.
+struct RowAt {
+  double X = 0, Y = 0, batter = 0;
+  int count = 1;
+  int conn = 2;
+};
+
+// The plane twin of linear_run: rows of the linear pile, one case per load (vertical
+// force, horizontal force, moment about Z).
+inline RunSpec linear_rows(const std::vector<RowAt>& rows, const std::vector<std::array<double, 3>>& loads) {
+  RunSpec s = minimal_plane();
+  InputTables& in = s.in;
+  in.Option[5] = 1;
+  in.Option[6] = 1;
+  in.Option[7] = 1;
+  in.LsList.clear();
+  in.TrList.clear();
+  InputPile base = in.piles.Pile[0];
+  base.PySet = 1;
+  base.LsCurve = 1;
+  base.GenLsIndex = 0;
+  base.HeadToGround = 0.0;
+  in.piles.Pile.clear();
+  for (const RowAt& r : rows) {
+    InputPile q = base;
+    q.HeadX = r.X;
+    q.HeadY = r.Y;
+    q.BatterAngle = r.batter;
+    q.RowPileCount = r.count;
+    q.ConnZ = r.conn;
+    in.piles.Pile.push_back(q);
+  }
+  in.piles.Count = static_cast<std::int32_t>(rows.size());
+  make_linear_pile(in, 100, 100.0, 120.0, 110.0);
+  LoadCase proto = in.loadCaseTables.Case[0];
+  proto.Tolerance = 1e-10;
+  in.loadCaseTables.Case.clear();
+  for (const auto& v : loads) {
+    LoadCase c = proto;
+    ConcentratedLoad q;
+    q.Fx = v[0];
+    q.Fy = v[1];
+    q.Mz = v[2];
+    c.Loads = {q};
+    c.LoadCount = 1;
+    in.loadCaseTables.Case.push_back(c);
+  }
+  return s;
+}
+
 }  // namespace pilecap::testing

@@ -1,0 +1,274 @@
+#include "capsol/capsol2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "capsol/assembly2d.h"
+#include "capsol/capsolv_report.h"
+#include "capsol/load_steps.h"
+#include "common/field_writers.h"
+#include "common/model.h"
+#include "common/units.h"
+#include "io/format.h"
+
+namespace pilecap {
+
+namespace {
+
+using Vec6 = std::array<double, 6>;
+
+constexpr double kPlaneFloor = 1.0e-10;
+
+std::string trace_line(const char* tag, const double* v) {
+  std::string s(tag);
+  for (int i = 0; i < 3; ++i) s += io::format_exp(v[i], 18, 10);
+  return s;
+}
+
+// The plane solution's side of the load steps: the tangent from six perturbed force
+// evaluations, the cofactor inverse, its own floors and trace layout.
+class PlaneSteps final : public StepHooks {
+ public:
+  explicit PlaneSteps(double translationStep) : steps_{translationStep, translationStep, kPlaneRotationStep} {}
+  int dofs() const override { return 3; }
+  int translations() const override { return 2; }
+  bool raise_failed_iterations() const override { return false; }
+  void step_start(Model& m) override { m.runControl.PyReportFlag = 0; }
+  void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) override {
+    FVEC2D(m, c, F, D, status);
+  }
+  Result tangent(Model& m, CapContext& c, std::int32_t, std::int32_t, const CapVector& D, const CapVector&,
+                 const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+                 std::int32_t& status) override {
+    // FVEC2D gives the resisting force: the residual is the load minus it.
+    for (std::size_t k = 0; k < 3; ++k) R[k] = load[k] - F[k];
+    // X-, Y-, rotation-, then X+, Y+, rotation+, each from D and restored.
+    double d[3] = {D[0], D[1], D[2]};
+    double Fm[3][3], Fp[3][3];
+    for (int sign = 0; sign < 2; ++sign) {
+      for (int j = 0; j < 3; ++j) {
+        const double keep = d[j];
+        d[j] = sign == 0 ? keep - steps_[j] : keep + steps_[j];
+        FVEC2D(m, c, sign == 0 ? Fm[j] : Fp[j], d, status);
+        d[j] = keep;
+        if (status != 0) return Result::Stop;
+      }
+    }
+    K.fill(0.0);
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        K[static_cast<std::size_t>(3 * j + i)] = (Fp[j][i] - Fm[j][i]) * 0.5 / steps_[j];
+      }
+    }
+    const std::int32_t s = m.runStatus.PileState;
+    if (s == 1 || s == 5) return Result::Failed;
+    for (std::size_t i = 0; i < 9; ++i)
+      if (!std::isfinite(K[i])) return Result::Failed;
+    return Result::Ok;
+  }
+  bool invert(Matrix6& K) override { return invert3(K.data()); }
+  bool passes(double err, double inc, double tot, double mx, double limit, std::int32_t, bool absTest,
+              double tol) const override {
+    return plane_part_passes(err, inc, tot, mx, limit, absTest, tol);
+  }
+  void trace_matrix(io::Channel& ch, std::int32_t it, const Matrix6& K) const override {
+    ch.write_line("");
+    ch.write_line(" " + io::format_int(it, 11));
+    for (int i = 0; i < 3; ++i) {
+      std::string s = "SS  " + io::format_int(i + 1, 1);
+      for (int j = 0; j < 3; ++j) s += io::format_exp(K[static_cast<std::size_t>(3 * j + i)], 18, 10);
+      ch.write_line(s);
+    }
+  }
+  void trace_vectors(io::Channel& ch, const CapVector& dD, const CapVector& R, const CapVector& stepDisp,
+                     const CapVector& D, const CapVector& load, const CapVector& F) const override {
+    ch.write_line(trace_line("DDV  ", dD.data()));
+    ch.write_line(trace_line("DFV  ", R.data()));
+    ch.write_line(trace_line("UDV  ", stepDisp.data()));
+    ch.write_line(trace_line("DV   ", D.data()));
+    ch.write_line(trace_line("FV   ", load.data()));
+    ch.write_line(trace_line("RV   ", F.data()));
+  }
+
+ private:
+  double steps_[3];
+};
+
+// Bearing and pull-out warnings of the rows' axial analyses.
+void plane_warn_counts(Model& m) {
+  RunStatus& rs = m.runStatus;
+  static const io::Format kBearing16(
+      "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!',/,5X,15X,"
+      "'AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN',/,5X,15X,'MAXIMUM DISPLACEMENT DEFINED',"
+      "' IN LOAD-SETTLEMENT CURVE')");
+  static const io::Format kBearing10("(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!')");
+  static const io::Format kPullout16(
+      "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN PULL OUT!',/,5X,15X,"
+      "'AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN',/,5X,15X,'MINIMUM DISPLACEMENT DEFINED',"
+      "' IN LOAD-SETTLEMENT CURVE')");
+  static const io::Format kPullout10("(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN PULL OUT!')");
+  if (rs.BearingCount > 0) {
+    m.channels[16].write(kBearing16, {});
+    m.channels[10].write(kBearing10, {});
+    rs.PileState = 3;
+  }
+  if (rs.PulloutCount > 0) {
+    m.channels[16].write(kPullout16, {});
+    m.channels[10].write(kPullout10, {});
+    rs.PileState = 3;
+  }
+}
+
+void real_line(io::Channel& ch, int blanks, int w, int d, const double* v) {
+  WRBLNK(ch, blanks);
+  for (int i = 0; i < 3; ++i) WRREAL(ch, w, d, v[i]);
+  WREOL(ch);
+}
+
+// The load and displacement blocks of the cap table (results and summary files).
+void plane_cap_blocks(Model& m, io::Channel& ch, const double* load, const double* D) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kLoadHead("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kLoads("(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+  static const io::Format kDisps("(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)");
+  const std::string_view F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(),
+                         rad = u.Radian();
+  const double kip[3] = {OUTKIP(m, load[0]), OUTKIP(m, load[1]), OUTKIP(m, load[2])};
+  ch.write(kLoadHead, {});
+  ch.write(kLoads, {F4, F4, F3, dash, L2});
+  real_line(ch, 10, 18, 5, kip);
+  ch.write(kDispHead, {});
+  ch.write(kDisps, {L2, L2, rad});
+  real_line(ch, 10, 18, 5, D);
+}
+
+void plane_case_summary(Model& m, const double* load, const double* D) {
+  const UnitLabels& u = m.unitLabels;
+  io::Channel& ch = m.channels[30];
+  static const io::Format kLoadHead("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+  static const io::Format kLoads("(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+  static const io::Format kDisps("(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)");
+  const std::string_view F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(), rad = u.Radian();
+  const double kip[3] = {OUTKIP(m, load[0]), OUTKIP(m, load[1]), OUTKIP(m, load[2])};
+  ch.write(kLoadHead, {});
+  ch.write(kLoads, {F3, F3, F3, dash, L2});
+  real_line(ch, 7, 15, 5, kip);
+  ch.write(kDispHead, {});
+  ch.write(kDisps, {L2, L2, rad});
+  real_line(ch, 7, 15, 5, D);
+}
+
+void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, const Vec6& entry,
+                   CapSolution& sol) {
+  RunStatus& rs = m.runStatus;
+  plane_warn_counts(m);
+  if (rs.PileState == 3) {
+    copy_warnings(m, status, 3 * (rs.BearingCount + rs.PulloutCount));
+    if (status != 0) return;
+  }
+  if (failure_status_line(m, sol)) return;
+
+  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, true);
+  const double R = sol.converged;
+  scale_to_converged(m, R, entry.data(), load.data(), 3);
+
+  static const io::Format kTable("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  m.channels[16].write(kTable, {});
+  plane_cap_blocks(m, m.channels[16], load.data(), sol.D.data());
+  // The count of the last converged step.
+  static const io::Format kIter16("(/,/,10X,'NUMBER OF ITERATIONS = ',I3)");
+  static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
+  m.channels[16].write(kIter16, {std::int64_t{sol.convergedIterations}});
+  m.channels[10].write(kIter10, {std::int64_t{sol.convergedIterations}});
+  m.channels[10].flush();
+  plane_case_summary(m, load.data(), sol.D.data());
+  m.channels[18].write(kTable, {});
+  plane_cap_blocks(m, m.channels[18], load.data(), sol.D.data());
+  detail_table(m, load.data(), sol.D.data(), 3);
+  CAPENV2D(m, load.data(), sol.D.data());
+  completion_line(m, R);
+
+  rs.SolutionPass = 1;
+  if (m.solutionControl.PrintOption > 0) {
+    static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+    m.channels[16].write(kTableM, {});
+    m.channels[18].write(kTableM, {});
+  }
+  // The printing pass: every row stores its results at the solution.
+  double F[3];
+  FVEC2D(m, c, F, sol.D.data(), status);
+  EnvelopeControl& ec = m.input.envelopeControl;
+  ec.CurrentPrintOption = m.solutionControl.PrintOption;
+  ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
+  sol.reported = status == 0;
+}
+
+}  // namespace
+
+double plane_translation_step(std::int32_t unitSystem) { return unitSystem == 2 ? 2.54e-7 : 1.0e-5; }
+
+bool plane_part_passes(double err, double inc, double tot, double mx, double limit, bool absTest, double tol) {
+  if (err <= tol) return true;
+  if (inc <= kPlaneFloor || tot <= kPlaneFloor) return true;
+  return absTest && mx <= limit;
+}
+
+bool invert3(double* K) {
+  auto a = [K](int i, int j) { return K[3 * (j - 1) + (i - 1)]; };
+  // Cofactors C(i, j).
+  const double C11 = a(2, 2) * a(3, 3) - a(2, 3) * a(3, 2);
+  const double C12 = -(a(2, 1) * a(3, 3) - a(2, 3) * a(3, 1));
+  const double C13 = a(2, 1) * a(3, 2) - a(2, 2) * a(3, 1);
+  const double C21 = -(a(1, 2) * a(3, 3) - a(1, 3) * a(3, 2));
+  const double C22 = a(1, 1) * a(3, 3) - a(1, 3) * a(3, 1);
+  const double C23 = -(a(1, 1) * a(3, 2) - a(1, 2) * a(3, 1));
+  const double C31 = a(1, 2) * a(2, 3) - a(1, 3) * a(2, 2);
+  const double C32 = -(a(1, 1) * a(2, 3) - a(1, 3) * a(2, 1));
+  const double C33 = a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1);
+  const double det = a(1, 1) * C11 + a(1, 2) * C12 + a(1, 3) * C13;
+  // A determinant that is not a number is as singular as a zero one.
+  if (!std::isfinite(det) || std::fabs(det) <= 1.0e-14) return false;
+  // Inverse = transposed cofactors / det: (i, j) = C(j, i) / det.
+  const double inv[9] = {C11 / det, C12 / det, C13 / det, C21 / det, C22 / det,
+                         C23 / det, C31 / det, C32 / det, C33 / det};
+  std::copy(inv, inv + 9, K);
+  return true;
+}
+
+void CAPENV2D(Model& m, const double* load, const double* D) {
+  ResultSet& lo = m.pileAnalysis.MinEnvelope;
+  ResultSet& hi = m.pileAnalysis.MaxEnvelope;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (m.input.envelopeControl.FirstCaseFlag == 1) {
+      lo.CapLoad[i] = hi.CapLoad[i] = load[i];
+      lo.CapDisplacement[i] = hi.CapDisplacement[i] = D[i];
+    }
+    hi.CapLoad[i] = std::max(hi.CapLoad[i], load[i]);
+    hi.CapDisplacement[i] = std::max(hi.CapDisplacement[i], D[i]);
+    lo.CapLoad[i] = std::min(lo.CapLoad[i], load[i]);
+    lo.CapDisplacement[i] = std::min(lo.CapDisplacement[i], D[i]);
+  }
+}
+
+CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
+                     std::int32_t& status, Vec6& load) {
+  RunStatus& rs = m.runStatus;
+  pyContext = m.runControl.PyContext;
+  m.runControl.PyContext = 0;
+  rs.SolutionPass = 0;
+  rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
+  rs.WarningToScratch = 0;
+  rs.PileState = 0;
+  const Vec6 entry = load;
+
+  PlaneSteps hooks(plane_translation_step(m.UnitSystem));
+  CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
+  if (status != 0) return sol;
+  plane_outcome(m, c, status, load, entry, sol);
+  return sol;
+}
+
+}  // namespace pilecap
