@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/pile_state.h"
 #include "soil/warning_sink.h"
 
 namespace pilecap {
@@ -16,9 +17,7 @@ struct Model;
 
 struct PileOutcome {
   std::int32_t status = 0;     // 0 fine; the first failure code stays
-  // 1 no closure, 5 user p-y curves short (failures: the first stays), 4 the axial
-  // distribution did not converge (replaced by a failure, never replaces one).
-  std::int32_t PileState = 0;
+  std::int32_t PileState = 0;  // 1 no closure, 4 axial solution, 5 user p-y curves short; merge_pile_state
   std::int32_t BearingCount = 0;
   std::int32_t PulloutCount = 0;
   std::int32_t TorsionCount = 0;
@@ -38,22 +37,17 @@ struct PileOutcome {
   void fail(std::int32_t code) {
     if (status == 0) status = code;
   }
-  void set_state(std::int32_t state) { PileState = ranked_state(PileState, state); }
-  // The pile state after `next` meets `current`: a failure (1 or 5) over 4 over 0; a
-  // failure already set stays.
-  static std::int32_t ranked_state(std::int32_t current, std::int32_t next) {
-    const bool failed = current == 1 || current == 5;
-    if (failed || next == 0) return current;
-    if (next == 1 || next == 5) return next;
-    return current == 0 ? next : current;
-  }
+  // Raises the pile state by the rule of merge_pile_state: a later failure replaces an
+  // earlier 4, never an earlier failure.
+  void set_state(std::int32_t state) { PileState = merge_pile_state(PileState, state); }
 };
 
 // Merges the outcomes of a loop over piles (outcomes[i] for the i-th pile of the loop,
 // in pile order) into the caller's status word and the run's records: the first
-// non-zero status in pile order wins and never replaces one already set, the pile
-// state is ranked as set_state ranks it; the counts add up; the message lines go to their channels pile by pile. The
-// outcomes are cleared.
+// non-zero status in pile order wins and never replaces one already set; the pile
+// states meet RunStatus.PileState by merge_pile_state in pile order; the counts add
+// up; the message lines go to their channels pile by pile. The outcomes are cleared.
+// Every pile loop (the single-pile loops, FVEC, STIFF) merges through this.
 void merge_outcomes(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status);
 
 }  // namespace pilecap

@@ -3,8 +3,11 @@
 // trace for the "rigid" pile (a rigid pile has a closed-form head curve, checked by
 // hand against the layouts), user-curve blocks, and the failures that end the echo.
 #include <algorithm>
+#include <map>
+#include <sstream>
 
 #include "run/run_dir.h"
+#include "run/runmain.h"
 #include "support/echo_excerpt.h"
 #include "support/input_builder.h"
 
@@ -270,6 +273,89 @@ TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
     if (r.warning != nullptr) EXPECT_NE(std::find(log.begin(), log.end(), r.warning), log.end());
     const Lines results = lines_of("t.out");
     if (r.warning != nullptr) EXPECT_NE(std::find(results.begin(), results.end(), r.warning), results.end());
+  }
+}
+
+std::vector<std::string> tokens(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> t;
+  for (std::string w; in >> w;) t.push_back(w);
+  return t;
+}
+
+// The shipped example (2x2 group, generated curves; case 1 without and case 2 with the
+// axial distribution) for 1 and 4 threads: the same result, detail and summary bytes
+// (date, time and thread lines aside); case 2 alone carries the axial columns, and the
+// head row's axial force is the pile-top table's.
+TEST_F(GeneratedCurvesRun, GroupWithDistributionSameFilesForOneAndFourThreads) {
+  const std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/generated_curves/generated_curves.inp");
+  const std::string caseRecord = "0 0 0 1 100 100 100";
+  std::map<std::string, std::string> first;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    std::string t = text;
+    for (auto at = t.find(caseRecord); at != std::string::npos; at = t.find(caseRecord, at + 1))
+      t[at + 4] = static_cast<char>('0' + threads);
+    write_names();
+    spit("t.inp", t);
+    auto model = std::make_unique<Model>();
+    model->runControl.ProcessorsForTest = 8;
+    std::int32_t status = 0;
+    RUNMAIN(*model, status);
+    ASSERT_EQ(status, 0) << slurp("t.log");
+    for (const char* f : {"t.out", "t.detl", "t.sum"}) {
+      std::string kept;
+      for (const std::string& l : lines_of(f))
+        if (l.find("Time:") == std::string::npos && l.find("Path to file locations") == std::string::npos &&
+            l.find("proc.") == std::string::npos && l.find("THREADS") == std::string::npos)
+          kept += l + "\n";
+      if (threads == 1)
+        first[f] = kept;
+      else
+        EXPECT_TRUE(kept == first[f]) << f << " differs between 1 and 4 threads";
+    }
+  }
+
+  const Lines out = lines_of("t.out");
+  const auto case2 = std::find(out.begin(), out.end(), "     LOAD CASE :     2");
+  ASSERT_NE(case2, out.end());
+  auto has = [](auto from, auto to, const std::string& what) {
+    return std::any_of(from, to, [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  };
+  EXPECT_FALSE(has(out.begin(), case2, "AXIAL F."));
+  ASSERT_TRUE(has(case2, out.end(), "AXIAL F."));
+  // Pile 1 of case 2: the pile-top axial force and the node table.
+  auto top = std::find_if(case2, out.end(), [](const std::string& l) { return l.find("AXIAL,LBS") != std::string::npos; });
+  ASSERT_NE(top, out.end());
+  const std::string headForce = tokens(top[1]).at(0);
+  auto head = std::find_if(top, out.end(), [](const std::string& l) { return l.find("AXIAL F.") != std::string::npos; });
+  ASSERT_GE(out.end() - head, 9);
+  std::vector<double> axialDisp, axialForce;
+  for (auto row = head + 4; row != out.end() && !row->empty(); ++row) {
+    const auto t = tokens(*row);
+    ASSERT_GE(t.size(), 19u) << *row;
+    axialDisp.push_back(std::stod(t[1]));
+    axialForce.push_back(std::stod(t[18]));
+    if (axialDisp.size() == 1) EXPECT_EQ(t[18], headForce);
+  }
+  ASSERT_EQ(axialForce.size(), 5u);  // every 10th of 40 nodes
+  for (std::size_t i = 1; i < axialForce.size(); ++i) {
+    EXPECT_LT(axialForce[i], axialForce[i - 1]);  // side friction sheds the load with depth
+    EXPECT_LT(axialDisp[i], axialDisp[i - 1]);    // the pile shortens
+    EXPECT_GT(axialForce[i], 0.0);
+  }
+
+  // Section A of the detail file: the axial displacement and force are selected in case 2 only.
+  const Lines detl = lines_of("t.detl");
+  std::vector<std::string> flags;
+  for (std::size_t i = 0; i + 1 < detl.size(); ++i)
+    if (detl[i].find("* EFFECTS FOR LATERALLY LOADED PILE *") != std::string::npos) flags.push_back(detl[i + 1]);
+  ASSERT_EQ(flags.size(), 8u);
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    const auto t = tokens(flags[i]);
+    ASSERT_GE(t.size(), 19u);
+    EXPECT_EQ(t[1], i < 4 ? "0" : "1") << flags[i];
+    EXPECT_EQ(t[18], i < 4 ? "0" : "1") << flags[i];
   }
 }
 

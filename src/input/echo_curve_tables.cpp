@@ -11,7 +11,7 @@
 #include "io/format.h"
 #include "pile/tz_curves.h"
 #include "pile/tz_generate.h"
-#include "run/echo_pile_curves.h"
+#include "input/echo_pile_curves.h"
 
 namespace pilecap {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "run/input_reader.h"
+#include "input/input_reader.h"
 
 namespace pilecap {
 
@@ -16,6 +16,7 @@ struct InputLines {
   std::vector<std::vector<int>> pair;        // [combination][pair]
   std::vector<int> pileInts;                 // [pile]: line of the integer record
   std::vector<std::vector<int>> sectionRow;  // [set][row]
+  std::vector<int> setHead;                  // [set]: line of increments, length, pile type
   std::vector<int> crossHead;                // [cross section]: line of the four integers
   std::vector<int> crossFinal;               // [cross section]: line of the last record
   std::vector<int> request;                  // [request]: line of pile and depth
