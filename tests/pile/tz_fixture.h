@@ -9,7 +9,7 @@
 
 #include "common/model.h"
 #include "pile/tz_generate.h"
-#include "soil/soil_fixture.h"
+#include "../soil/soil_fixture.h"
 
 namespace pilecap::testing {
 
