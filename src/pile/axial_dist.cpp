@@ -12,28 +12,6 @@ namespace {
 
 thread_local std::int32_t lastPasses = 0;
 
-// The walk of pile p, as the generator walks it.
-WalkSetup walk_setup(const Model& m, std::int32_t p, const TransferWork& w) {
-  const PileTables& t = m.pileTables;
-  const std::size_t slot = pile_slot(p);
-  const std::int32_t g = t.PileGroupOf[slot];
-  const std::int32_t n = t.GroupIncrements[set_slot(g)];
-  const double L = t.GroupPileLength[set_slot(g)];
-  const double h = L / n;
-  const double hv = m.runStatus.BatterDepthOption == 1 ? L * std::cos(t.geometry.Batter[slot]) / n : h;
-  WalkSetup s;
-  s.n = n;
-  s.L = L;
-  s.h = h;
-  s.xs0 = t.PileHeadDepth[slot] + n * hv - hv / 2.0;
-  s.dxs = hv;
-  s.forceFactor = 3.1416 * t.sections[set_slot(g)].Props[0].DiamTop * h;
-  s.curves = &w.side;
-  s.stiffness = &w.stiffness;
-  s.tip = &w.tip;
-  return s;
-}
-
 }  // namespace
 
 void TZNODES(const Model& m, std::int32_t p, std::int32_t& status, TransferWork& w, WarningSink& sink) {
@@ -52,7 +30,7 @@ std::int32_t axsolv_passes() { return lastPasses; }
 
 void AXSOLV(const Model& m, std::int32_t p, double d, const TzCurveColumn& col, std::int32_t& status, double* U,
             double* Q, TransferWork& w, PileOutcome& out) {
-  const WalkSetup s = walk_setup(m, p, w);
+  const WalkSetup s = walk_setup(m, p, CurveKind::LoadSettlement, w);
   const std::int32_t n = s.n;
   constexpr int R = GeneratedCurvePoints;
   const auto& b1 = col.HeadMove;

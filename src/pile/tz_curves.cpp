@@ -350,6 +350,36 @@ WalkResult tz_walk(const WalkSetup& s, double w, double* P, double* wEnd) {
   return res;
 }
 
+WalkSetup walk_setup(const Model& m, std::int32_t p, CurveKind kind, const TransferWork& w) {
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
+  const std::int32_t g = t.PileGroupOf[slot];
+  const std::int32_t n = t.GroupIncrements[set_slot(g)];
+  const double L = t.GroupPileLength[set_slot(g)];
+  const double D = t.sections[set_slot(g)].Props[0].DiamTop;
+  const double h = L / n;
+  WalkSetup s;
+  s.n = n;
+  s.L = L;
+  s.h = h;
+  s.curves = &w.side;
+  s.stiffness = &w.stiffness;
+  if (kind == CurveKind::TorqueRotation) {
+    const double R = D / 2.0;
+    s.xs0 = L - h / 2.0;
+    s.dxs = h;
+    s.moveScale = R;
+    s.forceFactor = 3.1416 * D * R * h;
+    return s;
+  }
+  const double hv = m.runStatus.BatterDepthOption == 1 ? L * std::cos(t.geometry.Batter[slot]) / n : h;
+  s.xs0 = t.PileHeadDepth[slot] + n * hv - hv / 2.0;
+  s.dxs = hv;
+  s.forceFactor = 3.1416 * D * h;
+  s.tip = &w.tip;
+  return s;
+}
+
 void walk_warning(WarningSink& sink, CurveKind kind, std::int32_t p, double tipMove, std::int32_t segment) {
   static const io::Format f(
       "(/,29X,'**** WARNING ****',/,5X,A,' CURVE, PILE',I5,': ITERATION OF SEGMENT',I5,"

@@ -112,6 +112,12 @@ struct TransferWork {
   std::array<double, MaxSegmentEnds> P{}, w{};
 };
 
+// The walk of pile p over the tables of `w`: LoadSettlement from the tip midpoint in the
+// soil's depth coordinate (projected with the batter option), TorqueRotation along the
+// pile from its head (curve depths made head-relative by the caller), read at R x the
+// rotation, no tip load.
+WalkSetup walk_setup(const Model& m, std::int32_t p, CurveKind kind, const TransferWork& w);
+
 // The warning block of a walk that did not settle (code 36), for channels 16 and 10.
 void walk_warning(WarningSink& sink, CurveKind kind, std::int32_t p, double tipMove, std::int32_t segment);
 

@@ -28,6 +28,17 @@ void print_side_curves(Model& m, const SideCurves& c, double tScale, double zSca
 
 double sign_of_mode(std::int32_t mode) { return mode == 1 ? -1.0 : 1.0; }
 
+// What every generator call works with: the warning sink (channels 16 and 10), its
+// tables and the length and force labels.
+struct Call {
+  ChannelSink sink;
+  std::unique_ptr<TransferWork> work = std::make_unique<TransferWork>();
+  std::string_view len, force;
+  explicit Call(Model& m) : sink(m.channels), len(m.unitLabels.SmallLength3()), force(m.unitLabels.Force3()) {}
+};
+
+double deepest_phi(const SideCurves& c) { return c.phi[static_cast<std::size_t>(c.count - 1)]; }
+
 }  // namespace
 
 void TZLSIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::int32_t p, std::int32_t& status,
@@ -46,26 +57,23 @@ void TZLSIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
       "(/,5X,'  N  ','  DEPTH ',5X,'AXIAL LOAD',11X,'MOVEMENT',/,13X,A3,12X,A3,16X,A3)");
   static const io::Format kTraceLine("(3X,I5,F10.3,2X,E15.7,5X,E15.7)");
 
-  ChannelSink sink(m.channels);
+  Call call(m);
+  WarningSink& sink = call.sink;
+  TransferWork& wk = *call.work;
+  const std::string_view len = call.len, force = call.force;
   const PileTables& t = m.pileTables;
-  const std::size_t slot = pile_slot(p);
-  const UnitLabels& u = m.unitLabels;
-  const std::string_view len = u.SmallLength3(), force = u.Force3();
-  auto work = std::make_unique<TransferWork>();
-  TransferWork& wk = *work;
   npts = 0;
 
   build_side_curves(m, p, CurveKind::LoadSettlement, wk.side, status, sink);
   if (status != 0) return;
   if (mode == 1) {
-    m.channels[20].write(kSideHead, {static_cast<std::int64_t>(k), len, u.Stress5(), len});
+    m.channels[20].write(kSideHead, {static_cast<std::int64_t>(k), len, m.unitLabels.Stress5(), len});
     print_side_curves(m, wk.side, 1.0, 1.0);
   }
   build_stiffness_table(m, p, CurveKind::LoadSettlement, wk.stiffness);
   check_stiffness(m, p, CurveKind::LoadSettlement, wk.stiffness, status, sink);
   if (status != 0) return;
-  build_tip_curve(m, p, CurveKind::LoadSettlement, mode == 1, wk.side.phi[static_cast<std::size_t>(wk.side.count - 1)],
-                  wk.tip, status, sink);
+  build_tip_curve(m, p, CurveKind::LoadSettlement, mode == 1, deepest_phi(wk.side), wk.tip, status, sink);
   if (status != 0) return;
   if (mode == 2) {
     m.channels[20].write(kTipHead, {static_cast<std::int64_t>(k), force, len});
@@ -84,20 +92,9 @@ void TZLSIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
   }
   npts = HeadCurvePoints;
 
-  const std::int32_t n = t.GroupIncrements[set_slot(g)];
-  const double L = t.GroupPileLength[set_slot(g)];
-  const double h = L / n;
-  const double hv = m.runStatus.BatterDepthOption == 1 ? L * std::cos(t.geometry.Batter[slot]) / n : h;
-  WalkSetup ws;
-  ws.n = n;
-  ws.L = L;
-  ws.h = h;
-  ws.xs0 = t.PileHeadDepth[slot] + n * hv - hv / 2.0;
-  ws.dxs = hv;
-  ws.forceFactor = 3.1416 * Dhead * h;
-  ws.curves = &wk.side;
-  ws.stiffness = &wk.stiffness;
-  ws.tip = &wk.tip;
+  const WalkSetup ws = walk_setup(m, p, CurveKind::LoadSettlement, wk);
+  const std::int32_t n = ws.n;
+  const double L = ws.L, h = ws.h;
 
   const double sgn = sign_of_mode(mode);
   io::Channel& trace = m.channels[27];
@@ -151,13 +148,11 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
       "9X,A3,'-',A3)");
   static const io::Format kHeadLine("(E17.4,3E16.4)");
 
-  ChannelSink sink(m.channels);
+  Call call(m);
+  WarningSink& sink = call.sink;
+  TransferWork& wk = *call.work;
+  const std::string_view len = call.len, force = call.force;
   const PileTables& t = m.pileTables;
-  const std::size_t slot = pile_slot(p);
-  const UnitLabels& u = m.unitLabels;
-  const std::string_view len = u.SmallLength3(), force = u.Force3();
-  auto work = std::make_unique<TransferWork>();
-  TransferWork& wk = *work;
   npts = 0;
   const SectionTable& sec = t.sections[set_slot(g)];
   const double Dhead = sec.Props[0].DiamTop;
@@ -173,7 +168,7 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
     m.channels[10].flush();
   }
   // The torsional walk measures depths along the pile from its head.
-  const double headDepth = t.PileHeadDepth[slot];
+  const double headDepth = t.PileHeadDepth[pile_slot(p)];
   for (std::int32_t i = 0; i < wk.side.count; ++i) wk.side.depth[static_cast<std::size_t>(i)] -= headDepth;
 
   build_stiffness_table(m, p, CurveKind::TorqueRotation, wk.stiffness);
@@ -181,8 +176,7 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
   m.channels[10].flush();
   if (status != 0) return;
   // The tip carries no torque; its curve is built for its checks only.
-  build_tip_curve(m, p, CurveKind::TorqueRotation, mode == 1, wk.side.phi[static_cast<std::size_t>(wk.side.count - 1)],
-                  wk.tip, status, sink);
+  build_tip_curve(m, p, CurveKind::TorqueRotation, mode == 1, deepest_phi(wk.side), wk.tip, status, sink);
   if (status != 0) return;
 
   std::array<double, HeadCurvePoints> tipRot{0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
@@ -192,20 +186,8 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
   }
   npts = HeadCurvePoints;
 
-  const std::int32_t n = t.GroupIncrements[set_slot(g)];
-  const double L = t.GroupPileLength[set_slot(g)];
-  const double h = L / n;
-  WalkSetup ws;
-  ws.n = n;
-  ws.L = L;
-  ws.h = h;
-  ws.xs0 = L - h / 2.0;
-  ws.dxs = h;
-  ws.moveScale = R;
-  ws.forceFactor = 3.1416 * Dhead * R * h;
-  ws.curves = &wk.side;
-  ws.stiffness = &wk.stiffness;
-  ws.tip = nullptr;
+  const WalkSetup ws = walk_setup(m, p, CurveKind::TorqueRotation, wk);
+  const std::int32_t n = ws.n;
 
   const double sgn = sign_of_mode(mode);
   for (int im = 0; im < HeadCurvePoints; ++im) {

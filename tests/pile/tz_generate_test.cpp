@@ -140,7 +140,9 @@ TEST(TzGenerate, StiffnessNotAboveZeroStops) {
     auto m = tz_model(s);
     const Branch b = r.torsion ? tr(*m, 2) : ls(*m, 2);
     EXPECT_EQ(b.status, r.status);
-    if (r.status != 0) EXPECT_EQ(b.npts, 0);
+    if (r.status != 0) {
+      EXPECT_EQ(b.npts, 0);
+    }
   }
 }
 
@@ -252,8 +254,12 @@ TEST(TzWalk, ElasticPileOnLinearSprings) {
     const WalkResult res = tz_walk(s, r.tipMove, P, w);
     ASSERT_EQ(res.status, 0);
     EXPECT_NEAR(P[r.n], r.load, r.loadTol);
-    if (r.move > 0) EXPECT_NEAR(w[r.n], r.move, 1e-7);
-    if (r.evaluations > 0) EXPECT_EQ(res.evaluations, r.evaluations);
+    if (r.move > 0) {
+      EXPECT_NEAR(w[r.n], r.move, 1e-7);
+    }
+    if (r.evaluations > 0) {
+      EXPECT_EQ(res.evaluations, r.evaluations);
+    }
   }
 
   // Torsion: GJ = 5.7105515e10, R = 12, side 10 psi/in x R theta.

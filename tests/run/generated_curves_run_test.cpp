@@ -270,9 +270,13 @@ TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
     EXPECT_EQ(echo.find("* TABLE K *"), std::string::npos);
     EXPECT_EQ(echo.find(r.absent), std::string::npos);
     const Lines log = lines_of("t.log");
-    if (r.warning != nullptr) EXPECT_NE(std::find(log.begin(), log.end(), r.warning), log.end());
+    if (r.warning != nullptr) {
+      EXPECT_NE(std::find(log.begin(), log.end(), r.warning), log.end());
+    }
     const Lines results = lines_of("t.out");
-    if (r.warning != nullptr) EXPECT_NE(std::find(results.begin(), results.end(), r.warning), results.end());
+    if (r.warning != nullptr) {
+      EXPECT_NE(std::find(results.begin(), results.end(), r.warning), results.end());
+    }
   }
 }
 
@@ -336,7 +340,9 @@ TEST_F(GeneratedCurvesRun, GroupWithDistributionSameFilesForOneAndFourThreads) {
     ASSERT_GE(t.size(), 19u) << *row;
     axialDisp.push_back(std::stod(t[1]));
     axialForce.push_back(std::stod(t[18]));
-    if (axialDisp.size() == 1) EXPECT_EQ(t[18], headForce);
+    if (axialDisp.size() == 1) {
+      EXPECT_EQ(t[18], headForce);
+    }
   }
   ASSERT_EQ(axialForce.size(), 5u);  // every 10th of 40 nodes
   for (std::size_t i = 1; i < axialForce.size(); ++i) {
