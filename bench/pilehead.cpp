@@ -1,6 +1,6 @@
 // Cost of one pile evaluation (n = 100): PILEHEAD, PILEKTAN (thirteen evaluations) and
-// one lateral iteration, on an elastic soil (three solutions per call) and on soft
-// clay (several lateral iterations); and on the elastic soil in three layers with the
+// one lateral iteration, on an elastic soil (three solutions per call), on soft clay and
+// on sand (several lateral iterations); and on the elastic soil in three layers with the
 // axial force distributed along the pile from a generated load-settlement curve (the
 // t-z solution in every evaluation) against the same pile on that curve alone.
 #include <benchmark/benchmark.h>
@@ -14,7 +14,9 @@ namespace {
 
 using namespace pilecap;
 
-std::unique_ptr<Model> pile(bool softClay) {
+enum class Soil { Elastic, SoftClay, Sand };
+
+std::unique_ptr<Model> pile(Soil soil) {
   auto mp = std::make_unique<Model>();
   Model& m = *mp;
   testing::PileSpec s;
@@ -23,7 +25,15 @@ std::unique_ptr<Model> pile(bool softClay) {
   SETUNITS(m);
   m.runControl.LoadingOption = 1;
   m.solutionControl.PileTolerance = 1e-6;
-  if (softClay) {
+  if (soil == Soil::Sand) {
+    SoilTables& t = m.soilTables;
+    t.layers.LayerCriterion[0] = 4;
+    for (std::int32_t k = 1; k <= 2; ++k) {
+      at(t.profiles.UnitWeight, k) = 60.0 / 1728.0;
+      at(t.profiles.FrictionAngle, k) = 35.0 * m.runConstants.Pi / 180.0;
+    }
+  }
+  if (soil == Soil::SoftClay) {
     SoilTables& t = m.soilTables;
     t.layers.LayerCriterion[0] = 1;
     for (std::int32_t k = 1; k <= 2; ++k) {
@@ -38,20 +48,21 @@ std::unique_ptr<Model> pile(bool softClay) {
 // The elastic pile on its generated load-settlement curve, with or without the axial
 // distribution.
 std::unique_ptr<Model> generated(bool distribute) {
-  auto m = pile(false);
+  auto m = pile(Soil::Elastic);
   return testing::make_generated(*m, distribute) == 0 ? std::move(m) : nullptr;
 }
 
 void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent);
 
-void run(benchmark::State& state, bool softClay, bool tangent) { run_model(state, pile(softClay), tangent); }
+void run(benchmark::State& state, Soil soil, bool tangent) { run_model(state, pile(soil), tangent); }
 
 void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent) {
   if (m == nullptr) {
     state.SkipWithError("the generated curve failed");
     return;
   }
-  PileWorkspace ws;
+  auto wsp = std::make_unique<PileWorkspace>();
+  PileWorkspace& ws = *wsp;
   PileOutcome out;
   const double u[6] = {0.01, 0.5, 0.2, 0.001, 0.0005, -0.001};
   const double dn[6] = {};
@@ -74,14 +85,18 @@ void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent) 
       benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_PileheadElastic(benchmark::State& s) { run(s, false, false); }
-void BM_PileheadSoftClay(benchmark::State& s) { run(s, true, false); }
-void BM_PilektanElastic(benchmark::State& s) { run(s, false, true); }
-void BM_PilektanSoftClay(benchmark::State& s) { run(s, true, true); }
+void BM_PileheadElastic(benchmark::State& s) { run(s, Soil::Elastic, false); }
+void BM_PileheadSoftClay(benchmark::State& s) { run(s, Soil::SoftClay, false); }
+void BM_PileheadSand(benchmark::State& s) { run(s, Soil::Sand, false); }
+void BM_PilektanElastic(benchmark::State& s) { run(s, Soil::Elastic, true); }
+void BM_PilektanSoftClay(benchmark::State& s) { run(s, Soil::SoftClay, true); }
+void BM_PilektanSand(benchmark::State& s) { run(s, Soil::Sand, true); }
 BENCHMARK(BM_PileheadElastic);
 BENCHMARK(BM_PileheadSoftClay);
+BENCHMARK(BM_PileheadSand);
 BENCHMARK(BM_PilektanElastic);
 BENCHMARK(BM_PilektanSoftClay);
+BENCHMARK(BM_PilektanSand);
 
 void BM_PileheadGeneratedCurve(benchmark::State& s) { run_model(s, generated(false), false); }
 void BM_PileheadDistributed(benchmark::State& s) { run_model(s, generated(true), false); }
