@@ -1,9 +1,12 @@
 // Cost of one pile evaluation (n = 100): PILEHEAD, PILEKTAN (thirteen evaluations) and
 // one lateral iteration, on an elastic soil (three solutions per call), on soft clay and
-// on sand (several lateral iterations).
+// on sand (several lateral iterations); and on the elastic soil in three layers with the
+// axial force distributed along the pile from a generated load-settlement curve (the
+// t-z solution in every evaluation) against the same pile on that curve alone.
 #include <benchmark/benchmark.h>
 
 #include "../tests/pile/pile_fixture.h"
+#include "../tests/pile/tz_fixture.h"
 #include "common/unit_labels.h"
 #include "pile/pilehead.h"
 
@@ -34,8 +37,22 @@ std::unique_ptr<Model> pile(Soil soil) {
   return mp;
 }
 
-void run(benchmark::State& state, Soil soil, bool tangent) {
-  auto m = pile(soil);
+// The elastic pile on its generated load-settlement curve, with or without the axial
+// distribution.
+std::unique_ptr<Model> generated(bool distribute) {
+  auto m = pile(Soil::Elastic);
+  return testing::make_generated(*m, distribute) == 0 ? std::move(m) : nullptr;
+}
+
+void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent);
+
+void run(benchmark::State& state, Soil soil, bool tangent) { run_model(state, pile(soil), tangent); }
+
+void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent) {
+  if (m == nullptr) {
+    state.SkipWithError("the generated curve failed");
+    return;
+  }
   auto wsp = std::make_unique<PileWorkspace>();
   PileWorkspace& ws = *wsp;
   PileOutcome out;
@@ -72,6 +89,15 @@ BENCHMARK(BM_PileheadSand);
 BENCHMARK(BM_PilektanElastic);
 BENCHMARK(BM_PilektanSoftClay);
 BENCHMARK(BM_PilektanSand);
+
+void BM_PileheadGeneratedCurve(benchmark::State& s) { run_model(s, generated(false), false); }
+void BM_PileheadDistributed(benchmark::State& s) { run_model(s, generated(true), false); }
+void BM_PilektanGeneratedCurve(benchmark::State& s) { run_model(s, generated(false), true); }
+void BM_PilektanDistributed(benchmark::State& s) { run_model(s, generated(true), true); }
+BENCHMARK(BM_PileheadGeneratedCurve);
+BENCHMARK(BM_PileheadDistributed);
+BENCHMARK(BM_PilektanGeneratedCurve);
+BENCHMARK(BM_PilektanDistributed);
 
 }  // namespace
 

@@ -50,6 +50,14 @@ struct CurveTables {
 using AxialCurveTables = CurveTables;
 using TorqueCurveTables = CurveTables;
 
+// The t-z tables behind a generated load-settlement curve, one column per generated
+// curve (the number the piles' negative LsCurve names): for the 19 points the head
+// movement, head load, tip movement and tip load (uplift points negative, point 10 the
+// origin). The axial distribution starts its search for the tip movement from them.
+struct TzCurveColumn {
+  std::array<double, 19> HeadMove{}, HeadLoad{}, TipMove{}, TipLoad{};
+};
+
 // ---- Moment-curvature sets ------------------------------------------------------------------
 
 // One level of axial load: points (moment, curvature) as the input gives them, point 1
@@ -208,6 +216,7 @@ struct PileRowWork {
 struct PileAnalysisTables {
   AxialCurveTables axialCurves;
   TorqueCurveTables torqueCurves;
+  std::vector<TzCurveColumn> tzCurves;  // column g - 1 for generated load-settlement curve g
   SectionTables sectionTables;  // moment-curvature sets
   PileSoilMovement soilMovement;
   LoadProfiles loadProfiles;

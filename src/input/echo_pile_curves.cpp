@@ -13,9 +13,7 @@
 
 namespace pilecap {
 
-namespace {
-
-void copy_curves(const InputCurves& in, CurveTables& out) {
+void copy_user_curves(const InputCurves& in, CurveTables& out) {
   out.UserCount = in.Count;
   out.User.assign(static_cast<std::size_t>(std::max(in.Count, 0)), CurveTable{});
   for (std::int32_t c = 0; c < in.Count; ++c) {
@@ -30,13 +28,7 @@ void copy_curves(const InputCurves& in, CurveTables& out) {
   }
 }
 
-// The first pile that asks for a generated curve (0 when none does).
-template <typename Pick>
-std::int32_t first_generated(const Model& m, Pick pick) {
-  for (std::int32_t p = 1; p <= m.pileTables.PileCount; ++p)
-    if (pick(p) == 0) return p;
-  return 0;
-}
+namespace {
 
 MomentCurvatureSetTable copy_set(const MomentCurvatureSet& in) {
   MomentCurvatureSetTable s;
@@ -119,39 +111,16 @@ void copy_aux_file(Model& m) {
 
 }  // namespace
 
-void echo_pile_curves(Model& m) {
+void echo_pile_curves(Model& m, std::int32_t& status) {
   PileTables& t = m.pileTables;
   std::int32_t largest = 0;
   for (std::int32_t n : t.GroupIncrements) largest = std::max(largest, n);
   m.pileAnalysis.size_results(t.PileCount + 1, largest);
-  if (m.runControl.AxialCurveInput == 1) copy_curves(m.input.userLs, m.pileAnalysis.axialCurves);
-  if (m.runStatus.AnalysisType == 3 && m.runStatus.TorqueCurveInput == 1)
-    copy_curves(m.input.userTr, m.pileAnalysis.torqueCurves);
+  echo_axial_curves(m, status);
+  if (status != 0) return;
+  echo_torque_curves(m, status);
+  if (status != 0) return;
   echo_moment_curvature(m);
-}
-
-void refuse_generated_curves(Model& m, std::int32_t& status) {
-  const PileTables& t = m.pileTables;
-  // Load-settlement curves (the place of TABLE H).
-  if (m.soilTables.layers.LayerCount >= 1) {
-    const std::int32_t p = first_generated(m, [&](std::int32_t q) { return t.arrays.LsCurve[pile_slot(q)]; });
-    if (p != 0) {
-      m.fail(status, kStatusNotAvailable,
-             {"    PILE " + std::to_string(p) + " ASKS FOR A GENERATED LOAD-SETTLEMENT CURVE"});
-      return;
-    }
-  }
-  // Torque-rotation curves (the place of TABLE I), spatial runs only.
-  if (m.runStatus.AnalysisType == 3) {
-    if (m.soilTables.layers.LayerCount >= 1) {
-      const std::int32_t p = first_generated(m, [&](std::int32_t q) { return t.arrays.TrCurve[pile_slot(q)]; });
-      if (p != 0) {
-        m.fail(status, kStatusNotAvailable,
-               {"    PILE " + std::to_string(p) + " ASKS FOR A GENERATED TORQUE-ROTATION CURVE"});
-        return;
-      }
-    }
-  }
 }
 
 void refuse_user_layers_without_set(Model& m, std::int32_t& status) {

@@ -9,15 +9,22 @@
 namespace pilecap {
 
 struct Model;
+struct InputCurves;
+struct CurveTables;
 
-// Sizes the result records, copies the user load-settlement and torque-rotation curves
-// and sets up the moment-curvature sets with TABLE J.
-void echo_pile_curves(Model& m);
+// Sizes the result records, prints TABLE H and (spatial) TABLE I with the user curves
+// and the generated ones, and sets up the moment-curvature sets with TABLE J. A
+// generated curve that fails ends it before TABLE J with its code in `status`.
+void echo_pile_curves(Model& m, std::int32_t& status);
 
-// Ends the run with the not-available code (97) when a pile asks for a generated
-// load-settlement curve, or in a spatial run for a generated torque-rotation curve
-// (those curves are not built yet).
-void refuse_generated_curves(Model& m, std::int32_t& status);
+// TABLE H and TABLE I: the user curves, then, when a pile asks for one and the soil
+// has layers, the generated curves of every entry of input section 12 (13); the piles'
+// curve number 0 becomes minus their generated-curve index.
+void echo_axial_curves(Model& m, std::int32_t& status);
+void echo_torque_curves(Model& m, std::int32_t& status);
+
+// The user curves as read (load first, displacement second) into `out`.
+void copy_user_curves(const InputCurves& in, CurveTables& out);
 
 // Ends the run with the reference code (94) when a pile has nodes in a soil layer of
 // criterion 5 (user p-y curves inside a layer) without naming a user p-y curve set for

@@ -124,22 +124,15 @@ void ECHOINP(Model& m, std::int32_t& status) {
   m.lateralSoil.size(m.pileTables.PileCount + 1);
   echo_py_requests(m);
   echo_user_py_curves(m);
-  // The user curves (the place of tables H and I) and table J come before the
-  // reduction-factor tables J1, J2 and K.
-  echo_pile_curves(m);
+  // Tables H, I (a generated curve that fails ends the echo here) and J come before
+  // the reduction-factor tables J1, J2 and K.
+  echo_pile_curves(m, status);
+  if (status != 0) return;
   echo_depth_factors(m);
   echo_soil_movement(m);
   echo_reduction_factors(m);
   // An input fault is reported before an option that is not built.
   refuse_user_layers_without_set(m, status);
-  if (status != 0) return;
-  // Generated load-settlement and torque-rotation curves are not built yet: a run
-  // that analyses a case or combination with a pile that needs one ends after the
-  // echo rather than analyse that pile without an axial or torsional spring.
-  bool analyses = false;
-  for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
-  for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
-  if (analyses) refuse_generated_curves(m, status);
 }
 
 }  // namespace pilecap

@@ -189,6 +189,34 @@ bool check_references(InputReader& r, const InputLines& at) {
   };
   if (genLs && !list(12, in.LsList, at.lsList, "GENERATED L-S CURVE")) return false;
   if (genTr && !list(13, in.TrList, at.trList, "GENERATED T-R CURVE")) return false;
+
+  // Curves are generated only for driven piles and drilled shafts: a set of another
+  // type whose pile asks for one, or is listed for one, would get no curve at all.
+  if (genLs || genTr) {
+    std::vector<bool> needs(in.propertySets.Set.size(), false);
+    auto mark = [&](std::int32_t pile) {
+      if (pile < 1 || pile > n) return;
+      const std::int32_t g = in.piles.Pile[static_cast<std::size_t>(pile - 1)].PileGroup;
+      if (g >= 1 && g <= static_cast<std::int32_t>(needs.size())) needs[static_cast<std::size_t>(g - 1)] = true;
+    };
+    for (std::size_t i = 0; i < in.piles.Pile.size(); ++i) {
+      const InputPile& p = in.piles.Pile[i];
+      if ((genLs && p.LsCurve == 0) || (genTr && p.TrCurve == 0)) mark(static_cast<std::int32_t>(i) + 1);
+    }
+    if (genLs)
+      for (std::int32_t p : in.LsList) mark(p);
+    if (genTr)
+      for (std::int32_t p : in.TrList) mark(p);
+    r.begin_section(7);
+    for (std::size_t g = 0; g < needs.size(); ++g) {
+      const std::int32_t type = in.propertySets.Set[g].PileType;
+      if (needs[g] && type != 1 && type != 2)
+        return r.refuse(at_or(at.setHead, g), 3,
+                        "PILE PROPERTY SET " + num(static_cast<long long>(g) + 1) +
+                            ", PILE TYPE (1 DRIVEN PILE OR 2 DRILLED SHAFT FOR A GENERATED CURVE)",
+                        num(type));
+    }
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/model.h"
 #include "io/format.h"
+#include "pile/axial_dist.h"
 #include "pile/outcome.h"
 #include "pile/workspace.h"
 
@@ -27,8 +28,8 @@ constexpr AxialTexts kSpatialTexts{"REACHED MAXIMUM LOAD IN BEARING  ", "APPAREN
 constexpr AxialTexts kPlaneTexts{"MAXIMUM LOAD REACHED IN BEARING  ", "APPARENT FAILURE IN BEARING     ",
                                  "MAXIMUM LOAD REACHED IN PULLOUT  ", "APPARENT FAILURE IN PULL OUT    "};
 
-void axial_head_force(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out,
-                      const AxialTexts& texts) {
+void axial_head_force(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, std::int32_t& status,
+                      TransferWork& work, PileOutcome& out, const AxialTexts& texts) {
   for (int i = 0; i < NodeSlots; ++i) {
     U[i] = 0.0;
     Q[i] = 0.0;
@@ -37,7 +38,8 @@ void axial_head_force(const Model& m, std::int32_t p, double& F, double d, doubl
     F = 0.0;
     return;
   }
-  const CurveTable* c = m.pileAnalysis.axialCurves.curve(m.pileTables.arrays.LsCurve[pile_slot(p)]);
+  const std::int32_t s = m.pileTables.arrays.LsCurve[pile_slot(p)];
+  const CurveTable* c = m.pileAnalysis.axialCurves.curve(s);
   const std::int32_t N = c != nullptr ? c->PointCount : 0;
   const bool hold = m.runStatus.CurveExtendOption == 1;
   const bool warn = m.runStatus.WarningToScratch == 1;
@@ -55,29 +57,32 @@ void axial_head_force(const Model& m, std::int32_t p, double& F, double d, doubl
       axial_warning(out, hold ? texts.bearingEnd : texts.bearingFail, p, d, end, F);
       ++out.BearingCount;
     }
-    return;
-  }
-  if (d < c->x(1)) {  // before the first point: pull-out
+    if (!hold) return;
+  } else if (d < c->x(1)) {  // before the first point: pull-out
     F = hold ? c->y(1) : 0.0;
     if (warn) {
       axial_warning(out, hold ? texts.pulloutEnd : texts.pulloutFail, p, d, c->x(1), F);
       ++out.PulloutCount;
     }
-    return;
+    if (!hold) return;
+  } else {
+    F = c->y(j - 1) + (c->y(j) - c->y(j - 1)) * (d - c->x(j - 1)) / (c->x(j) - c->x(j - 1));
   }
-  F = c->y(j - 1) + (c->y(j) - c->y(j - 1)) * (d - c->x(j - 1)) / (c->x(j) - c->x(j - 1));
-  // The load transfer along the pile belongs to generated curves, which a run with
-  // this build never reaches (such a run ends at its set-up), so U and Q stay 0.
+  // On a generated curve the case may ask for the force along the pile: the head
+  // force then comes from that solution.
+  if (m.runControl.AxialDistSwitch == 1 && s <= 0) distribute_axial_load(m, p, d, F, U, Q, status, work, out);
 }
 
 }  // namespace
 
-void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out) {
-  axial_head_force(m, p, F, d, U, Q, out, kSpatialTexts);
+void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, std::int32_t& status,
+            TransferWork& work, PileOutcome& out) {
+  axial_head_force(m, p, F, d, U, Q, status, work, out, kSpatialTexts);
 }
 
-void AXPILE2D(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out) {
-  axial_head_force(m, p, F, d, U, Q, out, kPlaneTexts);
+void AXPILE2D(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, std::int32_t& status,
+              TransferWork& work, PileOutcome& out) {
+  axial_head_force(m, p, F, d, U, Q, status, work, out, kPlaneTexts);
 }
 
 double curve_origin_slope(const CurveTable& c) {

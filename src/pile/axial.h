@@ -12,12 +12,17 @@ namespace pilecap {
 struct Model;
 struct PileOutcome;
 struct CurveTable;
+struct TransferWork;
 
 // U, Q: axial displacement and force of the nodes (107 entries, node j at node_index(j)),
-// cleared here; they stay 0 unless the load is distributed along the pile.
-void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out);
+// cleared here; they stay 0 unless the load is distributed along the pile (the case's
+// distribution switch 1 and a generated curve, d not 0 and not beyond the curve
+// without the end-load option), which works in `work` and may set `status`.
+void AXPILE(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, std::int32_t& status,
+            TransferWork& work, PileOutcome& out);
 // The same for pile row p of the plane analysis (its warnings are worded apart).
-void AXPILE2D(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, PileOutcome& out);
+void AXPILE2D(const Model& m, std::int32_t p, double& F, double d, double* U, double* Q, std::int32_t& status,
+              TransferWork& work, PileOutcome& out);
 
 // Slope of the segment of a curve that reaches the origin from below: the first point k
 // from 2 upward with X(k) >= 0 (the last point when there is none).

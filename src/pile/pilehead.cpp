@@ -26,14 +26,14 @@ void PILEHEAD(Model& m, std::int32_t p, double* F, const double* u, PileWorkspac
   std::int32_t status = 0;
 
   double Fa = 0.0;
-  AXPILE(m, p, Fa, d[0], ws.axDisp.data(), ws.axForce.data(), out);
+  AXPILE(m, p, Fa, d[0], ws.axDisp.data(), ws.axForce.data(), status, ws.transfer, out);
   Fa = Fa * m.pileTables.arrays.AxialFactor[slot];
 
   double T = 0.0;
   PILETORS(m, p, T, d, out);
   if (m.pileTables.flags.ConnZ[slot] == 1 || m.pileTables.flags.ConnY[slot] == 1) T = 0.0;
 
-  PNODES(m, p, status, out.messages);
+  if (status == 0) PNODES(m, p, status, out.messages);
 
   double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
   if (status == 0) LLP3D(m, p, d[1], -d[5], d[2], d[4], Fa, T, V1, V2, M1, M2, status, d, Rt, ws, out);

@@ -12,6 +12,8 @@ namespace {
 
 bool clay_like(std::int32_t k) { return k < 4 || k == 10 || k == 11 || k == 13 || k == 14; }
 
+}  // namespace
+
 double bearing_factor(double phiDeg) {
   if (phiDeg <= 20.0) return 8.0;
   if (phiDeg <= 25.0) return 8.0 + 4.0 * (phiDeg - 20.0) / 5.0;
@@ -21,7 +23,50 @@ double bearing_factor(double phiDeg) {
   return 50.0;
 }
 
-}  // namespace
+bool side_friction_defaults(const Model& m, std::int32_t criterion, double depth, double zDriven, double zDrilled,
+                            double f0, double& driven, double& drilled, std::int32_t& status, WarningSink& sink) {
+  const bool si = m.UnitSystem == 2;
+  const double gamma = GAMAVG(m, depth, status, sink);
+  if (status != 0) return false;
+  const double phi = SOILPHI(m, depth, status, sink);
+  if (status != 0) return false;
+  const double c = SOILSTR(m, depth, status, sink);
+  if (status != 0) return false;
+
+  // Adhesion ratio: c = 0 over a zero unit weight would be 0/0; any ratio that is
+  // not above the floor (a NaN included) takes the floor.
+  double psi = c / zDriven / gamma;
+  if (!(psi > 1.0e-10)) psi = 1.0e-10;
+  double alpha = psi > 1.0 ? 0.5 / std::pow(psi, 0.25) : 0.5 / std::sqrt(psi);
+  if (alpha < 0.5 && c < (si ? 24.0 : 3.47)) alpha = 1.0;
+
+  const double sand = 0.8 * gamma * zDriven * std::tan(phi - 0.087);
+  if (clay_like(criterion))
+    driven = alpha * c;
+  else if (criterion == 6 || criterion == 9)
+    driven = 0.1 * c;
+  else if (criterion == 4 || criterion == 8)
+    driven = sand;
+  else if (criterion == 7)
+    driven = sand + alpha * c;
+  else
+    driven = f0;
+
+  double zf = si ? zDrilled / 0.3048 : zDrilled / 12.0;
+  zf = std::max(zf, 1.0e-7);
+  const double beta = std::clamp(1.5 - 0.135 * std::sqrt(zf), 0.25, 1.2);
+  if (clay_like(criterion))
+    drilled = 0.55 * c;
+  else if (criterion == 6 || criterion == 9)
+    drilled = 0.1 * c;
+  else if (criterion == 4 || criterion == 8)
+    drilled = beta * gamma * zDrilled;
+  else if (criterion == 7)
+    drilled = 0.55 * c + beta * gamma * zDrilled;
+  else
+    drilled = driven;
+  return true;
+}
 
 void ULTFRD(const Model& m, std::int32_t criterion, double depth, std::int32_t& sideFlag, double& sideDriven,
             double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled,
@@ -38,46 +83,8 @@ void ULTFRD(const Model& m, std::int32_t criterion, double depth, std::int32_t& 
     sideFlag = 0;
   } else {
     sideFlag = 1;
-    const double gamma = GAMAVG(m, depth, status, sink);
-    if (status != 0) return;
-    const double phi = SOILPHI(m, depth, status, sink);
-    if (status != 0) return;
     if (z < 1.0e-10) z = 1.0;
-    const double c = SOILSTR(m, depth, status, sink);
-    if (status != 0) return;
-
-    // Adhesion ratio: c = 0 over a zero unit weight would be 0/0; any ratio that is
-    // not above the floor (a NaN included) takes the floor.
-    double psi = c / z / gamma;
-    if (!(psi > 1.0e-10)) psi = 1.0e-10;
-    double alpha = psi > 1.0 ? 0.5 / std::pow(psi, 0.25) : 0.5 / std::sqrt(psi);
-    if (alpha < 0.5 && c < (si ? 24.0 : 3.47)) alpha = 1.0;
-
-    const double sand = 0.8 * gamma * z * std::tan(phi - 0.087);
-    if (clay_like(criterion))
-      sideDriven = alpha * c;
-    else if (criterion == 6 || criterion == 9)
-      sideDriven = 0.1 * c;
-    else if (criterion == 4 || criterion == 8)
-      sideDriven = sand;
-    else if (criterion == 7)
-      sideDriven = sand + alpha * c;
-    else
-      sideDriven = f0;
-
-    double zf = si ? z / 0.3048 : z / 12.0;
-    zf = std::max(zf, 1.0e-7);
-    const double beta = std::clamp(1.5 - 0.135 * std::sqrt(zf), 0.25, 1.2);
-    if (clay_like(criterion))
-      sideDrilled = 0.55 * c;
-    else if (criterion == 6 || criterion == 9)
-      sideDrilled = 0.1 * c;
-    else if (criterion == 4 || criterion == 8)
-      sideDrilled = beta * gamma * z;
-    else if (criterion == 7)
-      sideDrilled = 0.55 * c + beta * gamma * z;
-    else
-      sideDrilled = sideDriven;
+    if (!side_friction_defaults(m, criterion, depth, z, z, f0, sideDriven, sideDrilled, status, sink)) return;
   }
 
   // Tip resistance.

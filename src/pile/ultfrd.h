@@ -19,4 +19,15 @@ void ULTFRD(const Model& m, std::int32_t criterion, double depth, std::int32_t& 
             double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled,
             std::int32_t& status, WarningSink& sink);
 
+// The side-friction defaults alone, from the lookups GAMAVG, SOILPHI and SOILSTR at
+// `depth` (in this order): the driven-pile rules with the stress depth zDriven, the
+// drilled-shaft rules with zDrilled; a criterion without a rule keeps f0. Returns false
+// when a lookup failed (status set).
+bool side_friction_defaults(const Model& m, std::int32_t criterion, double depth, double zDriven, double zDrilled,
+                            double f0, double& driven, double& drilled, std::int32_t& status, WarningSink& sink);
+
+// The bearing factor Nq of a cohesionless tip, piecewise linear in the friction angle
+// (degrees).
+double bearing_factor(double phiDeg);
+
 }  // namespace pilecap

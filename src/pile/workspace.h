@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pile/tz_curves.h"
 #include "soil/kept_curves.h"
 #include "soil/warning_sink.h"
 
@@ -63,6 +64,7 @@ struct PileWorkspace {
   NodeArray EsSolved{}, W1Solved{}, W2Solved{};  // springs and loads of the last solve of the solution
   NodeArray EsNew{}, EsM{}, pr{}, rho{};
   NodeArray axDisp{}, axForce{};  // axial displacement and force of the nodes (axial distribution)
+  TransferWork transfer;          // t-z tables of the axial distribution
   // Results along the pile.
   NodeArray S1{}, S2{}, M1{}, M2{}, V1{}, V2{}, p1{}, p2{};
   std::array<NodeArray, 25> pack{};  // the 25 node quantities of the printing pass

@@ -11,6 +11,7 @@
 #include "common/status_messages.h"
 #include "common/units.h"
 #include "io/format.h"
+#include "io/list_directed.h"
 #include "soil/py_sand.h"
 #include "soil/section_props.h"
 
@@ -47,29 +48,6 @@ void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile) {
   c.movement = c.analysis && m.input.soilMovement.PointCount > 0;
   c.useDepthFactors = m.input.depthFactorSets.UseFlag == 1;
   reduction_factors(m, c.analysis ? p : rfPile, c.rfp, c.rfy);
-}
-
-std::string list_directed(double x) {
-  char buf[64];
-  std::string body;
-  if (x == 0.0) {
-    body = "0.0000000000000000";
-  } else {
-    std::snprintf(buf, sizeof buf, "%.16e", x);
-    const std::string e(buf);
-    const std::size_t epos = e.find('e');
-    const int ex = std::stoi(e.substr(epos + 1));
-    if (ex >= -1 && ex <= 16) {
-      std::snprintf(buf, sizeof buf, "%.*f", 16 - ex, x);
-      body = std::string(buf);
-      body = std::string(20 > body.size() ? 20 - body.size() : 0, ' ') + body + "     ";
-      return " " + body;
-    }
-    std::snprintf(buf, sizeof buf, "%sE%c%03d", e.substr(0, epos).c_str(), ex < 0 ? '-' : '+', std::abs(ex));
-    body = std::string(buf);
-    return " " + std::string(25 > body.size() ? 25 - body.size() : 0, ' ') + body;
-  }
-  return " " + std::string(20 - body.size(), ' ') + body + "     ";
 }
 
 void no_default(Call& c, std::int32_t L, const char* parameter, std::int32_t& status) {
@@ -179,7 +157,7 @@ std::string force_per(const Model& m, std::string_view len, const char* power) {
   return std::string(m.unitLabels.OutForce3()) + "/" + std::string(len) + power;
 }
 
-void write_depth17(Call& c, double x) { ch(c, 17).write_line(list_directed(x)); }
+void write_depth17(Call& c, double x) { ch(c, 17).write_line(io::list_directed_real(x)); }
 
 void write_eq_depth(Call& c, double z) {
   static const io::Format f("(13X,'EQ. DEPTH =',F8.2,1X,A2)");

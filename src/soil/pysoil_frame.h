@@ -71,9 +71,6 @@ void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile);
 // Reduction factors of pile slot q (1 when the arrays do not reach it).
 void reduction_factors(const Model& m, std::int32_t q, double& rfp, double& rfy);
 
-// Writes a free-format (list-directed) record of one double, as Fortran does.
-std::string list_directed(double x);
-
 // Status 98: a needed default that no rule gives.
 void no_default(Call& c, std::int32_t L, const char* parameter, std::int32_t& status);
 

@@ -1,6 +1,6 @@
 // Set-up of the pile curves: user curves copied with their values swapped into place,
 // moment-curvature sets numbered after the user's, TABLE J and the copy of the
-// auxiliary file, and the refusal of generated curves.
+// auxiliary file, and the user blocks of TABLE H and TABLE I.
 #include "input/echo_pile_curves.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/model.h"
-#include "common/status_messages.h"
+#include "common/unit_labels.h"
 
 namespace pilecap {
 namespace {
@@ -77,7 +77,10 @@ struct TableJ : ::testing::Test {
 
 TEST_F(TableJ, UserAndSectionSets) {
   m.generalOptions.MomentCurvatureOption = 1;
-  echo_pile_curves(m);
+  {
+    std::int32_t status = 0;
+    echo_pile_curves(m, status);
+  }
   const SectionTables& st = m.pileAnalysis.sectionTables;
   ASSERT_EQ(st.SetCount, 4);  // two user sets, both axes of cross section 1; type 10 adds none
   EXPECT_EQ(m.generalOptions.MomentCurvatureCount, 2);
@@ -103,7 +106,10 @@ TEST_F(TableJ, UserAndSectionSets) {
 TEST_F(TableJ, OptionOffKeepsTheSectionSetsOnly) {
   m.generalOptions.MomentCurvatureOption = 0;
   m.input.momentCurvature = MomentCurvatureInput{};  // section 16 is not read
-  echo_pile_curves(m);
+  {
+    std::int32_t status = 0;
+    echo_pile_curves(m, status);
+  }
   EXPECT_EQ(m.pileAnalysis.sectionTables.SetCount, 2);
   const auto v = echo();
   for (const auto& l : v) EXPECT_EQ(l.find("TABLE J"), std::string::npos);
@@ -111,14 +117,11 @@ TEST_F(TableJ, OptionOffKeepsTheSectionSetsOnly) {
   EXPECT_EQ(v[v.size() - 5], "       INTERNALLY GENERATED MOMENT CURVATURE");
 }
 
-TEST(PileCurves, UserCurvesAndGeneratedRefusal) {
-  Model m;
-  m.runStatus.AnalysisType = 3;
+TEST_F(TableJ, UserCurvesInTablesHAndI) {
   m.runControl.AxialCurveInput = 1;
   m.runStatus.TorqueCurveInput = 1;
   m.pileTables.PileCount = 2;
   m.pileTables.size_piles(2);
-  m.pileTables.size_sets(1);
   m.input.userLs.Count = 1;
   m.input.userLs.Curve.resize(1);
   m.input.userLs.Curve[0].PointCount = 2;
@@ -126,21 +129,50 @@ TEST(PileCurves, UserCurvesAndGeneratedRefusal) {
   m.input.userTr = m.input.userLs;
   m.pileTables.arrays.LsCurve = {1, 1, 0};
   m.pileTables.arrays.TrCurve = {1, 0, 0};
-  echo_pile_curves(m);
+  SETUNITS(m.unitLabels, 1, 0);
+  std::int32_t status = 0;
+  // No soil layers: nothing is generated although pile 2 names T-R curve 0.
+  echo_pile_curves(m, status);
+  EXPECT_EQ(status, 0);
   const CurveTable* c = m.pileAnalysis.axialCurves.curve(1);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->x(1), 0.1);
   EXPECT_EQ(c->y(2), 200.0);
   EXPECT_EQ(m.pileAnalysis.torqueCurves.curve(1)->x(2), 0.3);
-
-  std::int32_t status = 0;
-  refuse_generated_curves(m, status);  // no soil layers: nothing could be generated
-  EXPECT_EQ(status, 0);
-  m.soilTables.layers.LayerCount = 1;
-  refuse_generated_curves(m, status);
-  EXPECT_EQ(status, kStatusNotAvailable);
-  ASSERT_FALSE(m.error.detail.empty());
-  EXPECT_EQ(m.error.detail[0], "    PILE 2 ASKS FOR A GENERATED TORQUE-ROTATION CURVE");
+  EXPECT_EQ(m.pileTables.arrays.TrCurve[1], 0);
+  const auto v = echo();
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "",
+      "     * TABLE H *   AXIAL LOAD VS DISPLACEMENT ",
+      "",
+      "     USER DEFINED AXIAL LOAD-DISPLACEMENT CURVES",
+      "",
+      "       NUM OF CURVES  1",
+      "",
+      "        CURVE  1          NUM OF POINTS  2",
+      "",
+      "       DISPLACEMENT, IN       AXIAL LOAD,LBS",
+      "   0.1000000     100.000 ",
+      "     0.30000     200.000 ",
+      "",
+      "",
+      "",
+      "     * TABLE I *   TORS. MOM. VS ANGLE ROT. ",
+      "",
+      "     USER DEFINED TORQUE-ROTATION CURVE",
+      "",
+      "       NUM OF CURVES  1",
+      "",
+      "        CURVE  1          NUM OF POINTS  2",
+      "",
+      "         ROT. ANGLE,Rad.     TORS.MOMEN,LBS-IN",
+      "   0.1000000     100.000 ",
+      "     0.30000     200.000 ",
+  };
+  ASSERT_GE(v.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(v[i], expected[i]) << "line " << i + 1;
 }
 
 }  // namespace

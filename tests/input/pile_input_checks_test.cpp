@@ -132,5 +132,38 @@ TEST(PileInputChecks, SectionAreaAndStiffness) {
   }
 }
 
+// A generated curve needs a driven pile (1) or a drilled shaft (2): any other pile type
+// of a set whose pile asks for one, or is listed for one, is refused at the type item.
+TEST(PileInputChecks, PileTypeOfAGeneratedCurve) {
+  struct Row {
+    const char* name;
+    std::function<RunSpec()> spec;
+    int status;
+  };
+  auto typed = [](RunSpec s, int type) {
+    s.in.propertySets.Set[0].PileType = type;
+    return s;
+  };
+  const Row rows[] = {
+      {"generated L-S, type 3", [&] { return typed(minimal_plane(), 3); }, 92},
+      {"generated L-S and T-R, type 0", [&] { return typed(minimal_spatial(), 0); }, 92},
+      {"generated L-S and T-R, drilled shaft", [&] { return typed(minimal_spatial(), 2); }, 0},
+      {"user curves, type 3", [&] { return typed(with_user_curves(true), 3); }, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    InputBuilder(row.spec()).write(dir.path("t.inp"));
+    const InputRun r = run_input(dir.path("t.inp"), Stages::Echo);
+    const RunError& err = r.model->error;
+    ASSERT_EQ(r.status, row.status) << (err.detail.empty() ? "" : err.detail[0]);
+    if (row.status == 0) continue;
+    EXPECT_EQ(err.section, 7);
+    EXPECT_EQ(err.item, 3);
+    ASSERT_FALSE(err.detail.empty());
+    EXPECT_NE(err.detail[0].find("PILE PROPERTY SET 1, PILE TYPE"), std::string::npos) << err.detail[0];
+  }
+}
+
 }  // namespace
 }  // namespace pilecap::testing

@@ -2,9 +2,12 @@
 // curve under both end-load options, and the warnings with their counts.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "pile/axial.h"
+#include "pile/tz_curves.h"
 #include "pile/torsion.h"
 #include "pile_fixture.h"
 
@@ -59,7 +62,10 @@ TEST_P(AxialCurve, ForceCountAndText) {
   U.fill(7.0);
   Q.fill(7.0);
   double F = -1.0;
-  AXPILE(m, 3, F, c.d, U.data(), Q.data(), out);
+  std::int32_t status = 0;
+  auto work = std::make_unique<TransferWork>();
+  AXPILE(m, 3, F, c.d, U.data(), Q.data(), status, *work, out);
+  EXPECT_EQ(status, 0);
   EXPECT_DOUBLE_EQ(F, c.F);
   for (double v : U) EXPECT_EQ(v, 0.0);
   for (double v : Q) EXPECT_EQ(v, 0.0);
@@ -104,7 +110,9 @@ TEST(AxialCurve, ExactWarningText) {
   PileOutcome out;
   NodeArray U, Q;
   double F = 0;
-  AXPILE(m, 3, F, 1.5, U.data(), Q.data(), out);
+  std::int32_t status = 0;
+  auto work = std::make_unique<TransferWork>();
+  AXPILE(m, 3, F, 1.5, U.data(), Q.data(), status, *work, out);
   ASSERT_EQ(out.messages.lines().size(), 3u);
   EXPECT_EQ(out.messages.lines()[1].second,
             "     ** WARNING **  REACHED MAXIMUM LOAD IN BEARING    PILE GROUP    3");
@@ -132,7 +140,10 @@ TEST(AxialCurve, PlaneRowsWordTheirWarningsApart) {
     PileOutcome out;
     NodeArray U, Q;
     double F = -1.0;
-    AXPILE2D(m, 2, F, r.d, U.data(), Q.data(), out);
+    std::int32_t status = 0;
+    auto work = std::make_unique<TransferWork>();
+    AXPILE2D(m, 2, F, r.d, U.data(), Q.data(), status, *work, out);
+    EXPECT_EQ(status, 0) << r.text;
     EXPECT_DOUBLE_EQ(F, r.F) << r.text;
     EXPECT_EQ(out.BearingCount + out.PulloutCount, 1) << r.text;
     EXPECT_EQ(out.BearingCount, r.d > 0 ? 1 : 0) << r.text;
@@ -149,7 +160,9 @@ TEST(AxialCurve, ZeroDisplacementNeedsNoCurve) {
   PileOutcome out;
   NodeArray U, Q;
   double F = 5.0;
-  AXPILE(m, 1, F, 0.0, U.data(), Q.data(), out);
+  std::int32_t status = 0;
+  auto work = std::make_unique<TransferWork>();
+  AXPILE(m, 1, F, 0.0, U.data(), Q.data(), status, *work, out);
   EXPECT_EQ(F, 0.0);
   EXPECT_TRUE(out.messages.empty());
 }

@@ -15,6 +15,7 @@
 
 #include "pile/pilehead.h"
 #include "pile_fixture.h"
+#include "tz_fixture.h"
 
 namespace {
 std::atomic<long> g_news{0};
@@ -177,6 +178,32 @@ TEST(PileLoop, NoAllocationAfterAFirstCall) {
   g_counting = true;
   PILEHEAD(m, 2, F, u.data(), ws, out);
   PILEKTAN(m, 2, K, u.data(), dn, 1, 1, ws, out);
+  g_counting = false;
+  EXPECT_EQ(g_news.load(), 0);
+  EXPECT_TRUE(out.messages.empty());
+}
+
+// The same with the axial force distributed along the pile (the t-z solution in every
+// evaluation works in the workspace).
+TEST(PileLoop, NoAllocationWithTheAxialDistribution) {
+  Model m;
+  testing::PileSpec s;
+  testing::build_piles(m, s);
+  testing::prepare_frame(m);
+  ASSERT_EQ(testing::make_generated(m, true), 0);
+  PileWorkspace ws;
+  PileOutcome out;
+  const double u[6] = {0.01, 0.5, 0.2, 0.001, 0.0005, -0.001};
+  double F[6];
+  Matrix6 K;
+  const double dn[6] = {};
+  PILEHEAD(m, 1, F, u, ws, out);
+  ASSERT_EQ(out.status, 0);
+  EXPECT_NE(ws.axForce[node_index(101)], 0.0);  // distributed down to the tip
+  g_news = 0;
+  g_counting = true;
+  PILEHEAD(m, 1, F, u, ws, out);
+  PILEKTAN(m, 1, K, u, dn, 1, 1, ws, out);
   g_counting = false;
   EXPECT_EQ(g_news.load(), 0);
   EXPECT_TRUE(out.messages.empty());

@@ -205,7 +205,7 @@ TEST(EchoSetUp, SpatialAnglesInRadiansAndVerticalCapElement) {
   EXPECT_EQ(grf.PFactor1[pile_slot(5)], 1.0);  // the cap element keeps the reader's 1
   EXPECT_EQ(t.flags.ConnY[pile_slot(3)], 1);
   EXPECT_EQ(t.arrays.SpringY[pile_slot(3)], 30.0);
-  EXPECT_EQ(t.arrays.LsCurve[pile_slot(4)], 0);
+  EXPECT_EQ(t.arrays.LsCurve[pile_slot(4)], -t.arrays.GenLsIndex[pile_slot(4)]);  // generated curve
   EXPECT_EQ(t.arrays.GenTrIndex[pile_slot(4)], 4);
   const std::size_t e = pile_slot(5);
   EXPECT_EQ(t.arrays.Angle2[e], pi / 2.0);

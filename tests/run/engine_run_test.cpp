@@ -174,13 +174,13 @@ TEST_F(EngineRun, StopFileContents) {
 TEST_F(EngineRun, ExistingFilesAreReplacedOnlyWhenWritten) {
   write_names();
   spit("t.inp", valid_input());
-  spit("t.plot", "PLOT BYTES OF AN EARLIER RUN\n");
+  spit("t.etr", "TRACE BYTES OF AN EARLIER RUN\n");
   std::string earlier;
   for (int i = 0; i < 200; ++i) earlier += "RESULTS OF AN EARLIER RUN\n";
   spit("t.out", earlier);
   spit("t.s30", "A CASE SUMMARY OF AN EARLIER RUN\n");
   ASSERT_EQ(run(), 0);
-  EXPECT_EQ(slurp("t.plot"), "PLOT BYTES OF AN EARLIER RUN\n");
+  EXPECT_EQ(slurp("t.etr"), "TRACE BYTES OF AN EARLIER RUN\n");
   EXPECT_EQ(slurp("t.out").find("EARLIER RUN"), std::string::npos);
   // The case summary holds only this run's heading.
   EXPECT_EQ(slurp("t.sum").find("EARLIER RUN"), std::string::npos);

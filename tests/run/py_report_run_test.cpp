@@ -61,6 +61,14 @@ RunSpec without_cap() {
   in.piles.Pile[1].PySet = 1;
   in.piles.Count = 2;
   in.TrList = {1, 1};
+  // The piles reach below the soil: typed-in axial and torsional curves, none generated.
+  in.Option[6] = 1;
+  in.Option[7] = 1;
+  for (InputPile& q : in.piles.Pile) q.LsCurve = q.TrCurve = 1;
+  in.userLs.Count = 1;
+  in.userLs.Curve = {linear_curve(1, 1e6, 1.0)};
+  in.userTr.Count = 1;
+  in.userTr.Curve = {linear_curve(1, 1e6, 0.1)};
   InputPySet set;
   set.Tag = 1;
   set.Curve.push_back({10.0, 2, {{0.0, 0.0}, {1000.0, 1.0}}});

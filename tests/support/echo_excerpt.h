@@ -29,10 +29,9 @@ inline Lines cut(const Lines& lines, const std::string& from) {
   return out;
 }
 
-// The echo ran through the soil tables: status 0, or the refusal of a generated
-// load-settlement curve that the later set-up still reports as not available (97).
+// The echo ran through the soil tables: status 0.
 inline ::testing::AssertionResult echoed(const InputRun& r) {
-  if (r.status == 0 || r.status == 97) return ::testing::AssertionSuccess();
+  if (r.status == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "status " << r.status << (r.log.empty() ? "" : ": " + r.log.back());
 }
 

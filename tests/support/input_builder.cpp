@@ -611,6 +611,7 @@ RunSpec minimal_plane() {
   x.TopConst.Iz = 5000.0;
   x.TopConst.Iy = 5000.0;
   x.TopConst.E = 29000000.0;
+  x.TopConst.GJ = 5.7106e10;  // a pipe of 0.5 in wall: the generated torque-rotation curve needs it
   x.BotDims = x.TopDims;
   x.BotConst = x.TopConst;
   x.WallThickness = 0.5;

@@ -1,0 +1,209 @@
+#include "pile/tz_generate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "common/model.h"
+#include "io/format.h"
+#include "io/list_directed.h"
+#include "pile/tz_curves.h"
+
+namespace pilecap {
+
+namespace {
+
+// Side curves on channel 20: per curve its number, point count and depth, then the
+// points scaled by `tScale` and `zScale`.
+void print_side_curves(Model& m, const SideCurves& c, double tScale, double zScale) {
+  static const io::Format kCurve("(8X,I5,I11,E16.4)");
+  static const io::Format kPoint("(40X,E17.4,E16.4)");
+  io::Channel& out = m.channels[20];
+  for (std::int32_t i = 0; i < c.count; ++i) {
+    const std::size_t is = static_cast<std::size_t>(i);
+    out.write(kCurve, {static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(TzPoints), c.depth[is]});
+    for (int j = 0; j < TzPoints; ++j) out.write(kPoint, {c.T[is][j] * tScale, c.Z[is][j] / zScale});
+  }
+}
+
+double sign_of_mode(std::int32_t mode) { return mode == 1 ? -1.0 : 1.0; }
+
+// What every generator call works with: the warning sink (channels 16 and 10), its
+// tables and the length and force labels.
+struct Call {
+  ChannelSink sink;
+  std::unique_ptr<TransferWork> work = std::make_unique<TransferWork>();
+  std::string_view len, force;
+  explicit Call(Model& m) : sink(m.channels), len(m.unitLabels.SmallLength3()), force(m.unitLabels.Force3()) {}
+};
+
+double deepest_phi(const SideCurves& c) { return c.phi[static_cast<std::size_t>(c.count - 1)]; }
+
+}  // namespace
+
+void TZLSIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::int32_t p, std::int32_t& status,
+            std::int32_t& npts, double* headLoad, double* headMove) {
+  static const io::Format kSideHead(
+      "(/,/,5X,'T-Z CURVES, PILE PROPERTY:',I3,/,/,10X,'CURVE',3X,'N. POINTS',5X,'DEPTH',11X,'T Value',9X,"
+      "'Z Value',/,32X,'(',A3,')',11X,'(',A5,')',10X,'(',A3,')')");
+  static const io::Format kTipHead(
+      "(/,5X,'Q-W CURVE, PILE PROPERTY:',I3,/,/,9X,'Q Value',12X,'W Value',/,10X,'(',A3,')',14X,'(',A3,')')");
+  static const io::Format kTipLine("(E18.4,E19.4)");
+  static const io::Format kHeadHead(
+      "(/,/,/,8X,'TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT',5X,'TIP  LOAD',/,11X,A3,13X,A3,14X,A3,12X,A3)");
+  static const io::Format kHeadLine("(5X,4E15.7)");
+  static const io::Format kTraceTitle("(/,5X,'T-Z CURVES, PILE PROPERTY:',I5,/)");
+  static const io::Format kTraceHead(
+      "(/,5X,'  N  ','  DEPTH ',5X,'AXIAL LOAD',11X,'MOVEMENT',/,13X,A3,12X,A3,16X,A3)");
+  static const io::Format kTraceLine("(3X,I5,F10.3,2X,E15.7,5X,E15.7)");
+
+  Call call(m);
+  WarningSink& sink = call.sink;
+  TransferWork& wk = *call.work;
+  const std::string_view len = call.len, force = call.force;
+  const PileTables& t = m.pileTables;
+  npts = 0;
+
+  build_side_curves(m, p, CurveKind::LoadSettlement, wk.side, status, sink);
+  if (status != 0) return;
+  if (mode == 1) {
+    m.channels[20].write(kSideHead, {static_cast<std::int64_t>(k), len, m.unitLabels.Stress5(), len});
+    print_side_curves(m, wk.side, 1.0, 1.0);
+  }
+  build_stiffness_table(m, p, CurveKind::LoadSettlement, wk.stiffness);
+  check_stiffness(m, p, CurveKind::LoadSettlement, wk.stiffness, status, sink);
+  if (status != 0) return;
+  build_tip_curve(m, p, CurveKind::LoadSettlement, mode == 1, deepest_phi(wk.side), wk.tip, status, sink);
+  if (status != 0) return;
+  if (mode == 2) {
+    m.channels[20].write(kTipHead, {static_cast<std::int64_t>(k), force, len});
+    for (int j = 0; j < TzPoints; ++j) m.channels[20].write(kTipLine, {wk.tip.q[j], wk.tip.w[j]});
+  }
+
+  const SectionTable& sec = t.sections[set_slot(g)];
+  const double Dhead = sec.Props[0].DiamTop;
+  const bool si = m.UnitSystem == 2;
+  std::array<double, HeadCurvePoints> tipMove{0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
+  if (si) {
+    for (double& w : tipMove) w = w * 0.0254;
+    tipMove[8] = std::max(0.0508, 0.05 * Dhead);
+  } else {
+    tipMove[8] = std::max(2.0, 0.05 * Dhead);
+  }
+  npts = HeadCurvePoints;
+
+  const WalkSetup ws = walk_setup(m, p, CurveKind::LoadSettlement, wk);
+  const std::int32_t n = ws.n;
+  const double L = ws.L, h = ws.h;
+
+  const double sgn = sign_of_mode(mode);
+  io::Channel& trace = m.channels[27];
+  if (mode == 1) {
+    trace.write(kTraceTitle, {static_cast<std::int64_t>(k)});
+    trace.write_line(io::list_directed({std::int64_t{9}, std::int64_t{1}, std::int64_t{9}, std::int64_t{n}, h}));
+  }
+  std::array<double, HeadCurvePoints> tipLoad{};
+  for (int im = 0; im < HeadCurvePoints; ++im) {
+    const WalkResult r = tz_walk(ws, tipMove[static_cast<std::size_t>(im)], wk.P.data(), wk.w.data());
+    if (r.status != 0) {
+      walk_warning(sink, CurveKind::LoadSettlement, p, sgn * tipMove[static_cast<std::size_t>(im)], r.segment);
+      status = r.status;
+      return;
+    }
+    trace.write(kTraceHead, {len, force, len});
+    for (std::int32_t c = 1; c <= n + 1; ++c) {
+      const std::size_t cs = static_cast<std::size_t>(c - 1);
+      trace.write(kTraceLine, {static_cast<std::int64_t>(c), L - (c - 1) * h, sgn * wk.P[cs], sgn * wk.w[cs]});
+    }
+    headLoad[im] = wk.P[static_cast<std::size_t>(n)];
+    headMove[im] = wk.w[static_cast<std::size_t>(n)];
+    tipLoad[static_cast<std::size_t>(im)] = wk.P[0];
+  }
+
+  m.channels[20].write(kHeadHead, {force, len, len, force});
+  for (int im = 0; im < HeadCurvePoints; ++im)
+    m.channels[20].write(kHeadLine, {sgn * headLoad[im], sgn * headMove[im], sgn * tipMove[static_cast<std::size_t>(im)],
+                                     sgn * tipLoad[static_cast<std::size_t>(im)]});
+
+  // The tables of curve k, for the distribution along the pile.
+  auto& cols = m.pileAnalysis.tzCurves;
+  if (static_cast<std::int32_t>(cols.size()) < k) cols.resize(static_cast<std::size_t>(k));
+  TzCurveColumn& col = cols[static_cast<std::size_t>(k - 1)];
+  for (int im = 0; im < HeadCurvePoints; ++im) {
+    const std::size_t row = static_cast<std::size_t>(mode == 1 ? 8 - im : 10 + im);
+    col.HeadMove[row] = sgn * headMove[im];
+    col.HeadLoad[row] = sgn * headLoad[im];
+    col.TipMove[row] = sgn * tipMove[static_cast<std::size_t>(im)];
+    col.TipLoad[row] = sgn * tipLoad[static_cast<std::size_t>(im)];
+  }
+}
+
+void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::int32_t p, std::int32_t& status,
+            std::int32_t& npts, double* headTorque, double* headRotation) {
+  static const io::Format kSideHead(
+      "(/,/,5X,'T-q CURVES, PILE PROPERTY:',I3,/,/,10X,'CURVE',3X,'N. POINTS',5X,'DEPTH',11X,'T Value',9X,"
+      "'q Value',/,32X,'(',A3,')',10X,'(',A3,'/',A3,')',9X,'(','RAD',')')");
+  static const io::Format kHeadHead(
+      "(/,/,/,8X,'TOP  MOM.     TOP MOVEMENT     TIP MOVEMENT',5X,'TIP  MOM.',/,9X,A3,'-',A3,11X,'RAD',14X,'RAD',"
+      "9X,A3,'-',A3)");
+  static const io::Format kHeadLine("(E17.4,3E16.4)");
+
+  Call call(m);
+  WarningSink& sink = call.sink;
+  TransferWork& wk = *call.work;
+  const std::string_view len = call.len, force = call.force;
+  const PileTables& t = m.pileTables;
+  npts = 0;
+  const SectionTable& sec = t.sections[set_slot(g)];
+  const double Dhead = sec.Props[0].DiamTop;
+  const double R = Dhead / 2.0;
+
+  m.channels[10].flush();
+  build_side_curves(m, p, CurveKind::TorqueRotation, wk.side, status, sink);
+  if (status != 0) return;
+  m.channels[10].flush();
+  if (mode == 1) {
+    m.channels[20].write(kSideHead, {static_cast<std::int64_t>(k), len, force, len});
+    print_side_curves(m, wk.side, R, R);
+    m.channels[10].flush();
+  }
+  // The torsional walk measures depths along the pile from its head.
+  const double headDepth = t.PileHeadDepth[pile_slot(p)];
+  for (std::int32_t i = 0; i < wk.side.count; ++i) wk.side.depth[static_cast<std::size_t>(i)] -= headDepth;
+
+  build_stiffness_table(m, p, CurveKind::TorqueRotation, wk.stiffness);
+  check_stiffness(m, p, CurveKind::TorqueRotation, wk.stiffness, status, sink);
+  m.channels[10].flush();
+  if (status != 0) return;
+  // The tip carries no torque; its curve is built for its checks only.
+  build_tip_curve(m, p, CurveKind::TorqueRotation, mode == 1, deepest_phi(wk.side), wk.tip, status, sink);
+  if (status != 0) return;
+
+  std::array<double, HeadCurvePoints> tipRot{0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
+  for (double& th : tipRot) {
+    th = th / R;
+    if (m.UnitSystem == 2) th = th * 0.0254;
+  }
+  npts = HeadCurvePoints;
+
+  const WalkSetup ws = walk_setup(m, p, CurveKind::TorqueRotation, wk);
+  const std::int32_t n = ws.n;
+
+  const double sgn = sign_of_mode(mode);
+  for (int im = 0; im < HeadCurvePoints; ++im) {
+    const WalkResult r = tz_walk(ws, tipRot[static_cast<std::size_t>(im)], wk.P.data(), wk.w.data());
+    if (r.status != 0) {
+      walk_warning(sink, CurveKind::TorqueRotation, p, sgn * tipRot[static_cast<std::size_t>(im)], r.segment);
+      status = r.status;
+      return;
+    }
+    headTorque[im] = wk.P[static_cast<std::size_t>(n)];
+    headRotation[im] = wk.w[static_cast<std::size_t>(n)];
+  }
+  m.channels[20].write(kHeadHead, {force, len, len, force});
+  for (int im = 0; im < HeadCurvePoints; ++im)
+    m.channels[20].write(kHeadLine,
+                         {sgn * headTorque[im], sgn * headRotation[im], sgn * tipRot[static_cast<std::size_t>(im)], 0.0});
+}
+
+}  // namespace pilecap
