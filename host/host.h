@@ -2,7 +2,7 @@
 // shows its progress and forwards Ctrl-C as a stop request.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -28,14 +28,18 @@ struct RunFiles {
 };
 RunFiles run_files_from(const std::vector<std::string>& records);
 
+// The interrupt flag is written by a signal handler, which may run on any thread of
+// the process (an engine or OpenMP thread too), and read by the polling thread.
+static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be lock-free");
+
 // Runs `engine` on a worker thread while it prints each new progress text to `out`,
 // and writes 1 into the stop file once `interrupted` becomes non-zero. Returns the
 // engine's status.
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
-                    const volatile std::sig_atomic_t& interrupted, int poll_ms = 50);
+                    const std::atomic<int>& interrupted, int poll_ms = 50);
 
 // The whole command: `pilecap run PATH`. Messages go to `out` and `err`.
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
-              std::ostream& err, const volatile std::sig_atomic_t& interrupted);
+              std::ostream& err, const std::atomic<int>& interrupted);
 
 }  // namespace pilecap::host

@@ -44,6 +44,12 @@ bool part_passes(double err, double inc, double tot, double mx, double limit, st
   return false;
 }
 
+bool all_finite(const double* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
 // PileState with 4 masked out and 5 read as 1.
 std::int32_t masked_state(std::int32_t s) {
   if (s == 4) return 0;
@@ -217,6 +223,8 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
       if (status != 0) return sol;
 
       bool failed = false;
+      // Each pile's answer was checked in the loop; their sum can still overflow.
+      if (!all_finite(F.data(), F.size()) && masked_state(rs.PileState) != 1) rs.PileState = 1;
       if (masked_state(rs.PileState) == 1) {
         it = sc.MaxIterations + 1;
         failed = true;
@@ -243,6 +251,8 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
           const auto k = static_cast<std::size_t>(i);
           R[k] = -(load[k] + F[k]);
         }
+        if ((!all_finite(K.data(), K.size()) || !all_finite(R.data(), R.size())) && masked_state(rs.PileState) != 1)
+          rs.PileState = 1;
         if (masked_state(rs.PileState) == 1) {
           it = sc.MaxIterations + 1;
           failed = true;

@@ -51,6 +51,9 @@ class InputReader {
   // Checks a count already read on line `line`, item `item`.
   bool check_count(std::int32_t n, const std::string& what, long long lo, long long hi, int line,
                    int item = 1);
+  // Refuses a value already read that lies outside lo..hi (92), naming its own line and
+  // item; `what` says what was expected.
+  bool within(const double& v, double lo, double hi, const std::string& what);
   // Refuses a value already read (92): `why` says what was expected.
   bool refuse(int line, int item, const std::string& what, const std::string& found);
   // A reference that names nothing (94).
@@ -69,5 +72,7 @@ class InputReader {
 
 // Text of a number for messages ("7", "-3").
 std::string num(long long v);
+// Text of a real for messages, all its digits ("1.0000000000000001E+308").
+std::string value_text(double v);
 
 }  // namespace pilecap

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -360,6 +362,50 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
 
 // A retried first step starts from zero: the accepted step is the same, bit for bit
 // and in iterations, as when the load is applied at that fraction from the start.
+// A pile that answers with a non-finite force or tangent beyond an axial displacement
+// fails the attempt as a pile without closure does: the case ends in its own failure
+// outcome ("NO CONVERGENCE ON PILES"), no table is printed and no NaN or infinity reaches a file, whatever the
+// number of threads.
+TEST(CapSolvScenarios, NonFiniteAnswersFailTheAttempt) {
+  const Vec6 load{4e5, 0, 0, 0, 0, 0};
+  struct Row {
+    const char* label;
+    std::function<void(double d, double& f, double& k)> axial;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Row rows[] = {
+      {"force NaN", [=](double d, double& f, double& k) { f = std::fabs(d) > 0.05 ? nan : 1e6 * d, k = 1e6; }},
+      {"tangent infinite", [=](double d, double& f, double& k) { f = 1e6 * d, k = std::fabs(d) > 0.05 ? inf : 1e6; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    std::map<int, std::string> outFiles;
+    for (int threads : {1, 3}) {
+      Group g;
+      g.m->runControl.RequestedThreads = threads;
+      g.m->runControl.ThreadsAvailable = 4;
+      g.piles.axial = r.axial;
+      auto& sc = g.m->solutionControl;
+      sc.StepFactor = 0.5;
+      sc.MinStepFactor = 0.1;
+      sc.MaxIterations = 5;
+      sc.Tolerance = 1e-4;
+      std::int32_t status = 0;
+      g.solve(load, status);
+      const std::string log = g.file("t.log");
+      const std::string out = g.file("t.out");
+      EXPECT_NE(log.find("NO CLOSURE ON LATERAL PILE ANALYSIS"), std::string::npos);
+      EXPECT_EQ(g.file("t.stat"), "    6 NO CONVERGENCE ON PILES   \n");
+      EXPECT_EQ(out.find("* TABLE L *"), std::string::npos);
+      for (const std::string* text : {&log, &out})
+        for (const char* bad : {"NaN", "nan", "Inf", "inf"}) EXPECT_EQ(text->find(bad), std::string::npos) << bad;
+      outFiles[threads] = out;
+    }
+    EXPECT_EQ(outFiles[1], outFiles[3]);
+  }
+}
+
 TEST(CapSolvScenarios, RetriedFirstStepKeepsNothingOfTheFailedAttempt) {
   auto setup = [](Group& g, double step) {
     g.piles.axial = [](double d, double& f, double& k) {

@@ -32,7 +32,7 @@ TEST_F(Host, NamesAreDerivedFromTheInput) {
 }
 
 TEST_F(Host, RefusalsWriteNothing) {
-  const volatile std::sig_atomic_t never = 0;
+  const std::atomic<int> never{0};
   spit("x.log", "A\nB\n");
   spit("other.inp", "A\nB\n");
   struct Row {
@@ -66,7 +66,7 @@ TEST_F(Host, RefusalsWriteNothing) {
 }
 
 TEST_F(Host, RunWritesNamesShowsProgressAndStatus) {
-  const volatile std::sig_atomic_t never = 0;
+  const std::atomic<int> never{0};
   fs::create_directory("job");
   spit("job/pier.inp", "A\nB\n");
   spit("job/pier.stop", "1\n");  // a stale request must not stop the new run
@@ -74,6 +74,7 @@ TEST_F(Host, RunWritesNamesShowsProgressAndStatus) {
   auto engine = [&] {
     stop_seen = slurp("pier.stop");
     spit("pier.prog", " - ANALYSIS STARTED\n\n");
+    spit("pier.log", " * ERROR IN ANALYSIS *\n");
     return 92;
   };
   std::ostringstream out, err;
@@ -93,7 +94,7 @@ TEST_F(Host, RunWritesNamesShowsProgressAndStatus) {
 }
 
 TEST_F(Host, InterruptWritesTheStopRequest) {
-  volatile std::sig_atomic_t interrupted = 0;
+  std::atomic<int> interrupted{0};
   spit("t.stop", "");
   host::RunFiles files{"t.prog", "t.stop", "t.log"};
   std::atomic<bool> started{false};
