@@ -38,7 +38,9 @@ static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
                     const std::atomic<int>& interrupted, int poll_ms = 50);
 
-// The whole command: `pilecap run PATH`. Messages go to `out` and `err`.
+// The whole command: `pilecap run PATH`, or `pilecap --help` (usage on `out`, 0). Usage
+// errors go to `err` with 64. After a run that ends with a status other than 0, the end
+// report's detail lines (from the runtime log) go to `err` before the status line on `out`.
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
               std::ostream& err, const std::atomic<int>& interrupted);
 

@@ -47,37 +47,17 @@ RunFileAccess& CapContext::file_access() {
 namespace {
 
 // A pile whose head forces or tangent are not finite numbers has given no answer: its
-// outcome fails the attempt as a pile without closure does, whatever state it had, so
-// no NaN reaches a table.
+// outcome fails the attempt as a pile without closure does, so no NaN reaches a table.
 void refuse_non_finite(PileOutcome& out, const double* v, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(v[i])) {
-      if (out.PileState != 1 && out.PileState != 5) out.PileState = 1;
+      out.set_state(1);
       return;
     }
   }
 }
 
 }  // namespace
-
-void merge_pile_loop(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status) {
-  std::int32_t& state = m.runStatus.PileState;
-  for (PileOutcome& o : outcomes) {
-    if (status == 0 && o.status != 0) status = o.status;
-    const bool failure = o.PileState == 1 || o.PileState == 5;
-    const bool failed = state == 1 || state == 5;
-    if (failure && !failed) {
-      state = o.PileState;
-    } else if (o.PileState == 4 && state == 0) {
-      state = 4;
-    }
-    m.runStatus.BearingCount += o.BearingCount;
-    m.runStatus.PulloutCount += o.PulloutCount;
-    m.runStatus.TorsionCount += o.TorsionCount;
-    o.messages.flush_to(m.channels);
-    o.reset();
-  }
-}
 
 void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) {
   const std::int32_t N = m.pileTables.PileCount;
@@ -107,7 +87,7 @@ void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& sta
       for (int i = 0; i < 6; ++i) F[i] += s[static_cast<std::size_t>(i)];
     }
   }
-  merge_pile_loop(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
 }
 
 void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* dn, std::int32_t it,
@@ -143,7 +123,7 @@ void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* d
     const Matrix6& s = c.tangentSlots[static_cast<std::size_t>(p - 1)];
     for (std::size_t i = 0; i < 36; ++i) K[i] += s[i];
   }
-  merge_pile_loop(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
 }
 
 }  // namespace pilecap
