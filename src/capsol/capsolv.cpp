@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "capsol/assembly.h"
@@ -186,6 +187,9 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   Vec6 D{}, base{}, stepDisp{}, dD{}, F{}, R{};
   Matrix6 K{}, Kcopy{};
   std::int32_t step = 0, it = 0, result = 0;
+  // The iteration count that marks a failed attempt; the largest limit has no room above it.
+  const std::int32_t past_limit =
+      sc.MaxIterations < std::numeric_limits<std::int32_t>::max() ? sc.MaxIterations + 1 : sc.MaxIterations;
   double converged = 0.0;
 
   while (TCUR <= 1.0) {
@@ -226,7 +230,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
       // Each pile's answer was checked in the loop; their sum can still overflow.
       if (!all_finite(F.data(), F.size()) && masked_state(rs.PileState) != 1) rs.PileState = 1;
       if (masked_state(rs.PileState) == 1) {
-        it = sc.MaxIterations + 1;
+        it = past_limit;
         failed = true;
       }
       if (!failed) {
@@ -254,7 +258,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
         if ((!all_finite(K.data(), K.size()) || !all_finite(R.data(), R.size())) && masked_state(rs.PileState) != 1)
           rs.PileState = 1;
         if (masked_state(rs.PileState) == 1) {
-          it = sc.MaxIterations + 1;
+          it = past_limit;
           failed = true;
         }
       }
@@ -276,7 +280,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
           log.write(kSingular10, {});
           log.flush();
           rs.PileState = 2;
-          it = sc.MaxIterations + 1;
+          it = past_limit;
           failed = true;
         }
       }

@@ -128,6 +128,14 @@ struct Group {
       m->pileTables.arrays.Angle3[i] = m->pileTables.arrays.HeadY[i] > 0 ? 0.0 : std::numbers::pi;
     }
   }
+  // Load steps of `step` down to `minStep`, at most `maxIterations` per attempt.
+  void controls(double step, double minStep, std::int32_t maxIterations, double tolerance) {
+    auto& sc = m->solutionControl;
+    sc.StepFactor = step;
+    sc.MinStepFactor = minStep;
+    sc.MaxIterations = maxIterations;
+    sc.Tolerance = tolerance;
+  }
   CapSolution solve(Vec6 load, std::int32_t& status) {
     status = 0;
     return CAPSOLV(*m, c, CaseLabel{1, 1}, status, load);
@@ -306,11 +314,7 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
   {  // softening beyond 0.08: halving down to a partial solution at 75 %
     Group g;
     g.piles.axial = softening(0.08);
-    auto& sc = g.m->solutionControl;
-    sc.StepFactor = 0.5;
-    sc.MinStepFactor = 0.1;
-    sc.MaxIterations = 5;
-    sc.Tolerance = 1e-4;
+    g.controls(0.5, 0.1, 5, 1e-4);
     std::int32_t status = 0;
     const CapSolution s = g.solve(load, status);
     EXPECT_EQ(status, 0);
@@ -330,11 +334,7 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
     Group g;
     g.piles.axial = softening(0.08);
     g.piles.state = [](double d) { return d > 0.08 ? 1 : 0; };
-    auto& sc = g.m->solutionControl;
-    sc.StepFactor = 0.5;
-    sc.MinStepFactor = 0.1;
-    sc.MaxIterations = 5;
-    sc.Tolerance = 1e-4;
+    g.controls(0.5, 0.1, 5, 1e-4);
     std::int32_t status = 0;
     g.solve(load, status);
     const std::string log = g.file("t.log");
@@ -348,11 +348,7 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
   {  // softening beyond 0.03 with no room to halve twice: nothing converges
     Group g;
     g.piles.axial = softening(0.03);
-    auto& sc = g.m->solutionControl;
-    sc.StepFactor = 1.0;
-    sc.MinStepFactor = 0.5;
-    sc.MaxIterations = 5;
-    sc.Tolerance = 1e-4;
+    g.controls(1.0, 0.5, 5, 1e-4);
     std::int32_t status = 0;
     g.solve(load, status);
     EXPECT_EQ(steps_of(g.file("t.log")),
@@ -386,11 +382,7 @@ TEST(CapSolvScenarios, NonFiniteAnswersFailTheAttempt) {
       g.m->runControl.RequestedThreads = threads;
       g.m->runControl.ThreadsAvailable = 4;
       g.piles.axial = r.axial;
-      auto& sc = g.m->solutionControl;
-      sc.StepFactor = 0.5;
-      sc.MinStepFactor = 0.1;
-      sc.MaxIterations = 5;
-      sc.Tolerance = 1e-4;
+      g.controls(0.5, 0.1, INT32_MAX, 1e-4);  // the largest limit leaves no room above it
       std::int32_t status = 0;
       g.solve(load, status);
       const std::string log = g.file("t.log");

@@ -17,6 +17,7 @@
 
 #include "host/host.h"
 #include "run/run_dir.h"
+#include "support/input_builder.h"
 
 namespace pilecap::testing {
 namespace {
@@ -210,7 +211,20 @@ TEST_F(Host, ProgramHelpAndUsageErrors) {
 // that is a named pipe nobody writes to).
 TEST_F(Host, ProgramEndsAtOnceOnTheSecondInterrupt) {
   fs::create_directory("job");
-  ASSERT_EQ(mkfifo("job/t.inp", 0600), 0);
+  // An engine held up for as long as the test needs: its echo file is a FIFO whose
+  // reader never reads, and the echo of 2000 pile rows is more than the pipe holds.
+  RunSpec spec = minimal_plane();
+  spec.in.loadCaseTables.Case[0].Skip = 1;
+  spec.in.piles.Pile.assign(2000, spec.in.piles.Pile[0]);
+  spec.in.piles.Count = 2000;
+  InputBuilder(spec).write("job/t.inp");
+  ASSERT_EQ(mkfifo("job/t.echo", 0600), 0);
+  const int held = ::open("job/t.echo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{held};
   auto names = host::names_records("t.inp");
   std::string text;
   for (const auto& r : names) text += r + "\n";
