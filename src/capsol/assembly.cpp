@@ -7,8 +7,8 @@
 #include "capsol/threads.h"
 #include "common/matvec6.h"
 #include "common/model.h"
+#include "common/run_files.h"
 #include "pile/pilehead.h"
-#include "run/run_files.h"
 
 namespace pilecap {
 

@@ -209,10 +209,12 @@ struct Silt {
         return false;
       }
     }
-    const SiltFriction atZ = silt_friction(phi, gamma, nd.D, nd.z, nd.z, kFullPi);
-    settle(cl, lay, nd, !(atZ.pst > atZ.psd), wedge_eq_input(sand_angles(phi, kFullPi), nd.D, gamma, c));
+    SandAngles own;
+    const SandAngles& a = memo_sand_angles(cl, phi, kFullPi, own);
+    const SiltFriction atZ = silt_friction(a, gamma, nd.D, nd.z, nd.z);
+    settle(cl, lay, nd, !(atZ.pst > atZ.psd), wedge_eq_input(a, nd.D, gamma, c));
     zeq = used_depth(cl, lay, nd);
-    const SiltFriction f = silt_friction(phi, gamma, nd.D, nd.z, zeq, kFullPi);
+    const SiltFriction f = silt_friction(a, gamma, nd.D, nd.z, zeq);
     const double ratio = depth_ratio(cl, zeq, false);
     const auto& rs = kSiltRatios;
     const double A = DFACTU_table(rs.data(), silt_A_table(cl.loading).data(), ratio);

@@ -19,7 +19,7 @@
 #include "capsol/capsolv.h"
 #include "common/matvec6.h"
 #include "common/model.h"
-#include "run/run_files.h"
+#include "common/run_files.h"
 #include "support/input_run.h"
 
 namespace pilecap {

@@ -16,7 +16,7 @@
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/unit_labels.h"
-#include "run/stages.h"
+#include "run/runmain.h"
 #include "support/input_run.h"
 
 namespace pilecap {

@@ -17,7 +17,6 @@
 
 #include "host/host.h"
 #include "run/run_dir.h"
-#include "support/input_builder.h"
 
 namespace pilecap::testing {
 namespace {
@@ -211,16 +210,14 @@ TEST_F(Host, ProgramHelpAndUsageErrors) {
 // that is a named pipe nobody writes to).
 TEST_F(Host, ProgramEndsAtOnceOnTheSecondInterrupt) {
   fs::create_directory("job");
-  // An engine held up for as long as the test needs: its echo file is a FIFO whose
-  // reader never reads, and the echo of 2000 pile rows is more than the pipe holds.
-  RunSpec spec = minimal_plane();
-  spec.in.loadCaseTables.Case[0].Skip = 1;
-  spec.in.piles.Pile.assign(2000, spec.in.piles.Pile[0]);
-  spec.in.piles.Count = 2000;
-  InputBuilder(spec).write("job/t.inp");
+  // An engine held up for as long as the test needs: the echo of the 2x2 example (some
+  // 10 kB, written before the first case and its stop poll) goes into a FIFO of one
+  // page whose reader never reads, so the run blocks in its echo.
+  fs::copy_file(fs::path(PILECAP_SOURCE_DIR) / "examples/group_2x2/group_2x2.inp", "job/t.inp");
   ASSERT_EQ(mkfifo("job/t.echo", 0600), 0);
   const int held = ::open("job/t.echo", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(held, 0);
+  ::fcntl(held, F_SETPIPE_SZ, 4096);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }

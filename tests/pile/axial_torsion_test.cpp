@@ -21,6 +21,8 @@ struct CurveCase {
   const char* text;  // warning line, "" for none
   double end;        // end point printed
 };
+// Test listings name the row, not its bytes.
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
 
 void curve_model(Model& m, int p) {
   testing::PileSpec s;

@@ -49,6 +49,7 @@ struct EiCase {
   double Pax;
   double EI;
 };
+void PrintTo(const EiCase& c, std::ostream* os) { *os << c.name; }
 
 class Eimphi : public ::testing::TestWithParam<EiCase> {};
 

@@ -153,6 +153,10 @@ struct StepCase {
   double trans, rot;  // norms of the last correction
   double dt, dr;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "units " << c.units << ", f " << c.f << ", iteration " << c.it << ", corrections " << c.trans << " and "
+      << c.rot;
+}
 
 class PilektanSteps : public ::testing::TestWithParam<StepCase> {};
 

@@ -34,6 +34,8 @@ struct Example {
   int cases;  // analysed load cases
   std::vector<Head> heads;
 };
+// Test listings name the example, not its bytes.
+void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
 
 std::vector<Head> battered_heads() {
   std::vector<Head> h;

@@ -7,7 +7,7 @@
 
 #include "common/model.h"
 #include "run/run_dir.h"
-#include "run/stages.h"
+#include "input/stages.h"
 #include "support/child_run.h"
 #include "support/input_builder.h"
 

@@ -1,0 +1,152 @@
+// What the set-up of tables C to E cannot hold, refused before any of them is printed.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/status_messages.h"
+#include "input/echo_tables.h"
+
+namespace pilecap {
+
+namespace {
+
+std::string real_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+// ", LINE n" of the value at `at` as the reader noted it (empty when it read none there).
+std::string line_of(const Model& m, const void* at) {
+  const InputSite* site = m.inputSites.find(at);
+  return site != nullptr ? ", LINE " + std::to_string(site->line) : std::string();
+}
+
+void refuse(Model& m, std::int32_t& status, int section, const std::string& where, int item, const std::string& what,
+            const std::string& found, const void* at) {
+  const std::string file = m.files.name(5);
+  m.fail(status, kStatusInputRead,
+         {"    FILE " + file + line_of(m, at) + ", SECTION " + std::to_string(section) + ", " + where + ", ITEM " +
+          std::to_string(item) + ": " + what + " EXPECTED, FOUND '" + found + "'"});
+  if (const InputSite* site = m.inputSites.find(at)) m.error.line = site->line;
+  m.error.file = file;
+  m.error.section = section;
+  m.error.item = item;
+  m.error.what = where + ", " + what;
+}
+
+// Items of the constants record: area, inertia about z and y, Young's modulus; the
+// diameter that stands in for a missing inertia is item 1 of the dimensions (elastic) or
+// of the constants (nonlinear).
+struct ConstantItems {
+  int area, iz, iy, e;
+};
+
+bool check_constants(Model& m, std::int32_t& status, const std::string& where, const ConstantItems& it,
+                     const SectionConstants& c, double diameter, bool spatial) {
+  if (!(c.Area > 0.0)) {
+    refuse(m, status, 8, where, it.area, "AREA (GREATER THAN 0)", real_text(c.Area), &c.Area);
+    return false;
+  }
+  if (!(c.E > 0.0)) {
+    refuse(m, status, 8, where, it.e, "YOUNG MODULUS (GREATER THAN 0)", real_text(c.E), &c.E);
+    return false;
+  }
+  if (!(inertia_or_default(c.Iz, diameter) * c.E > 0.0)) {
+    refuse(m, status, 8, where, it.iz, "MOMENT OF INERTIA, AXIS 1 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iz), &c.Iz);
+    return false;
+  }
+  if (spatial && !(inertia_or_default(c.Iy, diameter) * c.E > 0.0)) {
+    refuse(m, status, 8, where, it.iy, "MOMENT OF INERTIA, AXIS 2 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iy), &c.Iy);
+    return false;
+  }
+  return true;
+}
+
+bool check_section_stiffness(Model& m, std::int32_t& status) {
+  const InputTables& in = m.input;
+  const bool spatial = m.runStatus.AnalysisType == 3;
+  const auto& xs = in.sections.Section;
+  std::vector<bool> used(xs.size(), false);
+  for (const auto& set : in.propertySets.Set)
+    for (const auto& row : set.Section)
+      if (row.CrossSection >= 1 && static_cast<std::size_t>(row.CrossSection) <= xs.size())
+        used[static_cast<std::size_t>(row.CrossSection - 1)] = true;
+  for (std::size_t c = 0; c < xs.size(); ++c) {
+    if (!used[c]) continue;
+    const InputCrossSection& x = xs[c];
+    const std::string where = "CROSS SECTION " + std::to_string(c + 1);
+    if (x.Kind == 0) {
+      const ConstantItems it{2, 3, 4, 9};
+      if (!check_constants(m, status, where + ", TOP CONSTANTS", it, x.TopConst, x.TopDims.Diameter, spatial))
+        return false;
+      if (x.Tapered > 0 &&
+          !check_constants(m, status, where + ", BOTTOM CONSTANTS", it, x.BotConst, x.BotDims.Diameter, spatial))
+        return false;
+    } else if (!check_constants(m, status, where + ", CONSTANTS", {2, 3, 4, 8}, x.TopConst, x.TopDims.Diameter,
+                                spatial)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool check_setup_input(Model& m, std::int32_t& status) {
+  if (status != 0) return false;
+  const InputTables& in = m.input;
+
+  // The distributed-load routines know local (0) and global (1) axes only.
+  for (std::size_t c = 0; c < in.loadCaseTables.Case.size(); ++c) {
+    const auto& rows = in.loadCaseTables.Case[c].DistLoads;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (rows[r].Axis != 0 && rows[r].Axis != 1) {
+        refuse(m, status, 3, "LOAD CASE " + std::to_string(c + 1) + ", DISTRIBUTED LOAD " + std::to_string(r + 1), 2,
+               "AXIS (0 LOCAL OR 1 GLOBAL)", std::to_string(rows[r].Axis), &rows[r].Axis);
+        return false;
+      }
+  }
+
+  // A pile of no length would put every node at its head.
+  for (std::size_t g = 0; g < in.propertySets.Set.size(); ++g) {
+    const double length = in.propertySets.Set[g].Length;
+    if (!(length > 0.0)) {
+      refuse(m, status, 7, "PILE PROPERTY SET " + std::to_string(g + 1), 2, "PILE LENGTH (GREATER THAN 0)",
+             real_text(length), &in.propertySets.Set[g].Length);
+      return false;
+    }
+  }
+
+  // The beam-column divides by the bending stiffness and the stress by the area: every
+  // cross section a pile can reach needs both positive, at its top and its bottom.
+  if (!check_section_stiffness(m, status)) return false;
+
+  // Every property lookup of a pile reads the sections of its set.
+  for (std::size_t i = 0; i < in.piles.Pile.size(); ++i) {
+    const std::int32_t g = in.piles.Pile[i].PileGroup;
+    if (g >= 1 && static_cast<std::size_t>(g) <= in.propertySets.Set.size() &&
+        in.propertySets.Set[static_cast<std::size_t>(g - 1)].SectionCount < 1) {
+      const std::string file = m.files.name(5);
+      const std::string what = "PILE " + std::to_string(i + 1) + ", PROPERTY SET " + std::to_string(g);
+      const void* at = &in.piles.Pile[i].PileGroup;
+      m.fail(status, kStatusReference,
+             {"    FILE " + file + line_of(m, at) + ", SECTION 6: " + what + " HAS NO SECTIONS"});
+      if (const InputSite* site = m.inputSites.find(at)) m.error.line = site->line;
+      m.error.file = file;
+      m.error.section = 6;
+      m.error.what = what + " HAS NO SECTIONS";
+      return false;
+    }
+  }
+  return true;
+}
+
+void echo_tables_c_to_e(Model& m, std::int32_t& status) {
+  if (!check_setup_input(m, status)) return;
+  echo_load_cases(m);
+  echo_pile_arrangement(m);
+  echo_pile_properties(m);
+}
+
+}  // namespace pilecap
