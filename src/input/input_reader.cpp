@@ -7,13 +7,13 @@
 
 namespace pilecap {
 
-std::string num(long long v) { return std::to_string(v); }
-
-std::string value_text(double v) {
+std::string real_num(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.17G", v);
+  std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
+
+std::string num(long long v) { return std::to_string(v); }
 
 InputReader::InputReader(Model& m, std::int32_t& status, io::FreeReader& in, std::string file)
     : m_(m), status_(status), in_(in), file_(std::move(file)) {}
@@ -143,7 +143,7 @@ bool InputReader::record(std::span<const io::Target> targets, const std::string&
         e.line = line;
         e.item = static_cast<int>(k) + 1;
         if (std::isfinite(v)) {
-          e.text = value_text(v);
+          e.text = real_num(v);
           input_read_error(m_, status_, e, what + " (AT MOST 1.0E150 IN MAGNITUDE)");
         } else {
           e.text = std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity");
@@ -185,7 +185,7 @@ bool InputReader::within(const double& v, double lo, double hi, const std::strin
   if (!ok()) return false;
   if (v >= lo && v <= hi) return true;
   const InputSite* site = m_.inputSites.find(&v);
-  return refuse(site ? site->line : in_.line(), site ? site->item : 0, what, value_text(v));
+  return refuse(site ? site->line : in_.line(), site ? site->item : 0, what, real_num(v));
 }
 
 bool InputReader::refuse(int line, int item, const std::string& what, const std::string& found) {

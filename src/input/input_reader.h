@@ -72,7 +72,7 @@ class InputReader {
 
 // Text of a number for messages ("7", "-3").
 std::string num(long long v);
-// Text of a real for messages, all its digits ("1.0000000000000001E+308").
-std::string value_text(double v);
+// Text of a real for messages, exact to the last digit ("0.5", "1.0000000000000001e-05").
+std::string real_num(double v);
 
 }  // namespace pilecap

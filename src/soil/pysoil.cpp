@@ -362,7 +362,7 @@ struct Elastic {
     return {P, es, false};
   }
   double own_point(std::int32_t i) const { return (i - 1) * curve.report_step(b); }
-  bool prints(const Call& cl) const { return cl.ctx != 0; }
+  bool prints(const Call& cl) const { return cl.ctx != 0 && cl.store != 1; }
   void header(Call& cl, const Node& nd) const {
     const Model& m = cl.m;
     const UnitLabels& lb = m.unitLabels;

@@ -464,7 +464,7 @@ struct Vuggy {
     return {P, es, false};
   }
   double own_point(std::int32_t i) const { return curve.own_points()[static_cast<std::size_t>(i - 1)]; }
-  bool prints(const Call& cl) const { return cl.ctx != 0; }
+  bool prints(const Call& cl) const { return cl.ctx != 0 && cl.store != 1; }
   void header(Call& cl, const Node& nd) {
     const Model& m = cl.m;
     const UnitLabels& u = m.unitLabels;

@@ -44,20 +44,20 @@ TEST_F(InputRange, ValuesBeyondWhatTheAnalysisCarries) {
   };
   const Row rows[] = {
       {"head coordinate 1.0E308 ft", [](RunSpec& s) { s.in.piles.Pile[0].HeadX = 1.0e308; }, "6.pile1.geometry", 1,
-       "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1E+308'"},
+       "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
       {"head coordinate 9.0E149 ft, beyond the limit in inches",
        [](RunSpec& s) { s.in.piles.Pile[0].HeadY = 9.0e149; }, "6.pile1.geometry", 2,
        "PILE 1, GEOMETRY (7 REALS): VALUE OUT OF RANGE AFTER UNIT CONVERSION"},
       {"angle 1.0E308 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Alpha = 1.0e308; }, "6.pile1.geometry", 4,
-       "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1E+308'"},
+       "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
       {"angle 400 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Theta = 400.0; }, "6.pile1.geometry", 6,
        "PILE 1, ANGLE THETA (-360 TO 360 DEGREES) EXPECTED, FOUND '400'"},
       {"friction angle -361 degrees", [](RunSpec& s) { s.in.soilLayers.Layer[0].Point[1].FrictionAngle = -361.0; },
        "9.layer1.bottom", 3, "SOIL LAYER 1, BOTTOM FRICTION ANGLE (-360 TO 360 DEGREES) EXPECTED, FOUND '-361'"},
       {"load 1.0E308", [](RunSpec& s) { s.in.loadCaseTables.Case[0].Loads[0].Fx = 1.0e308; }, "3.case1.load1", 1,
-       "LOAD CASE 1, CONCENTRATED LOAD 1 (9 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1E+308'"},
+       "LOAD CASE 1, CONCENTRATED LOAD 1 (9 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
       {"unit weight -2.0E150", [](RunSpec& s) { s.in.soilLayers.Layer[0].Point[0].UnitWeight = -2.0e150; },
-       "9.layer1.top", 1, "SOIL LAYER 1, TOP VALUES (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '-2E+150'"},
+       "9.layer1.top", 1, "SOIL LAYER 1, TOP VALUES (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '-2e+150'"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
