@@ -1,8 +1,12 @@
 #include "host/host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <thread>
 
 #include "common/status_messages.h"
+#include "io/file_access.h"
 
 namespace pilecap::host {
 
@@ -36,12 +41,45 @@ std::string base_of(const std::string& input) {
   return p.stem().string();
 }
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Reads a regular file, at most `limit` bytes; a device or FIFO (a progress file
+// named /dev/zero) reads as nothing, and the open never blocks.
+std::string read_regular(const std::string& path, std::size_t limit) {
+  std::string error;
+  const int fd = io::open_regular_read(path, error);
+  if (fd < 0) return {};
+  std::string text = io::read_at_most(fd, limit);
+  ::close(fd);
+  return text;
+}
+
+// The last `limit` bytes of a regular file (the end report stands at the end of a log
+// that can be long).
+std::string read_tail(const std::string& path, std::size_t limit) {
+  std::string error;
+  const int fd = io::open_regular_read(path, error);
+  if (fd < 0) return {};
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) > limit)
+    ::lseek(fd, static_cast<off_t>(static_cast<std::size_t>(st.st_size) - limit), SEEK_SET);
+  std::string text = io::read_at_most(fd, limit);
+  ::close(fd);
+  return text;
+}
+
+constexpr std::size_t kProgressLimit = 64 * 1024;
+constexpr std::size_t kLogTailLimit = std::size_t{1} << 20;
+constexpr std::size_t kNamesLimit = std::size_t{1} << 20;
+
+// Rewrites the stop-request file with `text` when it is a regular file or missing;
+// any other file type is left alone (opening a FIFO would block the host).
+void rewrite_stop(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && !text.empty()) {
+    [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+  }
+  ::close(fd);
 }
 
 std::string trim(const std::string& s) {
@@ -68,7 +106,7 @@ std::string status_message(int status) {
 std::vector<std::string> end_report_detail(const std::string& log, int status) {
   std::vector<std::string> lines;
   {
-    std::istringstream in(read_all(log));
+    std::istringstream in(read_tail(log, kLogTailLimit));
     std::string l;
     while (std::getline(in, l)) lines.push_back(l);
   }
@@ -97,6 +135,33 @@ bool write_names(const std::string& path, const std::vector<std::string>& record
   return static_cast<bool>(out);
 }
 
+// The run failed before its runtime log existed, so the log cannot say why: name the
+// first file, in the engine's order of opening, that cannot be written.
+void explain_missing_log(const std::vector<std::string>& records, const RunFiles& files, std::ostream& err) {
+  auto name_of = [&](int rec) {
+    if (static_cast<std::size_t>(rec) > records.size()) return std::string();
+    std::string s = records[static_cast<std::size_t>(rec - 1)];
+    if (s.size() > 256) s.resize(256);
+    return trim(s);
+  };
+  for (int rec : {6, 7, 8, 9, 10, 11, 12, 14, 22, 23, 25, 26}) {
+    const std::string name = name_of(rec);
+    if (name.empty()) continue;
+    std::error_code ec;
+    const bool exists = fs::exists(name, ec);
+    fs::path dir = fs::path(name).parent_path();
+    if (dir.empty()) dir = ".";
+    const int rc = exists ? ::access(name.c_str(), W_OK) : ::access(dir.c_str(), W_OK | X_OK);
+    if (rc != 0) {
+      err << "pilecap: Names.dat record " << rec << ": " << name << ": cannot be written: "
+          << std::strerror(errno) << "\n";
+      break;
+    }
+  }
+  err << "pilecap: the runtime log " << (files.log.empty() ? std::string("(no name)") : files.log)
+      << " was not created\n";
+}
+
 }  // namespace
 
 std::vector<std::string> names_records(const std::string& input) {
@@ -109,9 +174,8 @@ std::vector<std::string> names_records(const std::string& input) {
 }
 
 std::vector<std::string> read_names_records(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
   std::vector<std::string> r;
-  if (!in) return r;
+  std::istringstream in(read_regular(path, kNamesLimit));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -135,13 +199,13 @@ RunFiles run_files_from(const std::vector<std::string>& records) {
 }
 
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
-                    const volatile std::sig_atomic_t& interrupted, int poll_ms) {
+                    const std::atomic<int>& interrupted, int poll_ms) {
   auto result = std::async(std::launch::async, engine);
   std::string shown;
   bool stop_sent = false;
   auto show_progress = [&] {
     if (files.progress.empty()) return;
-    const std::string text = read_all(files.progress);
+    const std::string text = read_regular(files.progress, kProgressLimit);
     if (!text.empty() && text != shown) {
       out << text;
       if (text.back() != '\n') out << '\n';
@@ -150,9 +214,8 @@ int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, s
     }
   };
   while (result.wait_for(std::chrono::milliseconds(poll_ms)) != std::future_status::ready) {
-    if (interrupted != 0 && !stop_sent && !files.stop.empty()) {
-      std::ofstream stop(files.stop, std::ios::binary | std::ios::trunc);
-      stop << "1\n";
+    if (interrupted.load() != 0 && !stop_sent && !files.stop.empty()) {
+      rewrite_stop(files.stop, "1\n");
       stop_sent = true;
     }
     show_progress();
@@ -163,7 +226,7 @@ int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, s
 }
 
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
-              std::ostream& err, const volatile std::sig_atomic_t& interrupted) {
+              std::ostream& err, const std::atomic<int>& interrupted) {
   constexpr const char* usage =
       "usage: pilecap run FILE|DIR\n"
       "  FILE  an input data file: Names.dat is written beside it, every output named after it\n"
@@ -230,9 +293,7 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
     return kUsageError;
   }
   const RunFiles files = run_files_from(records);
-  if (!files.stop.empty()) {
-    std::ofstream stop(files.stop, std::ios::binary | std::ios::trunc);
-  }
+  if (!files.stop.empty()) rewrite_stop(files.stop, {});
   const int status = wait_for_engine(engine, files, out, interrupted);
   if (status != 0 && !files.log.empty()) {
     const auto detail = end_report_detail(files.log, status);
@@ -240,9 +301,11 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
     err.flush();
   }
   out << "pilecap: status " << status << ": " << status_message(status);
-  if (status != 0 && !files.log.empty()) out << " (see " << files.log << ")";
+  const bool have_log = !files.log.empty() && fs::exists(files.log, ec);
+  if (status != 0 && have_log) out << " (see " << files.log << ")";
   out << "\n";
   out.flush();
+  if (status != 0 && !have_log) explain_missing_log(records, files, err);
   fs::current_path(before, ec);
   return status;
 }

@@ -2,7 +2,7 @@
 // shows its progress and forwards Ctrl-C as a stop request.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -29,16 +29,20 @@ struct RunFiles {
 // The progress, stop and log file names (records 13, 18, 10) of Names.dat records, trimmed, cut at 256.
 RunFiles run_files_from(const std::vector<std::string>& records);
 
+// The interrupt flag is written by a signal handler, which may run on any thread of
+// the process (an engine or OpenMP thread too), and read by the polling thread.
+static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be lock-free");
+
 // Runs `engine` on a worker thread while it prints each new progress text to `out`,
 // and writes 1 into the stop file once `interrupted` becomes non-zero. Returns the
 // engine's status.
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
-                    const volatile std::sig_atomic_t& interrupted, int poll_ms = 50);
+                    const std::atomic<int>& interrupted, int poll_ms = 50);
 
 // The whole command: `pilecap run PATH`, or `pilecap --help` (usage on `out`, 0). Usage
 // errors go to `err` with 64. After a run that ends with a status other than 0, the end
 // report's detail lines (from the runtime log) go to `err` before the status line on `out`.
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
-              std::ostream& err, const volatile std::sig_atomic_t& interrupted);
+              std::ostream& err, const std::atomic<int>& interrupted);
 
 }  // namespace pilecap::host

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -10,13 +11,12 @@
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
+std::atomic<int> g_interrupted{0};
 
 // The first Ctrl-C asks the engine to stop (the wait loop writes the stop file);
 // a second one ends the host at once.
 extern "C" void on_sigint(int) {
-  if (g_interrupted != 0) _exit(130);
-  g_interrupted = 1;
+  if (g_interrupted.exchange(1) != 0) _exit(130);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "capsol/assembly.h"
 
+#include <cmath>
+
 #include <omp.h>
 
 #include "capsol/threads.h"
@@ -42,6 +44,21 @@ RunFileAccess& CapContext::file_access() {
   return files != nullptr ? *files : run;
 }
 
+namespace {
+
+// A pile whose head forces or tangent are not finite numbers has given no answer: its
+// outcome fails the attempt as a pile without closure does, so no NaN reaches a table.
+void refuse_non_finite(PileOutcome& out, const double* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(v[i])) {
+      out.set_state(1);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) {
   const std::int32_t N = m.pileTables.PileCount;
   const std::int32_t n = apply_thread_rule(m, N, false);
@@ -58,6 +75,7 @@ void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& sta
     MATVEC6(u, O.data(), D, 1);
     ev.head(m, p, f, u, ws, out);
     MATVEC6(c.forceSlots[static_cast<std::size_t>(p - 1)].data(), Ot.data(), f, 1);
+    refuse_non_finite(out, c.forceSlots[static_cast<std::size_t>(p - 1)].data(), 6);
   }
   m.runControl.ParallelTime += omp_get_wtime() - t0;
 
@@ -91,6 +109,7 @@ void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* d
     ev.tangent(m, p, Kp, u, dn, it, f, ws, out);
     MATVEC6(KO.data(), Kp.data(), O.data(), 6);
     MATVEC6(c.tangentSlots[static_cast<std::size_t>(p - 1)].data(), Ot.data(), KO.data(), 6);
+    refuse_non_finite(out, c.tangentSlots[static_cast<std::size_t>(p - 1)].data(), 36);
   }
   const double dt = omp_get_wtime() - t0;
   if (m.runStatus.SolutionPass == 0) {

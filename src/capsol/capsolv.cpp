@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "capsol/assembly.h"
@@ -33,6 +34,12 @@ bool part_passes(double err, double inc, double tot, double mx, double limit, st
   if (it > kLateIteration && (inc <= kLateFloor || tot <= kLateFloor)) return true;
   if (absTest && mx <= limit) return true;
   return false;
+}
+
+bool all_finite(const double* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
 }
 
 // PileState with 4 masked out and 5 read as 1.

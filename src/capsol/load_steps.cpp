@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/model.h"
 #include "common/run_files.h"
@@ -200,7 +201,8 @@ CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std:
         }
         if (it <= sc.MaxIterations) continue;
       } else if (hooks.raise_failed_iterations()) {
-        it = sc.MaxIterations + 1;
+        // The count that marks a failed attempt; the largest limit has no room above it.
+        it = sc.MaxIterations < std::numeric_limits<std::int32_t>::max() ? sc.MaxIterations + 1 : sc.MaxIterations;
       }
       break;  // the attempt has failed
     }

@@ -48,6 +48,20 @@ bool check_steps(Model& m, std::int32_t& status, const std::string& item, double
   return true;
 }
 
+// The iteration limits of one analysed case or combination: a limit below 1 would
+// print an unconverged analysis as a result.
+bool check_iterations(Model& m, std::int32_t& status, const std::string& item, std::int32_t cap,
+                      std::int32_t pile) {
+  auto refuse = [&](const char* what, std::int32_t v) {
+    m.fail(status, kStatusSolutionControls,
+           {"    " + item + ": " + what + " = " + std::to_string(v), "    (MUST BE AT LEAST 1)"});
+    return false;
+  };
+  if (cap < 1) return refuse("MAX NO OF ITERATIONS ALLOWED FOR FOUNDATION ANALYSIS", cap);
+  if (pile < 1) return refuse("MAXIMUM NO OF ITERATIONS ALLOWED FOR PILE ANALYSIS", pile);
+  return true;
+}
+
 void not_available(Model& m, std::int32_t& status, const std::string& what) {
   m.fail(status, kStatusNotAvailable, {"    " + what});
 }
@@ -171,6 +185,7 @@ void check_case_options(Model& m, std::int32_t& status) {
                            "DISTRIBUTED LOADS (" + std::to_string(lc.DistLoadCount) + " LOADS) IN " + item);
     }
     if (!check_steps(m, status, item, lc.StepFactor, lc.MinStepFactor)) return;
+    if (!check_iterations(m, status, item, lc.MaxIterations, lc.LlpIterations)) return;
   }
   const auto& combs = m.input.loadCombTables.Comb;
   for (std::size_t i = 0; i < combs.size(); ++i) {

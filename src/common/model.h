@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/input_sites.h"
 #include "common/input_tables.h"
 #include "common/lateral_soil.h"
 #include "common/pile_tables.h"
@@ -45,6 +46,7 @@ struct Model {
   UnitLabels unitLabels;
   ColumnHeads columnHeads;
   InputTables input;
+  InputSites inputSites;  // line and item of every value read, for later checks
   PileTables pileTables;  // built by the echo from the input tables
   SoilTables soilTables;  // soil layers, profiles, user p-y curves, pile nodes
   PileAnalysisTables pileAnalysis;  // curves, moment-curvature sets, results of the pile analyses

@@ -1,11 +1,11 @@
 #include "common/run_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "common/status_messages.h"
 #include "io/free_reader.h"
@@ -41,28 +41,43 @@ int record_of_channel(int channel) {
   }
 }
 
-void write_progress(const Model& m, std::string_view text) {
+namespace {
+
+// Rewrites the progress file; only a regular file is written, and the open never
+// blocks (a FIFO nobody reads is skipped like a file that cannot be opened).
+void rewrite_progress(const Model& m, std::string_view first, std::string_view rest) {
   const std::string path = m.files.name(13);
   if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  out << ' ' << text << '\n';
-  if (out) out << '\n';
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0) {
+    const std::string text = std::string(first) + std::string(rest);
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
 }
 
-void write_progress_text(const Model& m, std::string_view content) {
-  const std::string path = m.files.name(13);
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}  // namespace
+
+void write_progress(const Model& m, std::string_view text) {
+  rewrite_progress(m, " " + std::string(text) + "\n", "\n");
 }
+
+void write_progress_text(const Model& m, std::string_view content) { rewrite_progress(m, content, {}); }
 
 int poll_stop(const Model& m) {
   const std::string path = m.files.name(18);
   if (path.empty()) return 0;
-  // Opening creates a missing file empty, so the host finds one to write into.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Opening creates a missing file empty, so the host finds one to write into; the
+  // open never blocks, and only a regular file is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
   ::close(fd);
   return io::read_stop_value(path);

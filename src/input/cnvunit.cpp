@@ -2,6 +2,11 @@
 // layout (depths, coordinates, pile lengths) come in feet except in SI; cross-section
 // data come in millimetres in SI. Forces, moments, moduli, factors and the curves of
 // sections 11 and 14 to 17 are typed in internal units and stay as read.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/status_messages.h"
 #include "common/units.h"
 #include "input/stages.h"
 
@@ -9,14 +14,41 @@ namespace pilecap {
 
 namespace {
 
+// Converts one value in place and refuses a result beyond the magnitude that the
+// analysis can square (92, naming the line and item where the value was read): the
+// feet-to-inches factor can carry a value that was in range as read beyond it, or to
+// infinity.
 struct Conv {
+  Model& m;
+  std::int32_t& status;
   std::int32_t us;
-  void ft(double& x) const { x = INFT(us, x); }
-  void ft2(double& x) const { x = INFT2(us, x); }
-  void ft3(double& x) const { x = INFT3(us, x); }
-  void mm(double& x) const { x = INMM(us, x); }
-  void mm2(double& x) const { x = INMM2(us, x); }
-  void mm4(double& x) const { x = INMM4(us, x); }
+  void ft(double& x) const { check(x = INFT(us, x)); }
+  void ft2(double& x) const { check(x = INFT2(us, x)); }
+  void ft3(double& x) const { check(x = INFT3(us, x)); }
+  void mm(double& x) const { check(x = INMM(us, x)); }
+  void mm2(double& x) const { check(x = INMM2(us, x)); }
+  void mm4(double& x) const { check(x = INMM4(us, x)); }
+
+  void check(const double& x) const {
+    if (std::fabs(x) <= kMaxInputMagnitude || status != 0) return;
+    const std::string file = m.files.name(5);
+    const InputSite* site = m.inputSites.find(&x);
+    std::string where = "    FILE " + file;
+    std::string what;
+    if (site != nullptr) {
+      where += ", LINE " + std::to_string(site->line) + ", ITEM " + std::to_string(site->item);
+      what = m.inputSites.what(*site);
+    }
+    char found[32];
+    std::snprintf(found, sizeof found, "%.17G", x);
+    m.fail(status, kStatusInputRead,
+           {where + ": " + (what.empty() ? std::string() : what + ": ") + "VALUE OUT OF RANGE AFTER UNIT CONVERSION",
+            "    (" + std::string(found) + " IN INTERNAL UNITS; AT MOST 1.0E150 IN MAGNITUDE)"});
+    m.error.file = file;
+    m.error.line = site ? site->line : 0;
+    m.error.item = site ? site->item : 0;
+    m.error.what = what;
+  }
 };
 
 void convert_dims(const Conv& c, SectionDimensions& d) {
@@ -49,9 +81,9 @@ void convert_section(const Conv& c, InputCrossSection& x, bool plane) {
 
 }  // namespace
 
-void CNVUNIT(Model& m, std::int32_t& /*status*/) {
+void CNVUNIT(Model& m, std::int32_t& status) {
   InputTables& in = m.input;
-  const Conv c{m.UnitSystem};
+  const Conv c{m, status, m.UnitSystem};
   const bool plane = m.runStatus.AnalysisType == 2;
 
   // 1. Pile cap.

@@ -16,12 +16,19 @@ std::string real_text(double v) {
   return buf;
 }
 
+// ", LINE n" of the value at `at` as the reader noted it (empty when it read none there).
+std::string line_of(const Model& m, const void* at) {
+  const InputSite* site = m.inputSites.find(at);
+  return site != nullptr ? ", LINE " + std::to_string(site->line) : std::string();
+}
+
 void refuse(Model& m, std::int32_t& status, int section, const std::string& where, int item, const std::string& what,
-            const std::string& found) {
+            const std::string& found, const void* at) {
   const std::string file = m.files.name(5);
   m.fail(status, kStatusInputRead,
-         {"    FILE " + file + ", SECTION " + std::to_string(section) + ", " + where + ", ITEM " + std::to_string(item) +
-          ": " + what + " EXPECTED, FOUND '" + found + "'"});
+         {"    FILE " + file + line_of(m, at) + ", SECTION " + std::to_string(section) + ", " + where + ", ITEM " +
+          std::to_string(item) + ": " + what + " EXPECTED, FOUND '" + found + "'"});
+  if (const InputSite* site = m.inputSites.find(at)) m.error.line = site->line;
   m.error.file = file;
   m.error.section = section;
   m.error.item = item;
@@ -38,19 +45,19 @@ struct ConstantItems {
 bool check_constants(Model& m, std::int32_t& status, const std::string& where, const ConstantItems& it,
                      const SectionConstants& c, double diameter, bool spatial) {
   if (!(c.Area > 0.0)) {
-    refuse(m, status, 8, where, it.area, "AREA (GREATER THAN 0)", real_text(c.Area));
+    refuse(m, status, 8, where, it.area, "AREA (GREATER THAN 0)", real_text(c.Area), &c.Area);
     return false;
   }
   if (!(c.E > 0.0)) {
-    refuse(m, status, 8, where, it.e, "YOUNG MODULUS (GREATER THAN 0)", real_text(c.E));
+    refuse(m, status, 8, where, it.e, "YOUNG MODULUS (GREATER THAN 0)", real_text(c.E), &c.E);
     return false;
   }
   if (!(inertia_or_default(c.Iz, diameter) * c.E > 0.0)) {
-    refuse(m, status, 8, where, it.iz, "MOMENT OF INERTIA, AXIS 1 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iz));
+    refuse(m, status, 8, where, it.iz, "MOMENT OF INERTIA, AXIS 1 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iz), &c.Iz);
     return false;
   }
   if (spatial && !(inertia_or_default(c.Iy, diameter) * c.E > 0.0)) {
-    refuse(m, status, 8, where, it.iy, "MOMENT OF INERTIA, AXIS 2 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iy));
+    refuse(m, status, 8, where, it.iy, "MOMENT OF INERTIA, AXIS 2 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iy), &c.Iy);
     return false;
   }
   return true;
@@ -96,7 +103,7 @@ bool check_setup_input(Model& m, std::int32_t& status) {
     for (std::size_t r = 0; r < rows.size(); ++r)
       if (rows[r].Axis != 0 && rows[r].Axis != 1) {
         refuse(m, status, 3, "LOAD CASE " + std::to_string(c + 1) + ", DISTRIBUTED LOAD " + std::to_string(r + 1), 2,
-               "AXIS (0 LOCAL OR 1 GLOBAL)", std::to_string(rows[r].Axis));
+               "AXIS (0 LOCAL OR 1 GLOBAL)", std::to_string(rows[r].Axis), &rows[r].Axis);
         return false;
       }
   }
@@ -106,7 +113,7 @@ bool check_setup_input(Model& m, std::int32_t& status) {
     const double length = in.propertySets.Set[g].Length;
     if (!(length > 0.0)) {
       refuse(m, status, 7, "PILE PROPERTY SET " + std::to_string(g + 1), 2, "PILE LENGTH (GREATER THAN 0)",
-             real_text(length));
+             real_text(length), &in.propertySets.Set[g].Length);
       return false;
     }
   }
@@ -122,7 +129,10 @@ bool check_setup_input(Model& m, std::int32_t& status) {
         in.propertySets.Set[static_cast<std::size_t>(g - 1)].SectionCount < 1) {
       const std::string file = m.files.name(5);
       const std::string what = "PILE " + std::to_string(i + 1) + ", PROPERTY SET " + std::to_string(g);
-      m.fail(status, kStatusReference, {"    FILE " + file + ", SECTION 6: " + what + " HAS NO SECTIONS"});
+      const void* at = &in.piles.Pile[i].PileGroup;
+      m.fail(status, kStatusReference,
+             {"    FILE " + file + line_of(m, at) + ", SECTION 6: " + what + " HAS NO SECTIONS"});
+      if (const InputSite* site = m.inputSites.find(at)) m.error.line = site->line;
       m.error.file = file;
       m.error.section = 6;
       m.error.what = what + " HAS NO SECTIONS";

@@ -4,6 +4,29 @@
 
 namespace pilecap {
 
+namespace {
+
+// A malformed value is quoted in the log with its control bytes and bytes beyond
+// ASCII escaped (\x00, \x1b), so the log stays plain text.
+std::string printable(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7f) {
+      out.push_back(ch);
+    } else {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xf]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void input_read_error(Model& m, std::int32_t& status, const io::ReadError& e, const std::string& what) {
   if (status != 0) return;
   const std::string file = e.file.empty() ? m.files.name(5) : e.file;
@@ -13,7 +36,7 @@ void input_read_error(Model& m, std::int32_t& status, const io::ReadError& e, co
     line = where + ": " + what + " EXPECTED, END OF FILE FOUND";
   } else {
     if (e.item > 0) where += ", ITEM " + std::to_string(e.item);
-    line = where + ": " + what + " EXPECTED, FOUND '" + e.text + "'";
+    line = where + ": " + what + " EXPECTED, FOUND '" + printable(e.text) + "'";
   }
   m.fail(status, kStatusInputRead, {line});
   m.error.file = file;

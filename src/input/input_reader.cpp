@@ -130,20 +130,30 @@ bool InputReader::record(std::span<const io::Target> targets, const std::string&
     stamp(e.item);
     return false;
   }
+  const std::int32_t rec = m_.inputSites.begin_record(what);
   for (std::size_t k = 0; k < targets.size(); ++k) {
+    const int line = in_.item_line(k);
     if (const auto* p = std::get_if<double*>(&targets[k])) {
       const double v = **p;
-      if (!std::isfinite(v)) {
+      m_.inputSites.note(*p, line, static_cast<int>(k) + 1, rec);
+      if (!std::isfinite(v) || std::fabs(v) > kMaxInputMagnitude) {
         io::ReadError e;
         e.kind = io::ReadError::Kind::BadValue;
         e.file = file_;
-        e.line = in_.line();
+        e.line = line;
         e.item = static_cast<int>(k) + 1;
-        e.text = std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity");
-        input_read_error(m_, status_, e, what + " (A FINITE NUMBER)");
+        if (std::isfinite(v)) {
+          e.text = real_num(v);
+          input_read_error(m_, status_, e, what + " (AT MOST 1.0E150 IN MAGNITUDE)");
+        } else {
+          e.text = std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity");
+          input_read_error(m_, status_, e, what + " (A FINITE NUMBER)");
+        }
         stamp(e.item);
         return false;
       }
+    } else {
+      m_.inputSites.note(std::get<std::int32_t*>(targets[k]), line, static_cast<int>(k) + 1, rec);
     }
   }
   return true;
@@ -169,6 +179,13 @@ bool InputReader::check_count(std::int32_t n, const std::string& what, long long
   input_count_error(m_, status_, file_, line, what, n, lo, hi);
   stamp(item);
   return false;
+}
+
+bool InputReader::within(const double& v, double lo, double hi, const std::string& what) {
+  if (!ok()) return false;
+  if (v >= lo && v <= hi) return true;
+  const InputSite* site = m_.inputSites.find(&v);
+  return refuse(site ? site->line : in_.line(), site ? site->item : 0, what, real_num(v));
 }
 
 bool InputReader::refuse(int line, int item, const std::string& what, const std::string& found) {

@@ -51,6 +51,9 @@ class InputReader {
   // Checks a count already read on line `line`, item `item`.
   bool check_count(std::int32_t n, const std::string& what, long long lo, long long hi, int line,
                    int item = 1);
+  // Refuses a value already read that lies outside lo..hi (92), naming its own line and
+  // item; `what` says what was expected.
+  bool within(const double& v, double lo, double hi, const std::string& what);
   // Refuses a value already read (92): `why` says what was expected.
   bool refuse(int line, int item, const std::string& what, const std::string& found);
   // A reference that names nothing (94).

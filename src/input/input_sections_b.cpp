@@ -42,6 +42,7 @@ bool read_pile_arrangement(InputReader& r, InputLines& at) {
         return false;
       if (!given_y_factors(r, p, false, w)) return false;
       if (!r.record({&p.HeadX, &p.HeadY, &p.BatterAngle, &p.HeadToGround}, w + "GEOMETRY (4 REALS)")) return false;
+      if (!r.within(p.BatterAngle, -360.0, 360.0, w + "BATTER ANGLE (-360 TO 360 DEGREES)")) return false;
     } else {
       if (!r.record({&p.ConnZ, &p.ConnY, &p.PileGroup, &p.PySet, &p.LsCurve, &p.TrCurve, &p.FactorSet, &p.Extra8,
                      &p.GenLsIndex, &p.GenTrIndex},
@@ -54,6 +55,11 @@ bool read_pile_arrangement(InputReader& r, InputLines& at) {
       if (!given_y_factors(r, p, true, w)) return false;
       if (!r.record({&p.HeadX, &p.HeadY, &p.HeadZ, &p.Alpha, &p.Beta, &p.Theta, &p.HeadToGround},
                     w + "GEOMETRY (7 REALS)"))
+        return false;
+      // Angles are turned into radians by a product that a huge value would overflow.
+      if (!r.within(p.Alpha, -360.0, 360.0, w + "ANGLE ALPHA (-360 TO 360 DEGREES)") ||
+          !r.within(p.Beta, -360.0, 360.0, w + "ANGLE BETA (-360 TO 360 DEGREES)") ||
+          !r.within(p.Theta, -360.0, 360.0, w + "ANGLE THETA (-360 TO 360 DEGREES)"))
         return false;
     }
   }
@@ -223,6 +229,9 @@ bool read_soil_layers(InputReader& r) {
       const std::size_t k = l.ValueCount > 0 ? static_cast<std::size_t>(l.ValueCount) : 0;
       // With no values the record still takes its line.
       if (!r.record(std::span<const io::Target>(all.data(), k), w + (u == 0 ? "TOP VALUES" : "BOTTOM VALUES")))
+        return false;
+      if (k >= 3 && !r.within(p.FrictionAngle, -360.0, 360.0,
+                              w + (u == 0 ? "TOP" : "BOTTOM") + " FRICTION ANGLE (-360 TO 360 DEGREES)"))
         return false;
     }
   }

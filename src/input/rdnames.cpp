@@ -2,9 +2,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <vector>
+
+#include "common/file_identity.h"
+#include "io/file_access.h"
 
 #include "common/run_files.h"
 #include "common/status_messages.h"
@@ -17,15 +18,24 @@ namespace {
 constexpr std::size_t kLongRecord = 256;
 constexpr std::size_t kShortRecord = 12;
 
-// Reads the 27 records of Names.dat; false when the file is missing, unreadable or short.
+// Reads the 27 records of Names.dat; false when the file is missing, unreadable, short
+// or not a regular file. The read is bounded: 27 records are a few kilobytes.
 bool read_names(RunFileNames& names) {
-  std::error_code ec;
-  if (std::filesystem::is_directory("Names.dat", ec)) return false;
-  std::ifstream in("Names.dat", std::ios::binary);
-  if (!in) return false;
-  std::string line;
+  constexpr std::size_t kNamesLimit = std::size_t{1} << 20;
+  std::string error;
+  const int fd = io::open_regular_read("Names.dat", error);
+  if (fd < 0) return false;
+  bool failed = false;
+  const std::string text = io::read_at_most(fd, kNamesLimit, &failed);
+  ::close(fd);
+  if (failed) return false;
+  std::size_t at = 0;
   for (int r = 1; r <= kNamesRecords; ++r) {
-    if (!std::getline(in, line)) return false;
+    if (at >= text.size()) return false;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t width = (r == 1 || r == 4) ? kShortRecord : kLongRecord;
     if (line.size() > width) line.resize(width);
@@ -37,19 +47,46 @@ bool read_names(RunFileNames& names) {
 
 // Two records naming one file would let one channel overwrite another's file or
 // the input itself, so such a Names.dat is refused before anything is opened.
+// Names.dat is read by the run too and joins the check. Files are compared by
+// identity, not by the text of their names.
 bool names_distinct(Model& m, std::int32_t& status) {
-  std::map<std::string, int> seen;
+  struct Named {
+    int record;  // 0: Names.dat itself
+    std::string name;
+    FileIdentity id;
+  };
+  std::vector<Named> seen;
+  seen.push_back({0, "Names.dat", file_identity("Names.dat")});
   for (int r = 5; r <= kNamesRecords; ++r) {
     const std::string name = m.files.name(r);
     if (name.empty()) continue;
-    const std::string key = std::filesystem::absolute(name).lexically_normal().string();
-    auto [it, fresh] = seen.emplace(key, r);
-    if (!fresh) {
-      m.fail(status, kStatusRunFile,
-             {"    Names.dat RECORDS " + std::to_string(it->second) + " AND " + std::to_string(r) +
-                  " NAME ONE FILE: " + name});
+    Named here{r, name, file_identity(name)};
+    for (const Named& e : seen) {
+      if (!(e.id == here.id)) continue;
+      const std::string who = e.record == 0 ? "Names.dat AND ITS RECORD " + std::to_string(r)
+                                            : "Names.dat RECORDS " + std::to_string(e.record) + " AND " +
+                                                  std::to_string(r);
+      const std::string names = e.name == name ? name : e.name + ", " + name;
+      m.fail(status, kStatusRunFile, {"    " + who + " NAME ONE FILE: " + names});
       return false;
     }
+    seen.push_back(std::move(here));
+  }
+  return true;
+}
+
+// The input and the stop-request file are read; a device or FIFO there would block
+// or never end, so they are refused before anything is opened.
+bool readable_types(Model& m, std::int32_t& status) {
+  const std::string input = m.files.name(5);
+  if (!input.empty() && io::exists_not_regular(input)) {
+    m.fail(status, kStatusInputFile, {"    FILE " + input, "    Names.dat RECORD 5: not a regular file"});
+    return false;
+  }
+  const std::string stop = m.files.name(18);
+  if (!stop.empty() && io::exists_not_regular(stop)) {
+    m.fail(status, kStatusRunFile, {"    Names.dat RECORD 18: " + stop, "    not a regular file"});
+    return false;
   }
   return true;
 }
@@ -57,7 +94,10 @@ bool names_distinct(Model& m, std::int32_t& status) {
 void open_input(Model& m, std::int32_t& status) {
   const std::string path = m.files.name(5);
   if (path.empty() || !m.channels[15].open_read(path)) {
-    m.fail(status, kStatusInputFile, {"    FILE " + path});
+    std::vector<std::string> detail{"    FILE " + path};
+    if (!path.empty() && m.channels[15].last_error() == "not a regular file")
+      detail.push_back("    Names.dat RECORD 5: not a regular file");
+    m.fail(status, kStatusInputFile, detail);
   }
 }
 
@@ -66,7 +106,7 @@ void open_text_input(Model& m, std::int32_t& status, int channel) {
   const int record = record_of_channel(channel);
   const std::string path = m.files.name(record);
   if (!path.empty()) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd >= 0) ::close(fd);
     if (m.channels[channel].open_read(path)) return;
   }
@@ -86,8 +126,8 @@ void RDNAMES(Model& m, std::int32_t& status) {
     return;
   }
   if (!names_distinct(m, status)) return;
-
-  open_input(m, status);
+  // A refused input or stop file still lets the reports open, so the log says why.
+  if (readable_types(m, status)) open_input(m, status);
   for (int ch : {32, 16, 18, 17, 10, 19, 14, 20}) open_run_channel(m, status, ch);
   open_text_input(m, status, 33);
 

@@ -1,5 +1,6 @@
 #include "io/channel.h"
 
+#include "io/file_access.h"
 #include "io/unformatted.h"
 
 #include <fcntl.h>
@@ -23,13 +24,16 @@ bool Channel::open_write(const std::string& path, bool formatted, bool empty_now
   failed_ = false;
   error_.clear();
   line_ = OpenLine{};
+  written_ = 0;
   // No O_TRUNC: a file the run never writes keeps its contents; a regular file is
   // emptied at its first write instead.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Non-blocking: a FIFO nobody reads fails at once instead of holding the run.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     error_ = errno_text(errno);
     return false;
   }
+  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     error_ = errno_text(errno);
@@ -55,14 +59,13 @@ bool Channel::open_read(const std::string& path) {
   failed_ = false;
   error_.clear();
   line_ = OpenLine{};
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error_ = errno_text(EISDIR);
-    return false;
-  }
-  fp_ = std::fopen(path.c_str(), "re");
+  // A device or FIFO would block or never end: only regular files are read.
+  const int fd = open_regular_read(path, error_);
+  if (fd < 0) return false;
+  fp_ = ::fdopen(fd, "r");
   if (fp_ == nullptr) {
     error_ = errno_text(errno);
+    ::close(fd);
     return false;
   }
   return true;
@@ -81,6 +84,7 @@ void Channel::raw(std::string_view bytes) {
   if (fp_ == nullptr || reading_) return;
   prepare_first_write();
   if (bytes.empty()) return;
+  written_ += bytes.size();
   if (std::fwrite(bytes.data(), 1, bytes.size(), fp_) != bytes.size() && !failed_) {
     failed_ = true;
     error_ = errno_text(errno);

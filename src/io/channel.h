@@ -39,6 +39,8 @@ class Channel {
   const std::string& last_error() const { return error_; }
   const std::string& path() const { return path_; }
   bool formatted() const { return formatted_; }
+  // Bytes handed to the file since it was opened for writing.
+  std::size_t bytes_written() const { return written_; }
 
   // Whole record; continues a record left open by a non-advancing write.
   void write_line(std::string_view text);
@@ -76,6 +78,7 @@ class Channel {
   bool reading_ = false;
   bool truncate_pending_ = false;
   bool failed_ = false;
+  std::size_t written_ = 0;
   OpenLine line_;
   std::mutex mu_;
 };

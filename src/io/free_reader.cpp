@@ -7,6 +7,9 @@
 #include <limits>
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/file_access.h"
 
 namespace pilecap::io {
 
@@ -94,37 +97,42 @@ std::string parse_real(std::string_view t, double& out) {
 
 }  // namespace
 
-FreeReader::FreeReader(std::string file, std::string contents) : file_(std::move(file)) {
-  std::size_t start = 0;
-  while (start < contents.size()) {
-    std::size_t end = contents.find('\n', start);
-    if (end == std::string::npos) end = contents.size();
-    std::size_t stop = end;
-    if (stop > start && contents[stop - 1] == '\r') --stop;
-    lines_.emplace_back(contents, start, stop - start);
-    start = end + 1;
+FreeReader::FreeReader(std::string file, std::string contents)
+    : file_(std::move(file)), contents_(std::move(contents)) {
+  // The file stays in one buffer; lines are found as the reads reach them, so a file of
+  // many short lines costs no more than its size.
+  total_lines_ = static_cast<std::size_t>(std::count(contents_.begin(), contents_.end(), '\n'));
+  if (!contents_.empty() && contents_.back() != '\n') ++total_lines_;
+}
+
+std::string_view FreeReader::line_at(std::size_t at, std::size_t& after) const {
+  std::size_t end = contents_.find('\n', at);
+  if (end == std::string::npos) {
+    end = contents_.size();
+    after = end;
+  } else {
+    after = end + 1;
   }
+  std::size_t stop = end;
+  if (stop > at && contents_[stop - 1] == '\r') --stop;
+  return std::string_view(contents_).substr(at, stop - at);
 }
 
 std::optional<FreeReader> FreeReader::open(const std::string& path, const std::string& label) {
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
-  if (fp == nullptr) return std::nullopt;
+  std::string error;
+  const int fd = open_regular_read(path, error);
+  if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (fstat(fileno(fp), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(fp);
-    return std::nullopt;
-  }
   std::string contents;
-  char buf[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, fp)) > 0) contents.append(buf, got);
-  bool failed = std::ferror(fp) != 0;
-  std::fclose(fp);
+  if (fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
+  bool failed = false;
+  contents += read_at_most(fd, std::string::npos, &failed);
+  ::close(fd);
   if (failed) return std::nullopt;
   return FreeReader(label, std::move(contents));
 }
 
-bool FreeReader::at_end() const { return next_ >= lines_.size(); }
+bool FreeReader::at_end() const { return next_ >= total_lines_; }
 
 bool FreeReader::fail(ReadError::Kind kind, int line, int item, std::string text,
                       std::string reason) {
@@ -135,24 +143,33 @@ bool FreeReader::fail(ReadError::Kind kind, int line, int item, std::string text
 bool FreeReader::read_line(std::string& out) {
   error_ = ReadError{};
   if (at_end()) {
-    return fail(ReadError::Kind::EndOfFile, static_cast<int>(lines_.size()) + 1, 0,
+    return fail(ReadError::Kind::EndOfFile, static_cast<int>(total_lines_) + 1, 0,
                 "END OF FILE FOUND", {});
   }
-  out = lines_[next_++];
-  line_no_ = static_cast<int>(next_);
+  std::size_t after = 0;
+  out.assign(line_at(next_pos_, after));
+  next_pos_ = after;
+  line_no_ = static_cast<int>(++next_);
   return true;
 }
 
 bool FreeReader::read(std::span<const Target> targets) {
   error_ = ReadError{};
-  const int eof_line = static_cast<int>(lines_.size()) + 1;
+  const int eof_line = static_cast<int>(total_lines_) + 1;
   if (targets.empty()) {
     if (at_end()) return fail(ReadError::Kind::EndOfFile, eof_line, 0, "END OF FILE FOUND", {});
+    std::size_t after = 0;
+    line_at(next_pos_, after);
+    next_pos_ = after;
     line_no_ = static_cast<int>(++next_);
     return true;
   }
+  item_lines_.assign(targets.size(), 0);
 
   std::size_t li = next_;   // line being scanned
+  std::size_t after = next_pos_;  // where the line after it starts
+  std::string_view line;
+  if (li < total_lines_) line = line_at(next_pos_, after);
   std::size_t pos = 0;      // position in that line
   std::size_t item = 0;     // targets done (read or left as null)
   // True right after a value: a comma that follows only separates it. A comma met while
@@ -160,12 +177,13 @@ bool FreeReader::read(std::span<const Target> targets) {
   bool after_value = false;
 
   // Everything up to and including line `li` is consumed when the read ends there.
-  auto consume_through = [&](std::size_t last) {
-    next_ = last + 1;
-    line_no_ = static_cast<int>(last + 1);
+  auto consume_through = [&] {
+    next_ = li + 1;
+    next_pos_ = after;
+    line_no_ = static_cast<int>(li + 1);
   };
   auto bad = [&](std::size_t at_item, std::string_view text, std::string reason) {
-    consume_through(li);
+    consume_through();
     return fail(ReadError::Kind::BadValue, static_cast<int>(li + 1), static_cast<int>(at_item + 1),
                 clip(text), std::move(reason));
   };
@@ -173,25 +191,26 @@ bool FreeReader::read(std::span<const Target> targets) {
   while (item < targets.size()) {
     // Skip blanks; the end of a line acts as a blank, so blank lines are passed over.
     while (true) {
-      if (li >= lines_.size()) {
-        next_ = lines_.size();
-        line_no_ = static_cast<int>(lines_.size());
+      if (li >= total_lines_) {
+        next_ = total_lines_;
+        next_pos_ = contents_.size();
+        line_no_ = static_cast<int>(total_lines_);
         return fail(ReadError::Kind::EndOfFile, eof_line, static_cast<int>(item + 1),
                     "END OF FILE FOUND", {});
       }
-      const std::string& line = lines_[li];
       while (pos < line.size() && is_blank(line[pos])) ++pos;
       if (pos < line.size()) break;
       ++li;
       pos = 0;
+      if (li < total_lines_) line = line_at(after, after);
     }
-    const std::string& line = lines_[li];
     const char c = line[pos];
     if (c == ',') {
       ++pos;
       if (after_value) {
         after_value = false;
       } else {
+        item_lines_[item] = static_cast<int>(li + 1);
         ++item;  // null value
       }
       continue;
@@ -220,8 +239,10 @@ bool FreeReader::read(std::span<const Target> targets) {
       }
       if (repeat == 0) return bad(item, token, "ZERO REPEAT COUNT");
       if (value.empty()) {  // r* : r null values
-        item += static_cast<std::size_t>(
+        const auto nulls = static_cast<std::size_t>(
             std::min<std::int64_t>(repeat, static_cast<std::int64_t>(targets.size() - item)));
+        for (std::size_t k = 0; k < nulls; ++k) item_lines_[item + k] = static_cast<int>(li + 1);
+        item += nulls;
         continue;
       }
     }
@@ -238,17 +259,27 @@ bool FreeReader::read(std::span<const Target> targets) {
         if (reason.empty()) *std::get<double*>(targets[item]) = v;
       }
       if (!reason.empty()) return bad(item, token, std::move(reason));
+      item_lines_[item] = static_cast<int>(li + 1);
     }
   }
-  consume_through(li);
+  // Items left unchanged by a '/' stand on the line that ended the read.
+  for (int& l : item_lines_)
+    if (l == 0) l = static_cast<int>(li + 1);
+  consume_through();
   return true;
 }
 
 int read_stop_value(const std::string& path) {
-  auto reader = FreeReader::open(path, path);
-  if (!reader) return 0;
+  // A short read of a regular file: a device or FIFO named here must not hold the run.
+  constexpr std::size_t kStopRecord = 256;
+  std::string error;
+  const int fd = open_regular_read(path, error);
+  if (fd < 0) return 0;
+  std::string text = read_at_most(fd, kStopRecord);
+  ::close(fd);
+  FreeReader reader(path, std::move(text));
   std::int32_t value = 0;
-  reader->read({&value});  // a failed read leaves 0
+  reader.read({&value});  // a failed read leaves 0
   return value;
 }
 

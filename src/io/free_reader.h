@@ -59,13 +59,20 @@ class FreeReader {
   int line() const { return line_no_; }
   bool at_end() const;
   const ReadError& error() const { return error_; }
+  // After a successful read: the 1-based line on which target k (0-based) stood.
+  int item_line(std::size_t k) const { return k < item_lines_.size() ? item_lines_[k] : line_no_; }
 
  private:
   std::string file_;
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;  // index of the next unread line
+  std::string contents_;        // the whole file
+  std::size_t total_lines_ = 0;
+  std::size_t next_ = 0;        // index of the next unread line
+  std::size_t next_pos_ = 0;    // where it starts in contents_
   int line_no_ = 0;
+  std::vector<int> item_lines_;
   ReadError error_;
+
+  std::string_view line_at(std::size_t at, std::size_t& after) const;
 
   bool fail(ReadError::Kind kind, int line, int item, std::string text, std::string reason);
 };

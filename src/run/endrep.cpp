@@ -1,10 +1,14 @@
 #include "run/runmain.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 
 #include "common/phase_times.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
+#include "io/file_access.h"
 #include "io/format.h"
 
 namespace pilecap {
@@ -27,14 +31,27 @@ void check_channels(Model& m, std::int32_t& status) {
 void copy_case_summary(Model& m) {
   auto& sum = m.channels[18];
   auto& cs = m.channels[30];
+  // The file holds only what this run wrote (it is emptied when opened): the copy reads
+  // no more than that, so a device named here (/dev/zero, /dev/full) cannot feed it
+  // without end, and it stops at the first read failure.
+  const std::size_t budget = cs.bytes_written();
   cs.close();
   for (int i = 0; i < 4; ++i) sum.write_line({});
   sum.write_line(std::string(17, ' ') + "*****" + std::string(5, ' ') + "SUMMARY FOR LOAD CASES AND COMBINATIONS " +
                  std::string(5, ' ') + "*****");
   const std::string path = m.files.name(26);
-  if (path.empty() || !cs.open_read(path)) return;
-  std::string line;
-  while (cs.read_line(line)) {
+  if (path.empty() || budget == 0) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  const std::string text = io::read_at_most(fd, budget);
+  ::close(fd);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t stop = text.find('\n', at);
+    if (stop == std::string::npos) stop = text.size();
+    std::string line = text.substr(at, stop - at);
+    at = stop + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto end = line.find_last_not_of(' ');
     // An all-blank line counts as one character; the field writer's end of line adds one more.
     const std::size_t n = end == std::string::npos ? 1 : end + 1;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -125,6 +127,14 @@ struct Group {
       m->pileTables.arrays.Angle2[i] = std::atan(4.0);
       m->pileTables.arrays.Angle3[i] = m->pileTables.arrays.HeadY[i] > 0 ? 0.0 : std::numbers::pi;
     }
+  }
+  // Load steps of `step` down to `minStep`, at most `maxIterations` per attempt.
+  void controls(double step, double minStep, std::int32_t maxIterations, double tolerance) {
+    auto& sc = m->solutionControl;
+    sc.StepFactor = step;
+    sc.MinStepFactor = minStep;
+    sc.MaxIterations = maxIterations;
+    sc.Tolerance = tolerance;
   }
   CapSolution solve(Vec6 load, std::int32_t& status) {
     status = 0;
@@ -304,11 +314,7 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
   {  // softening beyond 0.08: halving down to a partial solution at 75 %
     Group g;
     g.piles.axial = softening(0.08);
-    auto& sc = g.m->solutionControl;
-    sc.StepFactor = 0.5;
-    sc.MinStepFactor = 0.1;
-    sc.MaxIterations = 5;
-    sc.Tolerance = 1e-4;
+    g.controls(0.5, 0.1, 5, 1e-4);
     std::int32_t status = 0;
     const CapSolution s = g.solve(load, status);
     EXPECT_EQ(status, 0);
@@ -328,11 +334,7 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
     Group g;
     g.piles.axial = softening(0.08);
     g.piles.state = [](double d) { return d > 0.08 ? 1 : 0; };
-    auto& sc = g.m->solutionControl;
-    sc.StepFactor = 0.5;
-    sc.MinStepFactor = 0.1;
-    sc.MaxIterations = 5;
-    sc.Tolerance = 1e-4;
+    g.controls(0.5, 0.1, 5, 1e-4);
     std::int32_t status = 0;
     g.solve(load, status);
     const std::string log = g.file("t.log");
@@ -346,17 +348,53 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
   {  // softening beyond 0.03 with no room to halve twice: nothing converges
     Group g;
     g.piles.axial = softening(0.03);
-    auto& sc = g.m->solutionControl;
-    sc.StepFactor = 1.0;
-    sc.MinStepFactor = 0.5;
-    sc.MaxIterations = 5;
-    sc.Tolerance = 1e-4;
+    g.controls(1.0, 0.5, 5, 1e-4);
     std::int32_t status = 0;
     g.solve(load, status);
     EXPECT_EQ(steps_of(g.file("t.log")),
               (std::vector<std::string>{step_line(1, 1, 1), step_line(1, .5, .5)}));
     EXPECT_EQ(g.file("t.stat"), "    3 NO CONVERGENCE ON PILE CAP\n");
     EXPECT_EQ(g.file("t.out").find("* TABLE L *"), std::string::npos);
+  }
+}
+
+// A pile that answers with a non-finite force or tangent beyond an axial displacement
+// fails the attempt as a pile without closure does: the case ends in its own failure
+// outcome ("NO CONVERGENCE ON PILES"), no table is printed and no NaN or infinity
+// reaches a file, whatever the number of threads.
+TEST(CapSolvScenarios, NonFiniteAnswersFailTheAttempt) {
+  const Vec6 load{4e5, 0, 0, 0, 0, 0};
+  struct Row {
+    const char* label;
+    std::function<void(double d, double& f, double& k)> axial;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Row rows[] = {
+      {"force NaN", [=](double d, double& f, double& k) { f = std::fabs(d) > 0.05 ? nan : 1e6 * d, k = 1e6; }},
+      {"tangent infinite", [=](double d, double& f, double& k) { f = 1e6 * d, k = std::fabs(d) > 0.05 ? inf : 1e6; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    std::map<int, std::string> outFiles;
+    for (int threads : {1, 3}) {
+      Group g;
+      g.m->runControl.RequestedThreads = threads;
+      g.m->runControl.ThreadsAvailable = 4;
+      g.piles.axial = r.axial;
+      g.controls(0.5, 0.1, INT32_MAX, 1e-4);  // the largest limit leaves no room above it
+      std::int32_t status = 0;
+      g.solve(load, status);
+      const std::string log = g.file("t.log");
+      const std::string out = g.file("t.out");
+      EXPECT_NE(log.find("NO CLOSURE ON LATERAL PILE ANALYSIS"), std::string::npos);
+      EXPECT_EQ(g.file("t.stat"), "    6 NO CONVERGENCE ON PILES   \n");
+      EXPECT_EQ(out.find("* TABLE L *"), std::string::npos);
+      for (const std::string* text : {&log, &out})
+        for (const char* bad : {"NaN", "nan", "Inf", "inf"}) EXPECT_EQ(text->find(bad), std::string::npos) << bad;
+      outFiles[threads] = out;
+    }
+    EXPECT_EQ(outFiles[1], outFiles[3]);
   }
 }
 

@@ -1,6 +1,6 @@
 // What the case loop refuses before the first case: options not built yet (97, the
 // first one found named) and load-step controls that cannot work (96, case and field
-// named); skipped items are not checked, and a run that analyses nothing passes.
+// named), iteration limits below 1 (96); skipped items are not checked, and a run that analyses nothing passes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,6 +43,11 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"min step 0", [](Model& m) { m.input.loadCaseTables.Case[0].MinStepFactor = 0.0; }, 96, "LOAD CASE 1: MINIMUM FACTOR FOR LOAD INCREMENTS = 0"},
       {"min step infinite", [](Model& m) { m.input.loadCaseTables.Case[1].MinStepFactor = INFINITY; }, 96, "LOAD CASE 2: MINIMUM FACTOR"},
       {"step above 1, min above step", [](Model& m) { m.input.loadCaseTables.Case[0].StepFactor = 3.0; m.input.loadCaseTables.Case[0].MinStepFactor = 2.0; }, 0, ""},
+      {"cap iterations 0", [](Model& m) { m.input.loadCaseTables.Case[1].MaxIterations = 0; }, 96, "LOAD CASE 2: MAX NO OF ITERATIONS ALLOWED FOR FOUNDATION ANALYSIS = 0"},
+      {"cap iterations -1", [](Model& m) { m.input.loadCaseTables.Case[0].MaxIterations = -1; }, 96, "LOAD CASE 1: MAX NO OF ITERATIONS ALLOWED FOR FOUNDATION ANALYSIS = -1"},
+      {"pile iterations lowest", [](Model& m) { m.input.loadCaseTables.Case[0].LlpIterations = INT32_MIN; }, 96, "LOAD CASE 1: MAXIMUM NO OF ITERATIONS ALLOWED FOR PILE ANALYSIS = -2147483648"},
+      {"one iteration each", [](Model& m) { m.input.loadCaseTables.Case[0].MaxIterations = 1; m.input.loadCaseTables.Case[0].LlpIterations = 1; }, 0, ""},
+      {"skipped case with iterations 0", [](Model& m) { m.input.loadCaseTables.Case[1].MaxIterations = 0; m.input.loadCaseTables.Case[1].Skip = 1; }, 0, ""},
       {"point before bad step", [](Model& m) { m.input.loadCaseTables.Case[0].CaseType = 1; m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 97, "POINT OF DEFINITION"},
   };
   for (const Row& r : rows) {
@@ -53,6 +58,8 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
     for (auto& c : m.input.loadCaseTables.Case) {
       c.StepFactor = 0.5;
       c.MinStepFactor = 0.1;
+      c.MaxIterations = 100;
+      c.LlpIterations = 100;
     }
     r.set(m);
     std::int32_t status = 0;

@@ -41,7 +41,7 @@ TEST_F(Host, NamesAreDerivedFromTheInput) {
 }
 
 TEST_F(Host, RefusalsWriteNothing) {
-  const volatile std::sig_atomic_t never = 0;
+  const std::atomic<int> never{0};
   spit("x.log", "A\nB\n");
   spit("other.inp", "A\nB\n");
   struct Row {
@@ -75,7 +75,7 @@ TEST_F(Host, RefusalsWriteNothing) {
 }
 
 TEST_F(Host, RunWritesNamesShowsProgressAndStatus) {
-  const volatile std::sig_atomic_t never = 0;
+  const std::atomic<int> never{0};
   fs::create_directory("job");
   spit("job/pier.inp", "A\nB\n");
   spit("job/pier.stop", "1\n");  // a stale request must not stop the new run
@@ -83,6 +83,7 @@ TEST_F(Host, RunWritesNamesShowsProgressAndStatus) {
   auto engine = [&] {
     stop_seen = slurp("pier.stop");
     spit("pier.prog", " - ANALYSIS STARTED\n\n");
+    spit("pier.log", " * ERROR IN ANALYSIS *\n");
     return 92;
   };
   std::ostringstream out, err;
@@ -102,7 +103,7 @@ TEST_F(Host, RunWritesNamesShowsProgressAndStatus) {
 }
 
 TEST_F(Host, InterruptWritesTheStopRequest) {
-  volatile std::sig_atomic_t interrupted = 0;
+  std::atomic<int> interrupted{0};
   spit("t.stop", "");
   host::RunFiles files{"t.prog", "t.stop", "t.log"};
   std::atomic<bool> started{false};
@@ -209,7 +210,18 @@ TEST_F(Host, ProgramHelpAndUsageErrors) {
 // that is a named pipe nobody writes to).
 TEST_F(Host, ProgramEndsAtOnceOnTheSecondInterrupt) {
   fs::create_directory("job");
-  ASSERT_EQ(mkfifo("job/t.inp", 0600), 0);
+  // An engine held up for as long as the test needs: the echo of the 2x2 example (some
+  // 10 kB, written before the first case and its stop poll) goes into a FIFO of one
+  // page whose reader never reads, so the run blocks in its echo.
+  fs::copy_file(fs::path(PILECAP_SOURCE_DIR) / "examples/group_2x2/group_2x2.inp", "job/t.inp");
+  ASSERT_EQ(mkfifo("job/t.echo", 0600), 0);
+  const int held = ::open("job/t.echo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  ::fcntl(held, F_SETPIPE_SZ, 4096);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{held};
   auto names = host::names_records("t.inp");
   std::string text;
   for (const auto& r : names) text += r + "\n";

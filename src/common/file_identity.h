@@ -1,0 +1,23 @@
+// Whether two names reach one file. Paths alone cannot tell: a symbolic or hard link,
+// "/proc/self/cwd/..." or "dir/../x" reach a file under another name, and opening an
+// output on it would empty the other. Existing files compare by device and inode; a
+// file not yet created by the absolute path its name resolves to (links followed).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace pilecap {
+
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string path;  // for a file that does not exist yet
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity file_identity(const std::string& name);
+
+}  // namespace pilecap

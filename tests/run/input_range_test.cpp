@@ -1,0 +1,197 @@
+// Values that the analysis cannot carry: refused at reading or right after the unit
+// conversion with 92 naming the file, line and item; malformed values quoted as plain
+// text; huge files of blank lines read in memory of the order of their size; set-up
+// refusals naming the line of the item. Each run goes through the engine entry in a
+// child process with a deadline.
+#include <algorithm>
+#include <functional>
+
+#include "run/run_dir.h"
+#include "support/child_run.h"
+#include "support/input_builder.h"
+#include "support/linear_runs.h"
+
+namespace pilecap::testing {
+namespace {
+
+constexpr double kDeadline = 30.0;
+
+class InputRange : public RunDir {
+ protected:
+  ChildResult run_engine() {
+    auto entry = engine_entry();
+    return run_in_child([entry] { return static_cast<int>(entry(7)); }, kDeadline);
+  }
+  // The detail line of the end report that starts with "     FILE t.inp".
+  std::string file_line() {
+    for (const auto& l : lines_of("t.log"))
+      if (l.rfind("     FILE t.inp", 0) == 0) return l;
+    return {};
+  }
+};
+
+std::string at(const LineMap& map, const std::string& key, int item) {
+  return "     FILE t.inp, LINE " + std::to_string(map.recordLine.at(key)) + ", ITEM " + std::to_string(item) + ": ";
+}
+
+TEST_F(InputRange, ValuesBeyondWhatTheAnalysisCarries) {
+  struct Row {
+    const char* label;
+    std::function<void(RunSpec&)> change;
+    const char* key;  // the record holding the value
+    int item;
+    std::string rest;  // the message after "FILE, LINE, ITEM: "
+  };
+  const Row rows[] = {
+      {"head coordinate 1.0E308 ft", [](RunSpec& s) { s.in.piles.Pile[0].HeadX = 1.0e308; }, "6.pile1.geometry", 1,
+       "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
+      {"head coordinate 9.0E149 ft, beyond the limit in inches",
+       [](RunSpec& s) { s.in.piles.Pile[0].HeadY = 9.0e149; }, "6.pile1.geometry", 2,
+       "PILE 1, GEOMETRY (7 REALS): VALUE OUT OF RANGE AFTER UNIT CONVERSION"},
+      {"angle 1.0E308 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Alpha = 1.0e308; }, "6.pile1.geometry", 4,
+       "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
+      {"angle 400 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Theta = 400.0; }, "6.pile1.geometry", 6,
+       "PILE 1, ANGLE THETA (-360 TO 360 DEGREES) EXPECTED, FOUND '400'"},
+      {"friction angle -361 degrees", [](RunSpec& s) { s.in.soilLayers.Layer[0].Point[1].FrictionAngle = -361.0; },
+       "9.layer1.bottom", 3, "SOIL LAYER 1, BOTTOM FRICTION ANGLE (-360 TO 360 DEGREES) EXPECTED, FOUND '-361'"},
+      {"load 1.0E308", [](RunSpec& s) { s.in.loadCaseTables.Case[0].Loads[0].Fx = 1.0e308; }, "3.case1.load1", 1,
+       "LOAD CASE 1, CONCENTRATED LOAD 1 (9 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
+      {"unit weight -2.0E150", [](RunSpec& s) { s.in.soilLayers.Layer[0].Point[0].UnitWeight = -2.0e150; },
+       "9.layer1.top", 1, "SOIL LAYER 1, TOP VALUES (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '-2e+150'"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    RunSpec spec = minimal_spatial();
+    spec.in.loadCaseTables.Case[0].Skip = 1;
+    r.change(spec);
+    write_names();
+    const LineMap map = InputBuilder(spec).write("t.inp");
+    const ChildResult c = run_engine();
+    ASSERT_TRUE(c.finished);
+    EXPECT_EQ(c.code, 92);
+    EXPECT_EQ(file_line(), at(map, r.key, r.item) + r.rest);
+    EXPECT_FALSE(fs::exists("t.echo") && slurp("t.echo").find("Infinity") != std::string::npos);
+  }
+}
+
+// The largest values that stay in range, and negative and zero values where they are
+// legal, still run.
+TEST_F(InputRange, LargeButLegalValuesRun) {
+  RunSpec spec = minimal_spatial();
+  spec.in.loadCaseTables.Case[0].Skip = 1;
+  spec.in.piles.Pile[0].HeadY = -1.0e148;
+  spec.in.piles.Pile[0].Alpha = -360.0;
+  spec.in.piles.Pile[0].Theta = 360.0;
+  spec.in.sections.Section[0].TopConst.E = 1.0e150;
+  write_names();
+  InputBuilder(spec).write("t.inp");
+  const ChildResult c = run_engine();
+  ASSERT_TRUE(c.finished);
+  EXPECT_EQ(c.code, 0) << slurp("t.log");
+}
+
+// An iteration limit below 1 would print an unconverged analysis as a result: 96
+// naming the case and the field, before the first case.
+TEST_F(InputRange, IterationLimitsBelowOne) {
+  for (const std::int32_t limit : {0, -1, INT32_MIN}) {
+    SCOPED_TRACE(limit);
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    RunSpec spec = linear_piles({PileAt{}});
+    spec.in.loadCaseTables.Case[0].LlpIterations = limit;
+    write_names();
+    InputBuilder(spec).write("t.inp");
+    const ChildResult c = run_engine();
+    ASSERT_TRUE(c.finished);
+    EXPECT_EQ(c.code, 96);
+    const auto log = lines_of("t.log");
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "     LOAD CASE 1: MAXIMUM NO OF ITERATIONS ALLOWED FOR PILE ANALYSIS = " + std::to_string(limit)),
+              log.end());
+    EXPECT_EQ(slurp("t.out").find("NO CLOSURE"), std::string::npos);
+  }
+}
+
+// A malformed value holding control bytes and a byte beyond ASCII: 92, and the log
+// quotes it escaped, so it stays plain text.
+TEST_F(InputRange, MalformedValueQuotedAsText) {
+  struct Row {
+    std::string text;
+    std::string quoted;
+  };
+  const Row rows[] = {
+      {std::string("1\0" "5", 3), "'1\\x005'"},
+      {"\x01" "7", "'\\x017'"},
+      {"\x1b[2J", "'\\x1b[2J'"},
+      {"9\xff", "'9\\xff'"},
+  };
+  for (const Row& r : rows) {
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    RunSpec spec = minimal_spatial();
+    InputBuilder b(spec);
+    b.variation().replace.push_back({"6.pile1.geometry", 2, r.text});
+    write_names();
+    b.write("t.inp");
+    const ChildResult c = run_engine();
+    ASSERT_TRUE(c.finished);
+    EXPECT_EQ(c.code, 92);
+    const std::string log = slurp("t.log");
+    EXPECT_NE(log.find("FOUND " + r.quoted), std::string::npos) << log;
+    EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](char ch) {
+      const auto u = static_cast<unsigned char>(ch);
+      return ch == '\n' || (u >= 0x20 && u < 0x7f);
+    }));
+  }
+}
+
+// A large file of blank lines: 92 at its end, in memory of the order of the file.
+TEST_F(InputRange, BlankLinesCostNoMoreThanTheirSize) {
+  constexpr std::size_t kLines = 24u << 20;  // 24 MB of empty lines
+  spit("t.inp", std::string(kLines, '\n'));
+  write_names();
+  const ChildResult c = run_engine();
+  ASSERT_TRUE(c.finished);
+  EXPECT_EQ(c.code, 92);
+  // One string per line would take more than 750 MB here.
+  EXPECT_LT(c.peakKb, 300L * 1024) << "peak " << c.peakKb << " kB";
+  EXPECT_EQ(file_line(), "     FILE t.inp, LINE " + std::to_string(kLines + 1) +
+                             ": OPTIONS (21 INTEGERS) EXPECTED, END OF FILE FOUND");
+}
+
+// Refusals of the set-up after reading name the line of the item.
+TEST_F(InputRange, SetUpRefusalsNameTheLine) {
+  struct Row {
+    const char* label;
+    std::function<void(RunSpec&)> change;
+    int status;
+    std::function<std::string(const LineMap&)> line;
+  };
+  const Row rows[] = {
+      {"Young's modulus 0", [](RunSpec& s) { s.in.sections.Section[0].TopConst.E = 0.0; }, 92,
+       [](const LineMap& m) {
+         return "     FILE t.inp, LINE " + std::to_string(m.recordLine.at("8.x1.topconst")) +
+                ", SECTION 8, CROSS SECTION 1, TOP CONSTANTS, ITEM 9: YOUNG MODULUS (GREATER THAN 0) EXPECTED, "
+                "FOUND '0'";
+       }},
+      {"property set without sections", [](RunSpec& s) { s.in.propertySets.Set[0].Section.clear(); }, 94,
+       [](const LineMap& m) {
+         return "     FILE t.inp, LINE " + std::to_string(m.recordLine.at("6.pile1.ints")) +
+                ", SECTION 6: PILE 1, PROPERTY SET 1 HAS NO SECTIONS";
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    RunSpec spec = minimal_spatial();
+    r.change(spec);
+    write_names();
+    const LineMap map = InputBuilder(spec).write("t.inp");
+    const ChildResult c = run_engine();
+    ASSERT_TRUE(c.finished);
+    EXPECT_EQ(c.code, r.status);
+    EXPECT_EQ(file_line(), r.line(map));
+  }
+}
+
+}  // namespace
+}  // namespace pilecap::testing

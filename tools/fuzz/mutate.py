@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Structured mutation campaign over the engine, through the host.
+
+Each mutant is a seed input (tools/fuzz/seeds.txt) with one to three structured
+changes: a value replaced by an extreme or malformed one, a line deleted, duplicated,
+swapped or blanked, blank lines inserted, the file cut short. Every mutant runs as
+`pilecap run DIR/t.inp` in a fresh directory under a time limit. A finding is a run
+that hangs, dies on a signal, prints a sanitizer report or ends with status 99; it is
+kept under the output directory with the host's output. Use a sanitizer build
+(tools/test --sanitize builds build-sanitize/pilecap) to catch memory errors.
+
+  tools/fuzz/mutate.py [--count N] [--seed S] [--host PATH] [--timeout SEC] [--out DIR]
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+EXTREMES = [
+    "0", "-1", "1", "2", "100", "2147483647", "-2147483648", "2147483648", "1.0E308", "-1.0E308",
+    "1.0E150", "-1.0E150", "9.0E149", "1.0E-308", "4.9E-324", "NaN", "Inf", "-Infinity", "1e400",
+    "", ",", "/", "3*", "0*1", "2*", "1.5", "-0.0", "abc", "1.0D", "+", ".", ";", "'", "''",
+    "\x00", "\x01", "\x1b[2J", "\xff", "1\x005",
+]
+
+
+def seeds():
+    with open(os.path.join(ROOT, "tools", "fuzz", "seeds.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line and not line.startswith("#"):
+                with open(os.path.join(ROOT, line), "rb") as s:
+                    yield line, s.read().decode("latin-1")
+
+
+def replace_value(lines, rnd):
+    spots = [(i, j) for i, l in enumerate(lines) for j, t in enumerate(l.split()) if t]
+    if not spots:
+        return
+    i, j = rnd.choice(spots)
+    tokens = lines[i].split()
+    tokens[j] = rnd.choice(EXTREMES)
+    lines[i] = " ".join(tokens)
+
+
+def mutate(text, rnd):
+    lines = text.split("\n")
+    for _ in range(rnd.randint(1, 3)):
+        kind = rnd.randrange(8)
+        if not lines:
+            lines = [""]
+        i = rnd.randrange(len(lines))
+        if kind <= 2:
+            replace_value(lines, rnd)
+        elif kind == 3:
+            del lines[i]
+        elif kind == 4:
+            lines.insert(i, lines[i])
+        elif kind == 5:
+            j = rnd.randrange(len(lines))
+            lines[i], lines[j] = lines[j], lines[i]
+        elif kind == 6:
+            lines[i:i] = [""] * rnd.choice([1, 2, 50])
+        else:
+            lines = lines[:i]
+    return "\n".join(lines)
+
+
+def run_one(host, text, timeout):
+    d = tempfile.mkdtemp(prefix="pilecap-mut-")
+    try:
+        path = os.path.join(d, "t.inp")
+        with open(path, "wb") as f:
+            f.write(text.encode("latin-1"))
+        try:
+            p = subprocess.run([host, "run", path], capture_output=True, timeout=timeout,
+                               env=dict(os.environ, OMP_NUM_THREADS="2"))
+        except subprocess.TimeoutExpired:
+            return "hang", b""
+        out = p.stdout + p.stderr
+        if p.returncode < 0:
+            return "signal %d" % -p.returncode, out
+        if b"AddressSanitizer" in out or b"LeakSanitizer" in out or b"runtime error:" in out:
+            return "sanitizer", out
+        if p.returncode == 99:
+            return "status 99", out
+        return None, out
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--count", type=int, default=200)
+    ap.add_argument("--seed", type=int, default=1)
+    default_host = os.path.join(ROOT, "build-sanitize", "pilecap")
+    if not os.path.exists(default_host):
+        default_host = os.path.join(ROOT, "build", "pilecap")
+    ap.add_argument("--host", default=default_host)
+    ap.add_argument("--timeout", type=float, default=60.0)
+    ap.add_argument("--out", default=os.path.join(ROOT, "build-fuzz", "findings"))
+    a = ap.parse_args()
+    rnd = random.Random(a.seed)
+    pool = list(seeds())
+    findings = 0
+    for n in range(a.count):
+        name, text = rnd.choice(pool)
+        mutant = mutate(text, rnd)
+        what, out = run_one(a.host, mutant, a.timeout)
+        if what:
+            findings += 1
+            os.makedirs(a.out, exist_ok=True)
+            stem = os.path.join(a.out, "%05d" % n)
+            with open(stem + ".inp", "wb") as f:
+                f.write(mutant.encode("latin-1"))
+            with open(stem + ".txt", "wb") as f:
+                f.write(("%s (from %s)\n" % (what, name)).encode() + out)
+            print("finding %d: %s from %s -> %s.inp" % (n, what, name, stem), flush=True)
+    print("%d mutants, %d findings" % (a.count, findings))
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
