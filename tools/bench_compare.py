@@ -22,20 +22,21 @@ rows = [
     ("bench_pysoil", "BM_PysoilKept/1$", "PYSOIL later iterations, soft clay, per node", "per_node_ns"),
     ("bench_pysoil", "BM_PysoilKept/4$", "PYSOIL later iterations, sand, per node", "per_node_ns"),
     ("bench_pysoil", "BM_PysoilKept/12$", "PYSOIL later iterations, elastic, per node", "per_node_ns"),
-    ("bench_caseloop", "run_case/100/1$", "case loop, 100 piles, 1 thread", None),
+    ("bench_caseloop", "run_case/100/1$", "case loop, 100 piles, 1 thread (serial share)", "serial_share"),
     ("bench_caseloop", "run_case/100/0$", "case loop, 100 piles, automatic threads", None),
     ("bench_results_writer", "write_case/1/", "results writer, 1 thread (MB/s)", "MB_per_s"),
     ("bench_results_writer", "write_case/0/", "results writer, automatic threads (MB/s)", "MB_per_s"),
 ]
 
 
-def run(side, prog, filt):
+def run(side, prog, filt, real):
     exe = os.path.join(sides[side], "bench", prog)
     out = subprocess.run([exe, "--benchmark_filter=" + filt, "--benchmark_format=json",
                           "--benchmark_min_time=0.3"], capture_output=True, text=True, check=True).stdout
     b = [x for x in json.loads(out)["benchmarks"] if x.get("run_type", "iteration") == "iteration"][0]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
-    return b["real_time"] * scale, b
+    # One thread: the CPU time of the thread, steadier than the wall on a shared machine.
+    return b["real_time" if real else "cpu_time"] * scale, b
 
 
 def fmt_time(t):
@@ -45,6 +46,9 @@ def fmt_time(t):
     return "%.3g ns" % (t / 1e-9)
 
 
+print("Times: CPU time of the thread for one-thread rows, wall time for automatic threads; medians of %d "
+      "alternating runs." % rounds)
+print()
 print("| benchmark | base | new | base/new | %s |" % "counter base -> new")
 print("|---|---|---|---|---|")
 for prog, filt, label, counter in rows:
@@ -52,7 +56,7 @@ for prog, filt, label, counter in rows:
     last = {}
     for _ in range(rounds):
         for side in ("base", "new"):
-            t, b = run(side, prog, filt)
+            t, b = run(side, prog, filt, "automatic" in label)
             times[side].append(t)
             last[side] = b
     tb, tn = statistics.median(times["base"]), statistics.median(times["new"])
