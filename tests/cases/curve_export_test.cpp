@@ -298,5 +298,53 @@ TEST(CurveExport, DirectionRowsAreOrthonormal) {
     }
 }
 
+TEST(CurveExport, IdenticalPilesExportAlike) {
+  // Three identical plane rows (batter 0): their pile-data and p-y blocks differ only in
+  // the pile number of the block headers, whatever their position, and the run's pi is
+  // what it was.
+  pytest::PileSpec ps;
+  ps.piles = 3;
+  ps.n = 40;
+  ps.h = 12.0;
+  pytest::LayerSpec clay;
+  clay.code = 1;
+  clay.top = 0.0;
+  clay.bottom = 600.0;
+  clay.gamma = 0.0318;
+  clay.c = 4.0;
+  clay.e50 = 0.01;
+  auto m = pytest::make_model(ps, {clay});
+  m->runStatus.AnalysisType = 2;
+  m->input.soilLayers.Count = 1;
+  m->input.curveExport.Steps = 8;
+  m->runControl.PyContext = 1;
+  m->lateralSoil.curveExport.StoreFlag = 1;
+  const double pi = m->runConstants.Pi;
+  std::vector<std::string> blocks;
+  for (std::int32_t p = 1; p <= 3; ++p) {
+    ExportBlock b(true);
+    std::int32_t status = 0;
+    PILEPLOT(*m, p, b);
+    PYPLOT(*m, p, status, b);
+    EXPECT_EQ(status, 0);
+    std::string text = b.text();
+    // The block headers carry the pile number in their first ten columns.
+    const std::string number = "         " + std::to_string(p);
+    for (std::size_t at = text.find(number + "         8         0"); at != std::string::npos;
+         at = text.find(number + "         8         0", at + 1))
+      text.replace(at, 10, "         #");
+    for (std::size_t at = text.find(number + "         9         1"); at != std::string::npos;
+         at = text.find(number + "         9         1", at + 1))
+      text.replace(at, 10, "         #");
+    blocks.push_back(text);
+  }
+  EXPECT_NE(blocks[0].find("         #         8         0"), std::string::npos);
+  EXPECT_NE(blocks[0].find("         #         9         1"), std::string::npos);
+  EXPECT_NE(blocks[0].find("         1        33         1"), std::string::npos);  // soft-clay curves
+  EXPECT_EQ(blocks[1], blocks[0]);
+  EXPECT_EQ(blocks[2], blocks[0]);
+  EXPECT_EQ(m->runConstants.Pi, pi);
+}
+
 }  // namespace
 }  // namespace pilecap
