@@ -36,12 +36,6 @@ bool part_passes(double err, double inc, double tot, double mx, double limit, st
   return false;
 }
 
-bool all_finite(const double* v, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return false;
-  return true;
-}
-
 // PileState with 4 masked out and 5 read as 1.
 std::int32_t masked_state(std::int32_t s) {
   if (s == 4) return 0;

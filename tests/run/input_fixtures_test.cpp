@@ -24,10 +24,10 @@ TEST_F(InputFixtures, RunToStatusZero) {
   struct Row {
     const char* name;
     int sections;
-    int status;  // the plane run reads and echoes everything, then asks for an option not built yet (plane);
-                 // the spatial one stops at its generated torque-rotation curve (its sections have GJ 0)
+    int status;  // the plane run analyses its cases; the spatial one stops at its generated
+                 // torque-rotation curve (its sections have GJ 0)
   };
-  for (const Row& row : {Row{"plane", 11, 97}, Row{"spatial_all", 20, 37}}) {
+  for (const Row& row : {Row{"plane", 11, 0}, Row{"spatial_all", 20, 37}}) {
     SCOPED_TRACE(row.name);
     write_names();
     fs::copy_file(kFixtures / (std::string(row.name) + ".inp"), "t.inp", fs::copy_options::overwrite_existing);
