@@ -55,4 +55,10 @@ std::string slab_field_E(double value, int width, int digits) {
   return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
 }
 
+std::string slab_trace_vector(const char* text, const std::array<double, 6>& v) {
+  std::string s(text);
+  for (double x : v) s += slab_field_E(x, 13, 5);
+  return s;
+}
+
 }  // namespace pilecap

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <string>
 
 namespace pilecap {
 
 std::string slab_field_I(std::int64_t value, int width);
 std::string slab_field_E(double value, int width, int digits);
+
+// A trace line: the text, then the six values as E13.5.
+std::string slab_trace_vector(const char* text, const std::array<double, 6>& v);
 
 }  // namespace pilecap

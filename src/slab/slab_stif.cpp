@@ -22,12 +22,6 @@ struct PileSlot {
   std::vector<std::string> trace;
 };
 
-std::string trace_vector(const char* text, const Vec6& v) {
-  std::string s(text);
-  for (double x : v) s += slab_field_E(x, 13, 5);
-  return s;
-}
-
 std::string trace_row(const char* text, int row, const Mat6& A) {
   std::string s(text);
   s += slab_field_I(row, 5);
@@ -104,8 +98,8 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
         const Vec6 du = plate_point_value(model, head.element, head.xi, head.eta, context.last_increment, {}, work);
         matvec6(tc.head_increment, C, du);
       }
-      slot.trace.push_back(trace_vector("DDD  ", up));
-      slot.trace.push_back(trace_vector("DD2  ", dh));
+      slot.trace.push_back(slab_trace_vector("DDD  ", up));
+      slot.trace.push_back(slab_trace_vector("DD2  ", dh));
       const std::int32_t pile = static_cast<std::int32_t>(p + 1);
       Mat6 Kh{};
       const PileCallResult rt = piles->tangent(pile, dh, tc, Kh);
@@ -118,7 +112,7 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
       matvec6(slot.Fc, Ct, Fh);
       slot.result.status = rt.status != 0 ? rt.status : rf.status;
       slot.result.pile_state = std::max(rt.pile_state, rf.pile_state);
-      if (pile_outcome.ok() && (slot.result.status != 0 || slot.result.pile_state == 1)) {
+      if (pile_outcome.ok() && (slot.result.status != 0 || (slot.result.pile_state == 1 || slot.result.pile_state == 5))) {
         pile_outcome.kind = SlabOutcomeKind::pile;
         pile_outcome.pile = pile;
         pile_outcome.status = slot.result.status;
