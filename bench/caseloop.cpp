@@ -7,6 +7,7 @@
 
 #include "../tests/pile/pile_fixture.h"
 #include "capsol/capsolv.h"
+#include "cases/caseloop.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void run_case(benchmark::State& state) {
     std::array<double, 6> load{2e4 * N, 1e3 * N, 0, 0, 0, 1e4 * N};
     std::int32_t status = 0;
     const CapSolution sol = CAPSOLV(m, c, CaseLabel{1, 1}, status, load);
+    report_case_piles(m, sol, status);
     if (status != 0) state.SkipWithError("the case did not run");
     evals += 14LL * N * sol.evaluations + N;
   }

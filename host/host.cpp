@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,34 @@ std::string status_message(int status) {
     msg += t;
   }
   return msg;
+}
+
+// The detail lines the end report wrote under the status lines of `status` in the
+// runtime log (file, line and item of an input error, the file a run file failed on),
+// trimmed of their leading blanks; none when the log cannot be read or holds none.
+std::vector<std::string> end_report_detail(const std::string& log, int status) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(read_all(log));
+    std::string l;
+    while (std::getline(in, l)) lines.push_back(l);
+  }
+  std::vector<std::string> head;
+  for (const auto& l : status_lines(status)) head.push_back(" " + l);  // the writer's leading blank
+  std::vector<std::string> detail;
+  if (head.empty()) return detail;
+  // The end report's block is the last one: status lines, detail lines, then the run's time.
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] != head[0] || i + head.size() > lines.size()) continue;
+    if (!std::equal(head.begin(), head.end(), lines.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+    for (std::size_t k = i + head.size(); k < lines.size(); ++k) {
+      if (lines[k].rfind("     Execution Time    :", 0) == 0) break;
+      const std::string t = trim(lines[k]);
+      if (!t.empty()) detail.push_back(t);
+    }
+    break;
+  }
+  return detail;
 }
 
 bool write_names(const std::string& path, const std::vector<std::string>& records) {
@@ -135,10 +164,18 @@ int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, s
 
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
               std::ostream& err, const volatile std::sig_atomic_t& interrupted) {
+  constexpr const char* usage =
+      "usage: pilecap run FILE|DIR\n"
+      "  FILE  an input data file: Names.dat is written beside it, every output named after it\n"
+      "  DIR   a directory holding a Names.dat, used as it is\n"
+      "pilecap --help, pilecap -h: this text\n";
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << usage;
+    out.flush();
+    return 0;
+  }
   if (args.size() != 2 || args[0] != "run") {
-    err << "usage: pilecap run FILE|DIR\n"
-           "  FILE  an input data file: Names.dat is written beside it, every output named after it\n"
-           "  DIR   a directory holding a Names.dat, used as it is\n";
+    err << usage;
     return kUsageError;
   }
   const fs::path target(args[1]);
@@ -197,6 +234,11 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
     std::ofstream stop(files.stop, std::ios::binary | std::ios::trunc);
   }
   const int status = wait_for_engine(engine, files, out, interrupted);
+  if (status != 0 && !files.log.empty()) {
+    const auto detail = end_report_detail(files.log, status);
+    for (const auto& l : detail) err << "pilecap: " << l << "\n";
+    err.flush();
+  }
   out << "pilecap: status " << status << ": " << status_message(status);
   if (status != 0 && !files.log.empty()) out << " (see " << files.log << ")";
   out << "\n";

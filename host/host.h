@@ -34,7 +34,9 @@ RunFiles run_files_from(const std::vector<std::string>& records);
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
                     const volatile std::sig_atomic_t& interrupted, int poll_ms = 50);
 
-// The whole command: `pilecap run PATH`. Messages go to `out` and `err`.
+// The whole command: `pilecap run PATH`, or `pilecap --help` (usage on `out`, 0). Usage
+// errors go to `err` with 64. After a run that ends with a status other than 0, the end
+// report's detail lines (from the runtime log) go to `err` before the status line on `out`.
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
               std::ostream& err, const volatile std::sig_atomic_t& interrupted);
 

@@ -5,8 +5,8 @@
 #include "capsol/threads.h"
 #include "common/matvec6.h"
 #include "common/model.h"
+#include "common/run_files.h"
 #include "pile/pilehead.h"
-#include "run/run_files.h"
 
 namespace pilecap {
 
@@ -42,25 +42,6 @@ RunFileAccess& CapContext::file_access() {
   return files != nullptr ? *files : run;
 }
 
-void merge_pile_loop(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status) {
-  std::int32_t& state = m.runStatus.PileState;
-  for (PileOutcome& o : outcomes) {
-    if (status == 0 && o.status != 0) status = o.status;
-    const bool failure = o.PileState == 1 || o.PileState == 5;
-    const bool failed = state == 1 || state == 5;
-    if (failure && !failed) {
-      state = o.PileState;
-    } else if (o.PileState == 4 && state == 0) {
-      state = 4;
-    }
-    m.runStatus.BearingCount += o.BearingCount;
-    m.runStatus.PulloutCount += o.PulloutCount;
-    m.runStatus.TorsionCount += o.TorsionCount;
-    o.messages.flush_to(m.channels);
-    o.reset();
-  }
-}
-
 void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) {
   const std::int32_t N = m.pileTables.PileCount;
   const std::int32_t n = apply_thread_rule(m, N, false);
@@ -88,7 +69,7 @@ void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& sta
       for (int i = 0; i < 6; ++i) F[i] += s[static_cast<std::size_t>(i)];
     }
   }
-  merge_pile_loop(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
 }
 
 void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* dn, std::int32_t it,
@@ -123,7 +104,7 @@ void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* d
     const Matrix6& s = c.tangentSlots[static_cast<std::size_t>(p - 1)];
     for (std::size_t i = 0; i < 36; ++i) K[i] += s[i];
   }
-  merge_pile_loop(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
 }
 
 }  // namespace pilecap

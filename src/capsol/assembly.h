@@ -21,10 +21,4 @@ void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& sta
 void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* dn, std::int32_t it,
            std::int32_t f, std::int32_t& status);
 
-// Merges the outcomes of one loop, in pile order: the first non-zero status (never
-// over one already set); PileState as a failure (1 or 5, the first) over 4 over 0,
-// never lowering a failure already set; the counts add up; the message lines go to
-// their channels pile by pile. The outcomes are cleared.
-void merge_pile_loop(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status);
-
 }  // namespace pilecap

@@ -9,9 +9,9 @@
 #include "capsol/matinv.h"
 #include "common/matvec6.h"
 #include "common/model.h"
+#include "common/run_files.h"
 #include "common/status_messages.h"
 #include "io/format.h"
-#include "run/run_files.h"
 #include "soil/group_reduction.h"
 
 namespace pilecap {

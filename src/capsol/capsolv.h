@@ -20,7 +20,7 @@ struct CapSolution {
   double converged = 0.0;         // last converged load fraction R
   std::int32_t iterations = 0;    // iteration number of the last iteration
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
-  bool reported = false;          // the cap tables and the printing pass were written
+  bool reported = false;          // the cap tables were written and the printing pass stored its results
 };
 
 // Where the progress texts come from: the current case and the number of cases.

@@ -5,10 +5,10 @@
 #include "capsol/assembly.h"
 #include "common/field_writers.h"
 #include "common/model.h"
+#include "common/run_files.h"
 #include "common/status_messages.h"
 #include "common/units.h"
 #include "io/format.h"
-#include "run/run_files.h"
 
 namespace pilecap {
 
@@ -282,9 +282,6 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.CurrentPrintOption = m.solutionControl.PrintOption;
   ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
-  ENVEWR(m, 0, 0, status);
-  ec.FirstCaseFlag += 1;
-  rs.SolutionPass = 0;
   sol.reported = true;
 }
 

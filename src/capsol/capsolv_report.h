@@ -1,12 +1,11 @@
 // The last stage of a spatial cap solution: warnings, status line, cap tables, cap
-// envelopes and the printing pass of a solved case.
+// envelopes and the printing pass of a solved case (the case loop writes its pile tables).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "capsol/capsolv.h"
-#include "cases/envewr.h"
 
 namespace pilecap {
 

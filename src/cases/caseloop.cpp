@@ -8,13 +8,13 @@
 #include <string>
 
 #include "capsol/capsolv.h"
-#include "capsol/capsolv_report.h"
+#include "cases/envewr.h"
+#include "common/lceqld.h"
 #include "common/load_type_names.h"
+#include "common/phase_times.h"
+#include "common/run_files.h"
 #include "common/status_messages.h"
 #include "io/format.h"
-#include "run/endrep.h"
-#include "run/lceqld.h"
-#include "run/run_files.h"
 #include "soil/pyreport.h"
 
 namespace pilecap {
@@ -98,6 +98,13 @@ void ENVCLR(Model& m) {
       }
     }
   }
+}
+
+void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
+  if (!sol.reported) return;
+  ENVEWR(m, 0, 0, status);
+  m.input.envelopeControl.FirstCaseFlag += 1;
+  m.runStatus.SolutionPass = 0;
 }
 
 void check_case_options(Model& m, std::int32_t& status) {
@@ -244,7 +251,8 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     }
     status = 0;
     const CaseLabel label{c, nc};
-    CAPSOLV(m, context, label, status, work);
+    const CapSolution sol = CAPSOLV(m, context, label, status, work);
+    report_case_piles(m, sol, status);
     m.channels[23].close();
     if (status != 0) {
       m.channels[24].close();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "capsol/cap_context.h"
+#include "capsol/capsolv.h"
 #include "common/model.h"
 
 namespace pilecap {
@@ -17,6 +18,10 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
 // named) and load-step controls that cannot work (96, the case and the field named).
 // Skipped cases and combinations are not checked.
 void check_case_options(Model& m, std::int32_t& status);
+
+// Writes the pile tables of a case whose solution `sol` was reported, from the results
+// its printing pass stored, and ends that pass. A failed write leaves 95 in `status`.
+void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status);
 
 // Sets the cap values, the head arrays and the node rows of both envelopes to 0 for
 // every pile.

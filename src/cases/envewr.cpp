@@ -10,9 +10,9 @@
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/field_writers.h"
+#include "common/run_files.h"
 #include "common/status_messages.h"
 #include "common/units.h"
-#include "run/run_files.h"
 
 namespace pilecap {
 

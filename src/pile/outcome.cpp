@@ -7,7 +7,7 @@ namespace pilecap {
 void merge_outcomes(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status) {
   for (PileOutcome& o : outcomes) {
     if (status == 0 && o.status != 0) status = o.status;
-    if (m.runStatus.PileState == 0 && o.PileState != 0) m.runStatus.PileState = o.PileState;
+    m.runStatus.PileState = merge_pile_state(m.runStatus.PileState, o.PileState);
     m.runStatus.BearingCount += o.BearingCount;
     m.runStatus.PulloutCount += o.PulloutCount;
     m.runStatus.TorsionCount += o.TorsionCount;

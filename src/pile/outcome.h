@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/pile_state.h"
 #include "soil/warning_sink.h"
 
 namespace pilecap {
@@ -16,7 +17,7 @@ struct Model;
 
 struct PileOutcome {
   std::int32_t status = 0;     // 0 fine; the first failure code stays
-  std::int32_t PileState = 0;  // 1 no closure, 4 axial solution, 5 user p-y curves short; first stays
+  std::int32_t PileState = 0;  // 1 no closure, 4 axial solution, 5 user p-y curves short; merge_pile_state
   std::int32_t BearingCount = 0;
   std::int32_t PulloutCount = 0;
   std::int32_t TorsionCount = 0;
@@ -36,16 +37,17 @@ struct PileOutcome {
   void fail(std::int32_t code) {
     if (status == 0) status = code;
   }
-  void set_state(std::int32_t state) {
-    if (PileState == 0) PileState = state;
-  }
+  // Raises the pile state by the rule of merge_pile_state: a later failure replaces an
+  // earlier 4, never an earlier failure.
+  void set_state(std::int32_t state) { PileState = merge_pile_state(PileState, state); }
 };
 
 // Merges the outcomes of a loop over piles (outcomes[i] for the i-th pile of the loop,
 // in pile order) into the caller's status word and the run's records: the first
-// non-zero status and pile state in pile order win and never replace a value already
-// set; the counts add up; the message lines go to their channels pile by pile. The
-// outcomes are cleared.
+// non-zero status in pile order wins and never replaces one already set; the pile
+// states meet RunStatus.PileState by merge_pile_state in pile order; the counts add
+// up; the message lines go to their channels pile by pile. The outcomes are cleared.
+// Every pile loop (the single-pile loops, FVEC, STIFF) merges through this.
 void merge_outcomes(Model& m, std::span<PileOutcome> outcomes, std::int32_t& status);
 
 }  // namespace pilecap

@@ -6,10 +6,12 @@
 #include <memory>
 #include <new>
 
+#include "run/runmain.h"
+
 #include "cases/caseloop.h"
 #include "common/status_messages.h"
+#include "input/stages.h"
 #include "pilecap/pilecap.h"
-#include "run/stages.h"
 
 namespace pilecap {
 

@@ -11,7 +11,7 @@ namespace pilecap {
 
 struct PileCallResult {
   std::int32_t status = 0;      // the pile analysis's status word; not 0 = failed
-  std::int32_t pile_state = 0;  // 1 = the lateral analysis did not close
+  std::int32_t pile_state = 0;  // 0 fine, 4 axial solution, a failure otherwise (1 no closure)
 };
 
 struct PileTangentContext {

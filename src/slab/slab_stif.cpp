@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/pile_state.h"
 #include "slab/element.h"
 #include "slab/element_items.h"
 #include "slab/slab_lines.h"
@@ -111,8 +112,8 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
       const PileCallResult rf = piles->force(pile, dh, Fh);
       matvec6(slot.Fc, Ct, Fh);
       slot.result.status = rt.status != 0 ? rt.status : rf.status;
-      slot.result.pile_state = std::max(rt.pile_state, rf.pile_state);
-      if (pile_outcome.ok() && (slot.result.status != 0 || (slot.result.pile_state == 1 || slot.result.pile_state == 5))) {
+      slot.result.pile_state = merge_pile_state(rt.pile_state, rf.pile_state);
+      if (pile_outcome.ok() && (slot.result.status != 0 || pile_state_failed(slot.result.pile_state))) {
         pile_outcome.kind = SlabOutcomeKind::pile;
         pile_outcome.pile = pile;
         pile_outcome.status = slot.result.status;

@@ -4,6 +4,8 @@
 // load steps, the halving and the outcome texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,7 @@
 #include "capsol/capsolv.h"
 #include "common/matvec6.h"
 #include "common/model.h"
-#include "run/run_files.h"
+#include "common/run_files.h"
 #include "support/input_run.h"
 
 namespace pilecap {
@@ -358,8 +360,9 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
   }
 }
 
-// A retried first step starts from zero: the accepted step is the same, bit for bit
-// and in iterations, as when the load is applied at that fraction from the start.
+// A retried first step starts from zero: once the first attempt at the whole load has
+// failed, the solution goes on, bit for bit, as when the load is applied at half from
+// the start: the same log lines, the same iteration trace, the same displacement.
 TEST(CapSolvScenarios, RetriedFirstStepKeepsNothingOfTheFailedAttempt) {
   auto setup = [](Group& g, double step) {
     g.piles.axial = [](double d, double& f, double& k) {
@@ -373,28 +376,78 @@ TEST(CapSolvScenarios, RetriedFirstStepKeepsNothingOfTheFailedAttempt) {
     sc.MaxIterations = 8;
     sc.Tolerance = 1e-2;
   };
-  auto first_accepted = [](const std::string& log, int& iterations) {
-    // The last ITERATION line before the first "STEP     2" line.
-    std::istringstream in(log);
-    std::string l;
-    iterations = 0;
-    while (std::getline(in, l)) {
-      if (l.rfind("     STEP     2", 0) == 0) break;
-      if (l.rfind("     ITERATION ", 0) == 0) iterations = std::stoi(l.substr(15));
-    }
+  // The log from the last start of step 1 on.
+  auto from_last_first_step = [](const std::string& log) {
+    const auto at = log.rfind("     STEP     1,");
+    return at == std::string::npos ? std::string() : log.substr(at);
   };
   const Vec6 load{4e5, 0, 0, 0, 0, 0};
   Group retried, direct;
   setup(retried, 1.0);
   setup(direct, 0.5);
   std::int32_t status = 0;
-  retried.solve(load, status);
-  direct.solve(load, status);
-  int itRetried = 0, itDirect = 0;
-  first_accepted(retried.file("t.log"), itRetried);
-  first_accepted(direct.file("t.log"), itDirect);
-  EXPECT_EQ(itRetried, 4);
-  EXPECT_EQ(itDirect, 4);
+  const CapSolution a = retried.solve(load, status);
+  ASSERT_EQ(status, 0);
+  const CapSolution b = direct.solve(load, status);
+  ASSERT_EQ(status, 0);
+
+  const std::string logRetried = retried.file("t.log"), logDirect = direct.file("t.log");
+  ASSERT_NE(logRetried.find("     STEP     1, TCUR     1.0000, DTCUR     1.0000"), std::string::npos)
+      << "the whole load must be tried first";
+  const std::string tail = from_last_first_step(logDirect);
+  ASSERT_EQ(tail.rfind("     STEP     1, TCUR     0.5000, DTCUR     0.5000", 0), 0u);
+  EXPECT_EQ(from_last_first_step(logRetried), tail);
+  const std::string traceRetried = retried.file("t.itr"), traceDirect = direct.file("t.itr");
+  ASSERT_FALSE(traceDirect.empty());
+  ASSERT_GT(traceRetried.size(), traceDirect.size());
+  EXPECT_EQ(traceRetried.substr(traceRetried.size() - traceDirect.size()), traceDirect);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(a.D[static_cast<std::size_t>(i)], b.D[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(a.converged, b.converged);
+}
+
+// Both assembly loops leave the pile state of the first failing pile in pile order,
+// never a 4 of a pile before it nor a failure of a later pile.
+TEST(CapAssembly, PileStatesMergeByRankInPileOrder) {
+  class StateByPile final : public PileEvaluator {
+   public:
+    std::array<std::int32_t, 4> states{};
+    void head(Model&, std::int32_t p, double* F, const double*, PileWorkspace&, PileOutcome& out) noexcept override {
+      for (int i = 0; i < 6; ++i) F[i] = 0.0;
+      out.set_state(states[static_cast<std::size_t>(p - 1)]);
+    }
+    void tangent(Model&, std::int32_t p, Matrix6& K, const double*, const double*, std::int32_t, std::int32_t,
+                 PileWorkspace&, PileOutcome& out) noexcept override {
+      K.fill(0.0);
+      out.set_state(states[static_cast<std::size_t>(p - 1)]);
+    }
+  };
+  std::array<std::int32_t, 4> order{0, 1, 4, 5};  // sorted: next_permutation visits all 24 orders
+  do {
+    Group g;
+    StateByPile piles;
+    piles.states = order;
+    g.c.piles = &piles;
+    std::int32_t expect = 0;
+    for (std::int32_t s : order) {
+      if (s == 1 || s == 5) {
+        expect = s;
+        break;
+      }
+    }
+    const std::string trace = std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]) +
+                              std::to_string(order[3]);
+    const double D[6] = {};
+    double F[6];
+    std::int32_t status = 0;
+    g.m->runStatus.PileState = 0;
+    FVEC(*g.m, g.c, F, D, status);
+    EXPECT_EQ(g.m->runStatus.PileState, expect) << "FVEC " << trace;
+    Matrix6 K;
+    const double dn[6] = {1e-3, 1e-3, 1e-3, 1e-5, 1e-5, 1e-5};
+    g.m->runStatus.PileState = 0;
+    STIFF(*g.m, g.c, K, D, dn, 1, 0, status);
+    EXPECT_EQ(g.m->runStatus.PileState, expect) << "STIFF " << trace;
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST(CapSolvScenarios, SingularTangentAndReductionDirection) {

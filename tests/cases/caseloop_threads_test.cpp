@@ -11,8 +11,9 @@
 #include <regex>
 
 #include "cases/caseloop.h"
+#include "input/stages.h"
 #include "run/run_dir.h"
-#include "run/stages.h"
+#include "run/runmain.h"
 #include "support/input_builder.h"
 
 namespace pilecap::testing {

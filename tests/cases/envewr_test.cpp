@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,7 +16,7 @@
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/unit_labels.h"
-#include "run/stages.h"
+#include "run/runmain.h"
 #include "support/input_run.h"
 
 namespace pilecap {
@@ -33,6 +34,34 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::stringstream s(text);
   std::string line;
   while (std::getline(s, line)) out.push_back(line);
+  return out;
+}
+
+// The fields of one block of the hand-checked heading table: name -> the texts between
+// its bars ("pile": the three label lines and the rule; "q01".."q25": three lines;
+// "depth": three lines and the rule).
+std::map<std::string, std::vector<std::string>> golden_heads(const std::string& block) {
+  std::ifstream in(PILECAP_SOURCE_DIR "/tests/common/unit_heads_golden.txt");
+  std::map<std::string, std::vector<std::string>> out;
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("== ", 0) == 0) {
+      inside = line == "== " + block;
+      continue;
+    }
+    if (!inside || line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::size_t at = line.find('|');
+    const std::string name = line.substr(0, at);
+    while (at != std::string::npos) {
+      const std::size_t next = line.find('|', at + 1);
+      if (next == std::string::npos) break;
+      fields.push_back(line.substr(at + 1, next - at - 1));
+      at = next;
+    }
+    out[name] = fields;
+  }
   return out;
 }
 
@@ -462,15 +491,23 @@ TEST(PileSummary, FullWidthRowsReachTheSummaryFileWhole) {
   TOPTAB(*w.m, 3, 1, piles, all);
 
   // Written from the layouts: the pile column (blanks 3 and a 6-character label in 8
-  // columns), then each quantity in 12 columns, line end.
-  const ColumnHeads& h = w.m->columnHeads;
+  // columns; the label's first line, then blanks, then its rule), then each quantity in
+  // 12 columns, its three heading lines and the depth rule, line end. The headings are
+  // those of the hand-checked table of the US spatial run.
+  const auto heads = golden_heads("US spatial");
+  ASSERT_EQ(heads.size(), 28u) << "heading table not found";
   std::vector<std::string> expect(1, " ");
   for (int r = 1; r <= 4; ++r) {
     std::string l = "   ";
-    l += " " + std::string(r == 4 ? std::string_view(h.PileRule) : std::string_view(h.Pile[r == 1 ? 0 : 1])) + " ";
-    for (int q = 1; q <= 25; ++q) l += " " + std::string(r == 4 ? std::string_view(h.DepthRule) : h.quantity(q, r)) + " ";
+    const std::vector<std::string>& pile = heads.at("pile");
+    l += " " + (r == 4 ? pile[3] : pile[r == 1 ? 0 : 1]) + " ";
+    for (int q = 1; q <= 25; ++q) {
+      const std::string key = q < 10 ? "q0" + std::to_string(q) : "q" + std::to_string(q);
+      l += " " + (r == 4 ? heads.at("depth")[3] : heads.at(key)[static_cast<std::size_t>(r - 1)]) + " ";
+    }
     expect.push_back(l + " ");
   }
+
   std::string mins = "      Min.", pileRow = "   Pile N.  ";
   for (int q = 1; q <= 25; ++q) {
     const std::string v = q < 10 ? "-" + std::to_string(q) + ".0000" : "-" + std::to_string(q) + ".000";

@@ -1,8 +1,17 @@
-// The command-line host: naming, refusals, the wait loop and stop forwarding.
+// The command-line host: naming, refusals, the wait loop and stop forwarding; the
+// pilecap program itself for what reaches the terminal, its exit codes and Ctrl-C.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -113,6 +122,122 @@ TEST_F(Host, InterruptWritesTheStopRequest) {
   std::ostringstream out;
   EXPECT_EQ(host::wait_for_engine(engine, files, out, interrupted, 5), 4);
   presser.join();
+}
+
+// Starts the pilecap program with `args`, its standard output and error going to the
+// files `out` and `err` (one file when they are the same name). Returns its process id.
+pid_t spawn_host(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+  std::vector<std::string> argv_s{PILECAP_HOST_PATH};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (err == out) {
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+// Waits up to `seconds` for the process; its exit code, or -1 when it did not exit by
+// itself (it is then killed).
+int wait_exit(pid_t pid, int seconds = 60) {
+  int st = 0;
+  for (int i = 0; i < seconds * 100; ++i) {
+    const pid_t r = waitpid(pid, &st, WNOHANG);
+    if (r == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &st, 0);
+  return -1;
+}
+
+int run_host(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+  const pid_t pid = spawn_host(args, out, err);
+  return pid > 0 ? wait_exit(pid) : -1;
+}
+
+TEST_F(Host, ProgramShowsTheInputErrorOnStandardError) {
+  spit("bad.inp", "A\nB\n");  // the title lines and nothing else
+  ASSERT_EQ(run_host({"run", "bad.inp"}, "out.txt", "err.txt"), 92);
+  const std::string detail = "pilecap: FILE bad.inp, LINE 3: SECTION 1 TITLE LINE EXPECTED, END OF FILE FOUND\n";
+  EXPECT_EQ(slurp("err.txt"), detail);
+  const std::string out = slurp("out.txt");
+  EXPECT_NE(out.find("pilecap: status 92: * ERROR IN ANALYSIS *"), std::string::npos) << out;
+  EXPECT_EQ(out.find("LINE 3"), std::string::npos) << out;
+
+  // On one terminal the detail comes before the status line.
+  ASSERT_EQ(run_host({"run", "bad.inp"}, "both.txt", "both.txt"), 92);
+  const std::string both = slurp("both.txt");
+  const auto at = both.find(detail);
+  ASSERT_NE(at, std::string::npos) << both;
+  EXPECT_LT(at, both.find("pilecap: status 92")) << both;
+
+}
+
+TEST_F(Host, ProgramHelpAndUsageErrors) {
+  struct Row {
+    std::vector<std::string> args;
+    int code;
+    bool usageOnOut;
+  };
+  const Row rows[] = {
+      {{"--help"}, 0, true}, {{"-h"}, 0, true},           {{}, 64, false},
+      {{"help"}, 64, false}, {{"--help", "x"}, 64, false}, {{"run"}, 64, false},
+  };
+  for (const Row& r : rows) {
+    std::string label;
+    for (const auto& a : r.args) label += a + " ";
+    EXPECT_EQ(run_host(r.args, "out.txt", "err.txt"), r.code) << label;
+    const std::string out = slurp("out.txt"), err = slurp("err.txt");
+    const std::string& usage = r.usageOnOut ? out : err;
+    EXPECT_EQ(usage.rfind("usage: pilecap run FILE|DIR\n", 0), 0u) << label;
+    EXPECT_TRUE((r.usageOnOut ? err : out).empty()) << label;
+  }
+}
+
+// The first Ctrl-C asks the engine to stop through the stop file; a second one ends the
+// program at once, even while the engine is still busy (here it waits on an input file
+// that is a named pipe nobody writes to).
+TEST_F(Host, ProgramEndsAtOnceOnTheSecondInterrupt) {
+  fs::create_directory("job");
+  ASSERT_EQ(mkfifo("job/t.inp", 0600), 0);
+  auto names = host::names_records("t.inp");
+  std::string text;
+  for (const auto& r : names) text += r + "\n";
+  spit("job/Names.dat", text);
+  spit("job/t.stop", "0\n");
+  const pid_t pid = spawn_host({"run", "job"}, "out.txt", "err.txt");
+  ASSERT_GT(pid, 0);
+  struct Reaper {  // a program left blocked by a failed check is ended
+    pid_t pid;
+    bool done = false;
+    ~Reaper() {
+      if (!done) wait_exit(pid, 0);
+    }
+  } reaper{pid};
+  auto wait_for = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  // The host empties the stop file just before it starts the engine: its handler is in place.
+  ASSERT_TRUE(wait_for([] { return slurp("job/t.stop").empty(); }));
+  kill(pid, SIGINT);
+  const bool forwarded = wait_for([] { return slurp("job/t.stop") == "1\n"; });
+  EXPECT_TRUE(forwarded);
+  int st = 0;
+  EXPECT_EQ(waitpid(pid, &st, WNOHANG), 0) << "the first Ctrl-C must not end the program";
+  kill(pid, SIGINT);
+  reaper.done = true;
+  EXPECT_EQ(wait_exit(pid, 10), 130);
 }
 
 }  // namespace

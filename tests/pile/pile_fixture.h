@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "common/model.h"
+#include "common/unit_labels.h"
 #include "pile/outcome.h"
 #include "pile/pnodes.h"
 #include "pile/workspace.h"
@@ -136,6 +137,26 @@ inline void prepare_frame(Model& m) {
   const int slots = m.pileTables.PileCount + 1;
   m.lateralSoil.size(slots);
   m.input.groupReductionFactors.reset(slots);
+}
+
+// One pile of n = 50 on Matlock's soft clay (c = 600 psf, gamma = 50 pcf, e50 = 0.01,
+// static loading), resolved to 1e-10: nonlinear springs from one resultant deflection.
+inline void soft_clay_piles(Model& m, int piles = 1) {
+  PileSpec s;
+  s.n = 50;
+  s.piles = piles;
+  build_piles(m, s);
+  prepare_frame(m);
+  SETUNITS(m);
+  m.runControl.LoadingOption = 1;
+  m.solutionControl.PileTolerance = 1e-10;
+  SoilTables& t = m.soilTables;
+  t.layers.LayerCriterion[0] = 1;
+  for (std::int32_t k = 1; k <= 2; ++k) {
+    at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
+    at(t.profiles.Strength, k) = 600.0 / 144.0;
+    at(t.profiles.Strain, k) = 0.01;
+  }
 }
 
 }  // namespace pilecap::testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "pile/springs.h"
@@ -99,6 +100,52 @@ TEST(Pilektan, ElasticPileDisplaced) {
   for (const Term& t : terms) EXPECT_LT(rel(K[m6(t.i, t.j)], t.v), 1e-4) << "K" << t.i << t.j;
   // The axial force does not see lateral moves (cos 90 degrees leaves rounding only).
   for (int j = 2; j <= 6; ++j) EXPECT_NEAR(K[m6(1, j)], 0.0, 1e-6) << j;
+}
+
+// A pile on soft clay, displaced into the nonlinear range in every component: the
+// tangent against central differences of PILEHEAD taken here with steps of our own
+// (1e-4 in, 1e-6 rad), each entry within 1e-3 of the scale of its row and column.
+TEST(Pilektan, SoftClayPileAgainstCentralDifferencesOfPilehead) {
+  Model m;
+  testing::soft_clay_piles(m);
+  PileWorkspace ws;
+  PileOutcome out;
+  const double u[6] = {0.05, 0.6, -0.4, 0.002, 0.003, -0.004};
+  double secant[6];
+  PILEHEAD(m, 1, secant, u, ws, out);
+  ASSERT_EQ(out.status, 0);
+  ASSERT_GT(out.LateralIterations, 3) << "the springs must soften";
+  Matrix6 fd{};
+  for (int j = 0; j < 6; ++j) {
+    const double h = j < 3 ? 1e-4 : 1e-6;
+    double v[6], Fp[6], Fm[6];
+    std::copy(u, u + 6, v);
+    v[j] = u[j] + h;
+    PILEHEAD(m, 1, Fp, v, ws, out);
+    v[j] = u[j] - h;
+    PILEHEAD(m, 1, Fm, v, ws, out);
+    for (int i = 0; i < 6; ++i) fd[m6(i + 1, j + 1)] = (Fp[i] - Fm[i]) / (2 * h);
+  }
+  // The base steps (f = 1) and those of later iterations; the steps of the first two
+  // iterations (1e-11 in) lie below what a lateral solution resolved to 1e-10 can tell.
+  for (const auto& [f, it] : {std::pair{1, 1}, std::pair{0, 3}}) {
+    SCOPED_TRACE(::testing::Message() << "f " << f << ", iteration " << it);
+    Matrix6 K{};
+    const double dn[6] = {0.01, 0.01, 0.01, 1e-4, 1e-4, 1e-4};
+    PILEKTAN(m, 1, K, u, dn, it, f, ws, out);
+    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.PileState, 0);
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        const double scale = std::sqrt(std::fabs(fd[m6(i, i)] * fd[m6(j, j)]));
+        EXPECT_NEAR(K[m6(i, j)], fd[m6(i, j)], 1e-3 * scale) << "K" << i << j;
+      }
+  }
+  // Softened: the lateral diagonal lies well below that of the elastic start.
+  Matrix6 K0{};
+  const double zero[6] = {}, dn[6] = {};
+  PILEKTAN(m, 1, K0, zero, dn, 1, 1, ws, out);
+  EXPECT_LT(std::fabs(fd[m6(2, 2)]), 0.8 * std::fabs(K0[m6(2, 2)]));
 }
 
 struct StepCase {

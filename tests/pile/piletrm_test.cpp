@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "pile/piletrm.h"
 
@@ -96,14 +97,31 @@ TEST(Piletrm, RotationMatchesIndependentAxes) {
         for (int k = 1; k <= 6; ++k) s += Rt[m6(i, k)] * R[m6(k, j)];
         EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-15);
       }
-    // The trigonometric slots of the pile, THETA's pair swapped.
+    // The trigonometric slots of the pile, against the cosines and sines of the angles
+    // in degrees written out (rounded to 17 digits).
+    const std::map<double, std::pair<double, double>> cosSin = {
+        {0, {1.0, 0.0}},
+        {10, {0.98480775301220806, 0.17364817766693035}},
+        {20, {0.93969262078590838, 0.34202014332566873}},
+        {30, {0.86602540378443865, 0.5}},
+        {45, {0.70710678118654752, 0.70710678118654752}},
+        {60, {0.5, 0.86602540378443865}},
+        {75, {0.25881904510252076, 0.96592582628906829}},
+        {90, {0.0, 1.0}},
+        {170, {-0.98480775301220806, 0.17364817766693035}},
+        {-60, {0.5, -0.86602540378443865}},
+        {-135, {-0.70710678118654752, -0.70710678118654752}},
+    };
     const std::size_t i = pile_slot(2);
-    EXPECT_EQ(t.angleTrig.CosAlpha[i], std::cos(rad(r.alpha)));
-    EXPECT_EQ(t.angleTrig.SinAlpha[i], std::sin(rad(r.alpha)));
-    EXPECT_EQ(t.angleTrig.CosBeta[i], std::cos(rad(r.beta)));
-    EXPECT_EQ(t.angleTrig.SinBeta[i], std::sin(rad(r.beta)));
-    EXPECT_EQ(t.angleTrig.SinTheta[i], std::sin(rad(r.theta)));
-    EXPECT_EQ(t.angleTrig.CosTheta[i], std::cos(rad(r.theta)));
+    const auto& a = cosSin.at(r.alpha);
+    const auto& b = cosSin.at(r.beta);
+    const auto& th = cosSin.at(r.theta);
+    EXPECT_NEAR(t.angleTrig.CosAlpha[i], a.first, 1e-15);
+    EXPECT_NEAR(t.angleTrig.SinAlpha[i], a.second, 1e-15);
+    EXPECT_NEAR(t.angleTrig.CosBeta[i], b.first, 1e-15);
+    EXPECT_NEAR(t.angleTrig.SinBeta[i], b.second, 1e-15);
+    EXPECT_NEAR(t.angleTrig.SinTheta[i], th.second, 1e-15);
+    EXPECT_NEAR(t.angleTrig.CosTheta[i], th.first, 1e-15);
     EXPECT_EQ(t.angleTrig.CosAlpha[pile_slot(1)], 0.0);  // other piles untouched
   }
 }

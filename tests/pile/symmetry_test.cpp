@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/unit_labels.h"
 #include "pile/pilehead.h"
 #include "pile/piletrm.h"
 #include "pile_fixture.h"
@@ -14,27 +13,9 @@
 namespace pilecap {
 namespace {
 
-void soft_clay(Model& m, int piles = 1) {
-  testing::PileSpec s;
-  s.n = 50;
-  s.piles = piles;
-  testing::build_piles(m, s);
-  testing::prepare_frame(m);
-  SETUNITS(m);
-  m.runControl.LoadingOption = 1;
-  m.solutionControl.PileTolerance = 1e-10;
-  SoilTables& t = m.soilTables;
-  t.layers.LayerCriterion[0] = 1;
-  for (std::int32_t k = 1; k <= 2; ++k) {
-    at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
-    at(t.profiles.Strength, k) = 600.0 / 144.0;
-    at(t.profiles.Strain, k) = 0.01;
-  }
-}
-
 TEST(RoundPileOnSoftClay, ForceAlongTheDisplacement) {
   Model m;
-  soft_clay(m);
+  testing::soft_clay_piles(m);
   PileWorkspace ws;
   double mag0 = 0.0;
   for (int deg = 0; deg < 360; deg += 15) {
@@ -77,7 +58,7 @@ constexpr double kMoves[][6] = {
 // two planes; the head forces in cap axes stay.
 TEST(RoundPileOnSoftClay, ThetaZeroAndNinetyGiveTheSameForces) {
   Model m;
-  soft_clay(m);
+  testing::soft_clay_piles(m);
   PileWorkspace ws;
   for (const auto& u : kMoves) {
     double F[2][6];
@@ -100,7 +81,7 @@ TEST(RoundPileOnSoftClay, ThetaZeroAndNinetyGiveTheSameForces) {
 // vertical pile for the displacement in pile axes, turned back to cap axes.
 TEST(RoundPileOnSoftClay, BatteredPileAnswersLikeTheVerticalOneTurned) {
   Model m;
-  soft_clay(m, 2);  // pile 1 stays vertical
+  testing::soft_clay_piles(m, 2);  // pile 1 stays vertical
   m.runStatus.BatterDepthOption = 0;
   struct Angles {
     double beta, alpha, theta;  // degrees

@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "common/lceqld.h"
 #include "common/load_type_names.h"
 #include "common/model.h"
-#include "run/lceqld.h"
 
 namespace pilecap {
 namespace {
@@ -52,13 +52,16 @@ TEST(Lceqld, SumsForcesAndMomentsAboutTheOrigin) {
     eq.fill(99.0);
     LCEQLD(m, 2, eq);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(eq[k], r.expected[k], 1e-12) << k;
-    std::array<double, 6> eqe{};
+    std::array<double, 6> eqe;
+    eqe.fill(99.0);
     LCEQLDE(m, 2, eqe);
-    EXPECT_EQ(eqe, eq);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(eqe[k], r.expected[k], 1e-12) << "LCEQLDE " << k;
   }
 }
 
 TEST(Ldtypnm, NamesPaddedTo32) {
+  // Every name ends in blanks up to 32 characters, whatever was in the text before.
+  EXPECT_EQ(LDTYPNM(11), "Temperature, Tm                 ");
   const std::pair<std::int32_t, const char*> rows[] = {
       {0, "Dead, DL"},      {1, "Live, LL"},    {2, "Seismic, EQ"}, {3, "Impact, IM"}, {4, "Wind, WN"},
       {5, "Water, WT"},     {6, "Ice, IC"},     {7, "Soils, Hsl"},  {8, "Roof Live, Lr"}, {9, "Rain, Rn"},
@@ -70,6 +73,7 @@ TEST(Ldtypnm, NamesPaddedTo32) {
     std::string text = "previous contents longer than thirty-two characters";
     LDTYPNM(code, text);
     EXPECT_EQ(text, expected) << code;
+    EXPECT_EQ(LDTYPNM(code), expected) << code;
   }
 }
 

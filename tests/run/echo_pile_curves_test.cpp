@@ -1,7 +1,7 @@
 // Set-up of the pile curves: user curves copied with their values swapped into place,
 // moment-curvature sets numbered after the user's, TABLE J and the copy of the
 // auxiliary file, and the refusal of generated curves.
-#include "run/echo_pile_curves.h"
+#include "input/echo_pile_curves.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "run/echo_soil.h"
+#include "input/echo_soil.h"
 #include "run/run_dir.h"
-#include "support/input_builder.h"
 #include "support/echo_excerpt.h"
+#include "support/input_builder.h"
 #include "support/input_run.h"
 
 namespace pilecap::testing {

@@ -1,8 +1,8 @@
 // Execution-time lines, phase times and the status lines of the end report.
 #include <gtest/gtest.h>
 
+#include "common/phase_times.h"
 #include "common/status_messages.h"
-#include "run/endrep.h"
 
 namespace pilecap {
 namespace {
@@ -69,7 +69,7 @@ TEST(EndReport, StatusLinesFollowTheCodeTable) {
 #include <fstream>
 #include <sstream>
 
-#include "run/stages.h"
+#include "run/runmain.h"
 
 namespace pilecap {
 namespace {

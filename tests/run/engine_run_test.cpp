@@ -243,15 +243,30 @@ TEST_F(EngineErrors, RunFilesThatCannotBeWritten) {
       {"missing directory", {{7, "no/such/dir/t.out"}}, "     Names.dat RECORD 7: no/such/dir/t.out"},
       {"device full", {{7, "/dev/full"}}, "     Names.dat RECORD 7: /dev/full"},
       {"echo is the input", {{6, "t.inp"}}, "     Names.dat RECORDS 5 AND 6 NAME ONE FILE: t.inp"},
+      // One file under other spellings of its name.
+      {"echo is ./t.inp", {{6, "./t.inp"}}, "     Names.dat RECORDS 5 AND 6 NAME ONE FILE: ./t.inp"},
+      {"results by absolute path", {{7, (dir_ / "t.inp").string()}},
+       "     Names.dat RECORDS 5 AND 7 NAME ONE FILE: " + (dir_ / "t.inp").string()},
+      {"summary through sub/..", {{8, "sub/../t.inp"}}, "     Names.dat RECORDS 5 AND 8 NAME ONE FILE: sub/../t.inp"},
+      {"two outputs", {{7, "r.txt"}, {9, "./sub/../r.txt"}},
+       "     Names.dat RECORDS 7 AND 9 NAME ONE FILE: ./sub/../r.txt"},
   };
   for (const auto& r : rows) {
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    fs::create_directory("sub");
     write_names(r.names);
     spit("t.inp", valid_input());
     const int fds = open_descriptors();
     EXPECT_EQ(run(), 95) << r.label;
     EXPECT_EQ(open_descriptors(), fds) << r.label;
     EXPECT_EQ(slurp("t.inp"), valid_input()) << r.label;
+    if (r.expect.find("NAME ONE FILE") != std::string::npos) {
+      // Refused before anything is opened: no file of the run exists.
+      std::vector<std::string> left;
+      for (auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename().string());
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, (std::vector<std::string>{"Names.dat", "sub", "t.inp"})) << r.label;
+    }
     if (fs::exists("t.log")) {
       const auto log = lines_of("t.log");
       EXPECT_NE(std::find(log.begin(), log.end(), r.expect), log.end()) << r.label;
@@ -259,14 +274,34 @@ TEST_F(EngineErrors, RunFilesThatCannotBeWritten) {
   }
 }
 
+// Nothing of one analysis leaks into the next in the same process: a nonlinear analysis
+// (the single-pile example in soft clay) repeated after a run that failed on its input
+// writes the same files.
 TEST_F(EngineRun, RepeatedRunsGiveIdenticalFiles) {
   write_names();
-  spit("t.inp", valid_input());
+  const fs::path example = fs::path(PILECAP_SOURCE_DIR) / "examples" / "single_pile" / "single_pile.inp";
+  const char* files[] = {"t.log", "t.out", "t.echo", "t.sum", "t.detl", "t.stat", "t.plot", "t.prog"};
+  auto lines = [](const char* f) {
+    std::vector<std::string> out;
+    for (auto& l : masked(lines_of(f))) {
+      if (l.find(" processing :") == std::string::npos) out.push_back(l);  // timing lines
+    }
+    return out;
+  };
+  fs::copy_file(example, "t.inp", fs::copy_options::overwrite_existing);
   ASSERT_EQ(run(), 0);
   std::map<std::string, std::vector<std::string>> first;
-  for (const char* f : {"t.log", "t.out", "t.echo", "t.sum", "t.detl", "t.prog"}) first[f] = masked(lines_of(f));
+  for (const char* f : files) first[f] = lines(f);
+  ASSERT_NE(std::find(first["t.stat"].begin(), first["t.stat"].end(), "    1 ANALYSIS COMPLETED"),
+            first["t.stat"].end())
+      << "the example's cases must be analysed";
+
+  spit("t.inp", "A\nB\n");
+  ASSERT_EQ(run(), 92);
+
+  fs::copy_file(example, "t.inp", fs::copy_options::overwrite_existing);
   ASSERT_EQ(run(), 0);
-  for (auto& [f, lines] : first) EXPECT_EQ(masked(lines_of(f)), lines) << f;
+  for (const char* f : files) EXPECT_EQ(lines(f), first[f]) << f;
 }
 
 TEST_F(EngineRun, CrlfNamesFileAndOverlongRecords) {

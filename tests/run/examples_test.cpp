@@ -1,10 +1,14 @@
 // The shipped examples run end to end through the pilecap host: each ends with status 0,
 // every analysed case is reported complete, and for every analysed case the pile-head
 // forces on the detail file balance the load on the cap (support/detail_file.h), to the
-// cases' convergence tolerance of 1e-5.
+// cases' convergence tolerance of 1e-5. The 2x2 group's load sharing is checked apart
+// from the engine through its linear twin; the battered group's thread-count independence
+// is tested by tests/cases/caseloop_threads_test.cpp.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -14,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "run/run_dir.h"
+#include "support/dense_solve.h"
 #include "support/detail_file.h"
+#include "support/linear_runs.h"
 
 namespace pilecap::testing {
 namespace {
@@ -96,40 +102,125 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
   EXPECT_EQ(checked, ex.cases);
 }
 
-// The battered group, its cases asking for 1 and then 4 threads: the result, detail,
-// summary, case summary and pile scratch files are the same bytes (the header lines
-// with the date and time and the run directory aside).
-using ExamplesThreads = RunDir;
+// The 2x2 group's load sharing against a reference worked out here: its linear twin
+// (the same heads, 4.5 ft apart with fixed connections, and the same four cases) on the
+// linear piles of the fixture kit (ka = 1e6 lb/in, kt = 1e6 lb-in/rad, Es = 1000 lb/in2,
+// EI = 7.5e10 lb-in2, n = 100 over 100 ft). Each pile's lateral head stiffness comes
+// from a dense solve of its discretised beam; the cap stiffness is their sum through
+// the heads' rigid-body kinematics, and a dense solve of it gives the cap displacement.
+// Equilibrium alone cannot tell a wrong sharing; this can.
+constexpr double kEI = 7.5e10, kEs = 1000.0, kKa = 1e6, kKt = 1e6, kH = 12.0;
+constexpr int kN = 100;
 
-TEST_F(ExamplesThreads, BatteredGroupGivesTheSameFilesForOneAndFourThreads) {
-  const std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/battered_3x3/battered_3x3.inp");
-  const std::string caseRecord = "0 0 0 1 100 100 100";
-  std::map<std::string, std::string> first;
-  for (int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    std::string t = text;
-    int records = 0;
-    for (auto at = t.find(caseRecord); at != std::string::npos; at = t.find(caseRecord, at + 1)) {
-      t[at + 4] = static_cast<char>('0' + threads);
-      ++records;
+// Head force and moment (conjugate to the head deflection and to the slope dy/dx, x
+// down the pile) for a head deflection y0 and slope s0 under an axial compression Q: the
+// beam-column EI y(4) + Q y(2) + Es y = 0 in central differences from the head (node 1)
+// to the tip (node n+1), one fictitious node above the head and two below the tip, the
+// tip free of moment and shear (EI y(3) + Q y(1) = 0). The head force is the soil
+// reaction summed with half weight at the two ends; the moment -EI y(2) at the head.
+std::array<double, 2> head_forces(double y0, double s0, double Q) {
+  const int N = kN + 4;
+  std::vector<std::vector<double>> a(N, std::vector<double>(N, 0.0));
+  std::vector<double> rhs(N, 0.0);
+  auto set = [&](int r, int c, double v) { a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] += v; };
+  set(0, 1, 1.0);
+  rhs[0] = y0;
+  set(1, 2, 1.0), set(1, 0, -1.0);
+  rhs[1] = 2.0 * kH * s0;
+  const double h2 = kH * kH, h4 = h2 * h2;
+  for (int j = 2; j <= kN + 1; ++j) {
+    set(j, j - 2, kEI), set(j, j - 1, -4 * kEI + Q * h2), set(j, j, 6 * kEI - 2 * Q * h2 + kEs * h4);
+    set(j, j + 1, -4 * kEI + Q * h2), set(j, j + 2, kEI);
+  }
+  set(kN + 2, kN, 1.0), set(kN + 2, kN + 1, -2.0), set(kN + 2, kN + 2, 1.0);
+  const double q = Q * h2 / kEI;
+  set(kN + 3, kN - 1, 1.0), set(kN + 3, kN + 3, -1.0), set(kN + 3, kN, -2.0 + q), set(kN + 3, kN + 2, 2.0 - q);
+  const std::vector<double> y = dense_solve(a, rhs);
+  double V = 0.0;
+  for (int j = 1; j <= kN + 1; ++j) V += (j == 1 || j == kN + 1 ? 0.5 : 1.0) * kEs * y[static_cast<std::size_t>(j)] * kH;
+  return {V, -kEI * (y[0] - 2 * y[1] + y[2]) / h2};
+}
+
+// The lateral head stiffness [[Kyy, Kys], [Ksy, Kss]] under compression Q; the sign of
+// the moment row makes it the moment that turns the head the positive way.
+std::array<double, 4> lateral_stiffness(double Q) {
+  const auto a = head_forces(1.0, 0.0, Q), b = head_forces(0.0, 1.0, Q);
+  const double sm = b[1] > 0 ? 1.0 : -1.0;
+  return {a[0], b[0], sm * a[1], sm * b[1]};
+}
+
+// Cap displacement of vertical fixed-head piles at (0, Y, Z) in, under load F. Each
+// pile's lateral stiffness depends on its axial force, which depends on the solution:
+// solved again until the displacement stands still.
+Vec6 reference_displacement(const std::vector<std::array<double, 2>>& heads, const Vec6& F) {
+  Vec6 D{};
+  for (int pass = 0; pass < 50; ++pass) {
+    // Pile coordinates q = (axial, y-deflection, y-slope, z-deflection, z-slope, twist)
+    // as B D; stiffness blockdiag(ka, S, S, kt); the cap K = sum B^T k B.
+    std::vector<std::vector<double>> K(6, std::vector<double>(6, 0.0));
+    for (const auto& [Y, Z] : heads) {
+      const double B[6][6] = {{1, 0, 0, 0, Z, -Y}, {0, 1, 0, -Z, 0, 0}, {0, 0, 0, 0, 0, 1},
+                              {0, 0, 1, Y, 0, 0},  {0, 0, 0, 0, -1, 0}, {0, 0, 0, 1, 0, 0}};
+      const double Q = kKa * (D[0] + Z * D[4] - Y * D[5]);
+      const std::array<double, 4> S = lateral_stiffness(Q);
+      double k[6][6] = {};
+      k[0][0] = kKa;
+      k[1][1] = S[0], k[1][2] = S[1], k[2][1] = S[2], k[2][2] = S[3];
+      k[3][3] = S[0], k[3][4] = S[1], k[4][3] = S[2], k[4][4] = S[3];
+      k[5][5] = kKt;
+      for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+          double v = 0.0;
+          for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) v += B[i][r] * k[i][j] * B[j][c];
+          K[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] += v;
+        }
     }
-    ASSERT_EQ(records, 3);
-    const fs::path sub = dir_ / ("t" + std::to_string(threads));
-    fs::create_directory(sub);
-    spit(sub / "battered_3x3.inp", t);
-    std::string out;
-    ASSERT_EQ(run_host(sub / "battered_3x3.inp", out), 0) << out;
-    for (const char* ext : {".out", ".detl", ".sum", ".s30", ".s13"}) {
-      std::string kept;
-      for (const std::string& l : lines_of(sub / (std::string("battered_3x3") + ext)))
-        if (l.find("Time:") == std::string::npos && l.find("Path to file locations") == std::string::npos) kept += l + "\n";
-      ASSERT_FALSE(kept.empty()) << ext;
-      if (threads == 1)
-        first[ext] = kept;
-      else
-        EXPECT_TRUE(kept == first[ext]) << ext << " differs between 1 and 4 threads";
+    const std::vector<double> d = dense_solve(K, std::vector<double>(F.begin(), F.end()));
+    double change = 0.0, size = 0.0;
+    for (std::size_t i = 0; i < 6; ++i) {
+      change = std::max(change, std::fabs(d[i] - D[i]));
+      size = std::max(size, std::fabs(d[i]));
+      D[i] = d[i];
+    }
+    if (change <= 1e-14 * size) break;
+  }
+  return D;
+}
+
+using ExamplesReference = RunDir;
+
+TEST_F(ExamplesReference, LinearTwinOfTheGroupSharesTheLoadAsTheDenseSolve) {
+  const std::array<double, 4> S = lateral_stiffness(0.0);
+  ASSERT_NEAR(S[1], S[2], 1e-9 * std::fabs(S[1])) << "the head stiffness is symmetric";
+  // The model of the pile against the single fixed pile of the linear fixtures (one pile
+  // at the origin: Fy = 1e4 lb gives DY = 0.1516516147 in, RZ = -1.149910525e-3).
+  const Vec6 single = reference_displacement({{0.0, 0.0}}, {0, 1e4, 0, 0, 0, 0});
+  ASSERT_NEAR(single[1], 0.1516516147, 1e-6 * 0.1516516147);
+  ASSERT_NEAR(single[5], -1.149910525e-3, 1e-6 * 1.149910525e-3);
+
+  const std::vector<PileAt> piles = {{2.25, 2.25}, {2.25, -2.25}, {-2.25, 2.25}, {-2.25, -2.25}};
+  const std::vector<Vec6> loads = {
+      {4e5, 0, 0, 0, 0, 0}, {4e5, 6e4, 0, 0, 0, 0}, {4e5, 0, 6e4, 0, 0, 0}, {4e5, 0, 0, 0, 0, 3.6e6}};
+  write_names();
+  InputBuilder(linear_run(piles, loads)).write("t.inp");
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+  std::vector<std::array<double, 2>> heads;
+  for (const PileAt& p : piles) heads.push_back({12.0 * p.Y, 12.0 * p.Z});
+  const auto d = detail_displacements("t.detl");
+  ASSERT_EQ(d.size(), loads.size());
+  for (std::size_t c = 0; c < loads.size(); ++c) {
+    SCOPED_TRACE(c + 1);
+    const Vec6 e = reference_displacement(heads, loads[c]);
+    double big = 0.0, bigRot = 0.0;
+    for (int i = 0; i < 3; ++i) big = std::max(big, std::fabs(e[static_cast<std::size_t>(i)]));
+    for (int i = 3; i < 6; ++i) bigRot = std::max(bigRot, std::fabs(e[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < 6; ++i) {
+      const double scale = i < 3 ? big : bigRot;
+      EXPECT_NEAR(d[c][i], e[i], 1e-6 * scale + 1e-12) << "component " << i + 1;
     }
   }
+  expect_cases_balance("t.detl", piles, loads.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Examples, ::testing::ValuesIn(examples()),

@@ -6,6 +6,10 @@
 // checked line by line against the layouts of the report and of the criteria.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
 #include "run/run_dir.h"
 #include "support/input_builder.h"
 
@@ -146,6 +150,76 @@ TEST_F(PyReportRun, ExcerptsEqualTheCheckedCopies) {
     EXPECT_EQ(report, lines_of(kExpected / (std::string(f.name) + ".echo")));
     EXPECT_EQ(from(lines_of("t.plot"), "* GENERATED P-Y CURVES *"), lines_of(kExpected / (std::string(f.name) + ".plot")));
     EXPECT_NE(slurp("t.log").find("ANALYSIS COMPLETED"), std::string::npos);
+  }
+}
+
+// The (y, p) points of curve `curve` of a checked copy of the report (echo excerpt): the
+// lines of two numbers between its "CURVE NUMBER" line and the next.
+std::vector<std::pair<double, double>> echo_points(const std::vector<std::string>& lines, int curve) {
+  std::vector<std::pair<double, double>> out;
+  char head[64];
+  std::snprintf(head, sizeof head, "         CURVE NUMBER              = %4d", curve);
+  bool in = false;
+  for (const auto& l : lines) {
+    if (l.rfind("         CURVE NUMBER", 0) == 0) {
+      in = l == head;
+      continue;
+    }
+    double y, p;
+    char rest;
+    if (in && std::sscanf(l.c_str(), " %lf %lf %c", &y, &p, &rest) == 2) out.push_back({y, p});
+  }
+  return out;
+}
+
+// The (y, p) points of curve `curve` of a checked copy of the plot excerpt: a record
+// "curve group points", the depth, then one record per point.
+std::vector<std::pair<double, double>> plot_points(const std::vector<std::string>& lines, int curve) {
+  std::vector<std::pair<double, double>> out;
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    int c, g, n;
+    char rest;
+    if (std::sscanf(lines[k].c_str(), " %d %d %d %c", &c, &g, &n, &rest) != 3 || c != curve) continue;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) && k + 2 + i < lines.size(); ++i) {
+      double y, p;
+      if (std::sscanf(lines[k + 2 + i].c_str(), " %lf %lf", &y, &p) == 2) out.push_back({y, p});
+    }
+    break;
+  }
+  return out;
+}
+
+// The checked copies were made from the engine's output and reviewed against the
+// layouts; their soft-clay and elastic-subgrade numbers are worked out here by hand.
+// Curve 8 of the fixture without a cap: Matlock's soft clay, 7 ft below the ground
+// (z = 84 in), c = 600 psf, gamma = 110 pcf, b = 24 in, J = 0.5, e50 = 0.01 (single
+// precision): pu = (3 + gamma z / c + J z / b) c b = 603.33 lb/in, y50 = 2.5 e50 b,
+// p = pu / 2 (y / y50)^(1/3). Curve 9: the elastic subgrade, p = k b y, k = 100 pci.
+TEST(PyReportFixtures, SoftClayAndElasticNumbersByHand) {
+  const auto echo = lines_of(kExpected / "without_cap.echo");
+  const auto plot = lines_of(kExpected / "without_cap.plot");
+  const double c = 600.0 / 144.0, gamma = 110.0 / 1728.0, z = 84.0, b = 24.0;
+  const double pu = (3.0 + gamma * z / c + 0.5 * z / b) * c * b;
+  ASSERT_NEAR(pu, 603.333, 1e-3);
+  const double y50 = 2.5 * static_cast<double>(0.01f) * b;
+  auto matlock = [&](double y) { return 0.5 * pu * std::cbrt(y / y50); };
+  auto elastic = [&](double y) { return 100.0 * b * y; };
+  struct Curve {
+    int number;
+    std::vector<double> y;
+    std::function<double(double)> p;
+  };
+  const Curve curves[] = {{8, {0.1, 0.5, 2.0}, matlock}, {9, {0.05, 0.5}, elastic}};
+  for (const Curve& cv : curves) {
+    SCOPED_TRACE(cv.number);
+    for (const auto& [points, tol] : {std::pair{echo_points(echo, cv.number), 5e-6},
+                                      std::pair{plot_points(plot, cv.number), 1e-7}}) {
+      ASSERT_EQ(points.size(), cv.y.size());
+      for (std::size_t i = 0; i < cv.y.size(); ++i) {
+        EXPECT_NEAR(points[i].first, cv.y[i], tol * cv.y[i]);
+        EXPECT_NEAR(points[i].second, cv.p(cv.y[i]), tol * cv.p(cv.y[i])) << "y " << cv.y[i];
+      }
+    }
   }
 }
 

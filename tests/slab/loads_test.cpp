@@ -99,11 +99,12 @@ TEST(SLABLOAD, NodalConcentratedAndFractions) {
   ASSERT_TRUE(r.run().ok());
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(r.at(1, 3, k), 0.5 * k);
   EXPECT_EQ(r.at(1, 2, 3), 4.0 + 0.5e-20);
-  SlabWork w;
-  SHAPEQ(0.3, -0.4, 8, w);
+  // The 8-node functions at (0.3, -0.4) worked by hand: corners (1+xi xi_i)(1+eta eta_i)
+  // (xi xi_i+eta eta_i-1)/4, mid-sides (1-xi^2)(1+eta eta_i)/2 and (1+xi xi_i)(1-eta^2)/2.
+  const double N[8] = {-0.2205, -0.1365, -0.2145, -0.1785, 0.637, 0.546, 0.273, 0.294};
   for (int i = 1; i <= 8; ++i) {
     // element 2 holds the concentrated load alone: the shared node's load went to element 1
-    EXPECT_DOUBLE_EQ(r.at(2, i, 3), w.shape[i - 1] * 0.5 * 10);
+    EXPECT_NEAR(r.at(2, i, 3), N[i - 1] * 0.5 * 10, 1e-12) << i;
     if (i != 3) {
       EXPECT_EQ(r.at(1, i, 6), 0.0);  // the distributed 1e-30 * h was skipped
     }

@@ -185,6 +185,57 @@ TEST(PileSprings, FailuresComeBackInPileOrderAfterAFullPass) {
   }
 }
 
+// A linear pile whose tangent and force calls raise chosen pile states.
+class StatePiles : public PileSprings {
+ public:
+  StatePiles(PileSprings& inner, std::int32_t tangentState, std::int32_t forceState)
+      : inner_(inner), t_(tangentState), f_(forceState) {}
+  PileCallResult tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& ctx, Mat6& Kh) override {
+    PileCallResult r = inner_.tangent(pile, dh, ctx, Kh);
+    r.pile_state = t_;
+    return r;
+  }
+  PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override {
+    PileCallResult r = inner_.force(pile, dh, Fh);
+    r.pile_state = f_;
+    return r;
+  }
+
+ private:
+  PileSprings& inner_;
+  std::int32_t t_, f_;
+};
+
+TEST(PileSprings, TangentAndForceStatesMeetByRank) {
+  struct Case {
+    std::int32_t tangent, force;
+    std::int32_t expect;  // 0: the pass is ok
+  };
+  const Case cases[] = {
+      {4, 1, 1}, {1, 4, 1}, {4, 5, 5}, {5, 4, 5}, {1, 5, 1}, {5, 1, 5},
+      {0, 5, 5}, {5, 0, 5}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}, {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tangent) + " then " + std::to_string(c.force));
+    PlateModel m = rect_mesh(1, 1, 2, 2, 8, {1e3, 0.3, 0.2});
+    m.pile_heads = {{1, 0, 0}};
+    m.control.pile_flag = 1;
+    sync_counts(m);
+    LinearPileSprings linear({mat6({{1, 1, 10.0}})});
+    StatePiles piles(linear, c.tangent, c.force);
+    PlateRun run(m, &piles);
+    const SlabOutcome o =
+        SLABSTIF(m, run.gauss, run.ASDIS, run.TSDIS, run.ER, run.EK, run.records, run.work, &piles, {}, run.sinks);
+    if (c.expect == 0) {
+      EXPECT_TRUE(o.ok());
+    } else {
+      EXPECT_EQ(o.kind, SlabOutcomeKind::pile);
+      EXPECT_EQ(o.pile, 1);
+      EXPECT_EQ(o.pile_state, c.expect);
+    }
+  }
+}
+
 TEST(PileSprings, TraceLinesInElementOrder) {
   PlateModel m = rect_mesh(2, 1, 4, 2, 8, {1e3, 0.3, 0.2});
   m.pile_heads = {{2, 0, 0}, {1, -1, -1}};  // pile 1 in element 2, pile 2 in element 1

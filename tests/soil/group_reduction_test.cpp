@@ -139,12 +139,13 @@ TEST(GroupReduction, Diameters) {
   EXPECT_TRUE(p1(*empty).empty());
 }
 
-TEST(GroupReduction, RecomputationReusesThePileList) {
+// A second call for the other direction replaces every factor of the first: the three
+// piles in line, moving -Y, give the +Y row of the hand table reversed.
+TEST(GroupReduction, RecomputationFollowsTheNewDirection) {
   auto m = group({{0, 0}, {72, 0}, {144, 0}});
   GRPRF1(*m, 1.0);
-  const double* data = m->soilTables.groupPiles.Factor.data();
+  expect_factors(p1(*m), {0.69101, 0.67873, 0.93143});
   GRPRF1(*m, -1.0);
-  EXPECT_EQ(m->soilTables.groupPiles.Factor.data(), data);
   expect_factors(p1(*m), {0.93143, 0.67873, 0.69101});
 }
 

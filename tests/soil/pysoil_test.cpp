@@ -395,10 +395,10 @@ TEST(PySoil, EmbeddedCapPass) {
   m->input.capInput.Thickness = 24.0;
   m->input.groupReductionFactors.PFactor1[0] = 0.5;
   run.soil(*m, a);
-  // Node 1 at 2 ft with the cap width: pu = (3 + gamma z / c + 0.5 z / 120) c 120.
-  const double c = psf(600.0), pu = (3.0 + pcf(50.0) * 24.0 / c + 0.5 * 24.0 / 120.0) * c * 120.0;
-  const double y50 = 2.5 * static_cast<double>(0.01f) * 120.0;
-  EXPECT_TRUE(Near5(m->lateralSoil.cap_reaction(1), 0.5 * pu * std::pow(0.6 / y50, 1.0 / 3.0)));
+  // Node 1 at 2 ft with the cap width, by hand: pu = (3 + gamma z / c + 0.5 z / 120) c 120
+  // = 3.266667 x 4.166667 psi x 120 in = 1633.333 lb/in; y50 = 2.5 x 0.01 x 120 = 3 in
+  // (e50 as the single-precision default); half of pu (0.6 / 3)^(1/3) with the p-factor.
+  EXPECT_TRUE(Near5(m->lateralSoil.cap_reaction(1), 477.5896));
   EXPECT_EQ(m->lateralSoil.ground(1), -24.0);
 }
 
@@ -412,7 +412,8 @@ TEST(PySoil, SignedMovementInThePlaneAnalysis) {
   run.soil(*m, a);
   // y = 0 lies above a movement of -0.6: the soil pushes the pile the negative way.
   EXPECT_TRUE(Near5(a.pr[kNode11], -316.667));
-  EXPECT_TRUE(Near5(a.EsM[kNode11], a.Es[kNode11] * -0.6));
+  // Es = 316.667 / 0.6 lb/in2 at the relative deflection of 0.6; times the movement.
+  EXPECT_TRUE(Near5(a.EsM[kNode11], -316.667));
   m->runStatus.AnalysisType = 3;
   NodeArrays b(31, 0.0);
   for (auto& v : b.m1) v = -0.6;

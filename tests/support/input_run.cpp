@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run/run_files.h"
-#include "run/stages.h"
+#include "common/run_files.h"
+#include "input/stages.h"
 
 namespace pilecap::testing {
 

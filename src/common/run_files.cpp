@@ -1,4 +1,4 @@
-#include "run/run_files.h"
+#include "common/run_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Sections 1 to 5: options, pile cap, load cases, load combinations, distributed-load sets.
+#include "common/run_files.h"
 #include "common/unit_labels.h"
-#include "run/input_sections.h"
-#include "run/run_files.h"
+#include "input/input_sections.h"
 
 namespace pilecap {
 

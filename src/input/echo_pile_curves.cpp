@@ -1,4 +1,4 @@
-#include "run/echo_pile_curves.h"
+#include "input/echo_pile_curves.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // TABLE F, the p-y request list and TABLE G.
-#include "run/echo_soil.h"
+#include "input/echo_soil.h"
 
 #include <array>
 #include <string>

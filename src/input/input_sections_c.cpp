@@ -2,7 +2,7 @@
 // curves, user curves, moment-curvature data, depth factors, soil movement, export.
 #include <charconv>
 
-#include "run/input_sections.h"
+#include "input/input_sections.h"
 
 namespace pilecap {
 

@@ -1,6 +1,6 @@
 // Checks that need the whole file: the counts of what the set-up derives from it,
 // and every reference from one section into another, in file order.
-#include "run/input_sections.h"
+#include "input/input_sections.h"
 
 namespace pilecap {
 

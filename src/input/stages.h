@@ -1,4 +1,4 @@
-// The stages of one run, in the order RUNMAIN calls them.
+// The input stages of one run, in the order RUNMAIN calls them.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 
 namespace pilecap {
 
-void RUNMAIN(Model& m, std::int32_t& status);
 // Reads Names.dat, opens the run files, writes the first progress text, polls the stop file.
 void RDNAMES(Model& m, std::int32_t& status);
 // Reads the input data file (writes the report headers first).
@@ -16,7 +15,5 @@ void RDINPUT(Model& m, std::int32_t& status);
 void CNVUNIT(Model& m, std::int32_t& status);
 // Input echo and data-model set-up.
 void ECHOINP(Model& m, std::int32_t& status);
-// End report: status message, execution times, case summary, closing of the run files.
-void ENDREP(Model& m, std::int32_t& status);
 
 }  // namespace pilecap

@@ -1,4 +1,4 @@
-#include "run/lceqld.h"
+#include "common/lceqld.h"
 
 #include "common/model.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "common/units.h"
+#include "input/echo_pile_curves.h"
+#include "input/echo_soil.h"
+#include "input/echo_tables.h"
+#include "input/stages.h"
 #include "io/format.h"
-#include "run/echo_pile_curves.h"
-#include "run/echo_soil.h"
-#include "run/echo_tables.h"
-#include "run/stages.h"
 
 namespace pilecap {
 

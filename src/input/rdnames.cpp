@@ -6,9 +6,9 @@
 #include <fstream>
 #include <map>
 
+#include "common/run_files.h"
 #include "common/status_messages.h"
-#include "run/run_files.h"
-#include "run/stages.h"
+#include "input/stages.h"
 
 namespace pilecap {
 

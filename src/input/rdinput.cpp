@@ -2,11 +2,11 @@
 // its options call for. Each present section's title line is echoed on the runtime
 // log; nothing after the last section is read.
 #include "common/status_messages.h"
+#include "input/headers.h"
+#include "input/input_errors.h"
+#include "input/input_sections.h"
+#include "input/stages.h"
 #include "io/free_reader.h"
-#include "run/headers.h"
-#include "run/input_errors.h"
-#include "run/input_sections.h"
-#include "run/stages.h"
 
 namespace pilecap {
 

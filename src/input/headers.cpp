@@ -1,4 +1,4 @@
-#include "run/headers.h"
+#include "input/headers.h"
 
 #include <array>
 #include <filesystem>

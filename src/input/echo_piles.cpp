@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/units.h"
+#include "input/echo_common.h"
+#include "input/echo_tables.h"
 #include "io/format.h"
-#include "run/echo_common.h"
-#include "run/echo_tables.h"
 
 namespace pilecap {
 

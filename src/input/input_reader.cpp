@@ -1,8 +1,8 @@
-#include "run/input_reader.h"
+#include "input/input_reader.h"
 
 #include <cmath>
 
-#include "run/input_errors.h"
+#include "input/input_errors.h"
 
 namespace pilecap {
 

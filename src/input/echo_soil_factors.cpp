@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/field_writers.h"
+#include "common/lceqld.h"
 #include "common/units.h"
+#include "input/echo_soil.h"
 #include "io/format.h"
-#include "run/echo_soil.h"
-#include "run/lceqld.h"
 #include "soil/group_reduction.h"
 
 namespace pilecap {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/status_messages.h"
-#include "run/echo_tables.h"
+#include "input/echo_tables.h"
 
 namespace pilecap {
 

@@ -3,7 +3,7 @@
 // data come in millimetres in SI. Forces, moments, moduli, factors and the curves of
 // sections 11 and 14 to 17 are typed in internal units and stay as read.
 #include "common/units.h"
-#include "run/stages.h"
+#include "input/stages.h"
 
 namespace pilecap {
 

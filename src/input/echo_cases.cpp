@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/lceqld.h"
 #include "common/load_type_names.h"
 #include "common/units.h"
+#include "input/echo_common.h"
+#include "input/echo_tables.h"
 #include "io/format.h"
-#include "run/echo_common.h"
-#include "run/echo_tables.h"
-#include "run/lceqld.h"
 
 namespace pilecap {
 

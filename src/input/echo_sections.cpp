@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/units.h"
+#include "input/echo_common.h"
+#include "input/echo_tables.h"
 #include "io/format.h"
-#include "run/echo_common.h"
-#include "run/echo_tables.h"
 
 namespace pilecap {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "run/input_reader.h"
+#include "input/input_reader.h"
 
 namespace pilecap {
 

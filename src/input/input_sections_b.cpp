@@ -1,5 +1,5 @@
 // Sections 6 to 9: pile arrangement, pile property sets, cross sections, soil layers.
-#include "run/input_sections.h"
+#include "input/input_sections.h"
 
 namespace pilecap {
 

@@ -1,4 +1,5 @@
-// End report pieces that the load-case loop uses too.
+// Execution-time and processor lines of the runtime log: the end report's totals
+// and the load-case loop's phase times.
 #pragma once
 
 #include <string>

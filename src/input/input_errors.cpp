@@ -1,4 +1,4 @@
-#include "run/input_errors.h"
+#include "input/input_errors.h"
 
 #include "common/status_messages.h"
 
