@@ -6,22 +6,13 @@
 #include <string>
 
 #include "io/format.h"
+#include "slab/slab_lines.h"
 
 namespace pilecap {
 
 namespace {
 
-using Sink = std::function<void(std::string_view)>;
-
-void put(const Sink& sink, std::string_view line) {
-  if (sink) sink(line);
-}
-
-void put(const Sink& sink, const io::Format& f, const std::vector<io::Item>& items) {
-  if (!sink) return;
-  io::OpenLine line;
-  f.write(line, std::span<const io::Item>(items.data(), items.size()), sink, true);
-}
+using Sink = SlabLineSink;
 
 constexpr double kTorsionFloor = 1.0E-10;
 
@@ -156,40 +147,40 @@ PlateModel cap_plate_model(const CapPlate& cap) {
 
 void write_plate_input(const PlateModel& m, std::string_view title, const Sink& line) {
   const SlabControl& c = m.control;
-  put(line, title);
-  put(line, ints({c.NPOIN, c.NELEM, c.NMATS, c.NNODE, c.NGAUS, c.NVFIX, c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI,
+  slab_put(line, title);
+  slab_put(line, ints({c.NPOIN, c.NELEM, c.NMATS, c.NNODE, c.NGAUS, c.NVFIX, c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI,
                   c.NCLOD, c.NCSTI, c.edge_load_count, c.edge_stiffness_count, c.NCTSTI, c.pile_flag}));
-  put(line, reals({c.DT, c.TINI, c.TEND, c.DTMIN}) + " " + std::to_string(c.MAXITER) + reals({c.tolerance}));
+  slab_put(line, reals({c.DT, c.TINI, c.TEND, c.DTMIN}) + " " + std::to_string(c.MAXITER) + reals({c.tolerance}));
   const std::size_t nn = static_cast<std::size_t>(c.NNODE);
   for (std::size_t e = 0; e < m.matno.size(); ++e) {
     std::string s = ints({static_cast<std::int64_t>(e + 1),
                           e < m.element_labels.size() ? m.element_labels[e] : static_cast<std::int64_t>(e + 1),
                           m.matno[e]});
     for (std::size_t i = 0; i < nn; ++i) s += " " + std::to_string(m.lnods[e * nn + i]);
-    put(line, s);
+    slab_put(line, s);
   }
   for (std::size_t n = 0; n < m.coord.size(); ++n)
-    put(line, ints({static_cast<std::int64_t>(n + 1),
+    slab_put(line, ints({static_cast<std::int64_t>(n + 1),
                     n < m.node_labels.size() ? m.node_labels[n] : static_cast<std::int64_t>(n + 1)}) +
                   reals({m.coord[n][0], m.coord[n][1]}));
   for (const SlabRestraint& r : m.restraints) {
     std::string s = " " + std::to_string(r.node);
     for (std::int32_t code : r.code) s += " " + std::to_string(code);
-    put(line, ints_and(s, r.value));
+    slab_put(line, ints_and(s, r.value));
   }
   for (std::size_t k = 0; k < m.props.size(); ++k)
-    put(line, ints({static_cast<std::int64_t>(k + 1)}) + reals({m.props[k].E, m.props[k].nu, m.props[k].t}));
-  for (const NodalItem& it : m.nodal_loads) put(line, ints_and(ints({it.node}), it.values));
-  for (const NodalItem& it : m.nodal_stiffnesses) put(line, ints_and(ints({it.node}), it.values));
-  for (const ElementItem& it : m.distributed_loads) put(line, ints_and(ints({it.element}), it.values));
-  for (const ElementItem& it : m.distributed_stiffnesses) put(line, ints_and(ints({it.element}), it.values));
-  for (const PointItem& it : m.concentrated_loads) put(line, ints_and(reals({it.x, it.y}), it.values));
-  for (const PointItem& it : m.concentrated_stiffnesses) put(line, ints_and(reals({it.x, it.y}), it.values));
+    slab_put(line, ints({static_cast<std::int64_t>(k + 1)}) + reals({m.props[k].E, m.props[k].nu, m.props[k].t}));
+  for (const NodalItem& it : m.nodal_loads) slab_put(line, ints_and(ints({it.node}), it.values));
+  for (const NodalItem& it : m.nodal_stiffnesses) slab_put(line, ints_and(ints({it.node}), it.values));
+  for (const ElementItem& it : m.distributed_loads) slab_put(line, ints_and(ints({it.element}), it.values));
+  for (const ElementItem& it : m.distributed_stiffnesses) slab_put(line, ints_and(ints({it.element}), it.values));
+  for (const PointItem& it : m.concentrated_loads) slab_put(line, ints_and(reals({it.x, it.y}), it.values));
+  for (const PointItem& it : m.concentrated_stiffnesses) slab_put(line, ints_and(reals({it.x, it.y}), it.values));
   for (const EdgeItem& it : m.edge_loads)
-    put(line, ints({it.element, it.side, it.dof}) + reals({it.values[0], it.values[1], it.values[2]}));
+    slab_put(line, ints({it.element, it.side, it.dof}) + reals({it.values[0], it.values[1], it.values[2]}));
   for (const EdgeItem& it : m.edge_stiffnesses)
-    put(line, ints({it.element, it.side, it.dof}) + reals({it.values[0], it.values[1], it.values[2]}));
-  for (const PileHead& h : m.pile_heads) put(line, reals({h.x, h.y}));
+    slab_put(line, ints({it.element, it.side, it.dof}) + reals({it.values[0], it.values[1], it.values[2]}));
+  for (const PileHead& h : m.pile_heads) slab_put(line, reals({h.x, h.y}));
 }
 
 void write_slab_model_files(const CapPlate& cap, const Sink& slab, const Sink& keywords) {
@@ -211,14 +202,14 @@ void write_slab_model_files(const CapPlate& cap, const Sink& slab, const Sink& k
   const std::int32_t nclod = static_cast<std::int32_t>(loads.size());
   const std::int32_t piles = static_cast<std::int32_t>(cap.heads.size());
 
-  put(slab, " TEST OF VARNO5_FC");
-  for (const char* s : {" VARNO5_FC", " TITLE", " TEST OF VARNO5_FC"}) put(keywords, s);
-  put(slab, control, {I(npoin), I(nelem), I(1), I(8), I(2), I(0), I(0), I(0), I(0), I(0), I(nclod), I(0), I(0),
+  slab_put(slab, " TEST OF VARNO5_FC");
+  for (const char* s : {" VARNO5_FC", " TITLE", " TEST OF VARNO5_FC"}) slab_put(keywords, s);
+  slab_put(slab, control, {I(npoin), I(nelem), I(1), I(8), I(2), I(0), I(0), I(0), I(0), I(0), I(nclod), I(0), I(0),
                       I(0), I(piles), I(1)});
   const std::vector<Item> step{Item{cap.DT}, Item{0.0}, Item{1.0}, Item{cap.DTMIN}, I(cap.MAXITER), Item{cap.tolerance}};
-  put(slab, stepping, step);
-  put(keywords, " ELEMENT_DATA");
-  put(keywords, " QUAD8  REDUCED_INTEGRATION");
+  slab_put(slab, stepping, step);
+  slab_put(keywords, " ELEMENT_DATA");
+  slab_put(keywords, " QUAD8  REDUCED_INTEGRATION");
   for (std::int32_t e = 1; e <= nelem; ++e) {
     const auto q = cap_mesh_element(cap.a, e);
     std::vector<Item> items{I(e), I(e), I(1)}, kw{I(e), I(1)};
@@ -226,41 +217,41 @@ void write_slab_model_files(const CapPlate& cap, const Sink& slab, const Sink& k
       items.push_back(I(n));
       kw.push_back(I(n));
     }
-    put(slab, element, items);
-    put(keywords, element_kw, kw);
+    slab_put(slab, element, items);
+    slab_put(keywords, element_kw, kw);
   }
-  put(keywords, " END_ELEMENT_DATA");
-  put(keywords, " NODE_DATA");
+  slab_put(keywords, " END_ELEMENT_DATA");
+  slab_put(keywords, " NODE_DATA");
   for (std::int32_t n = 1; n <= npoin; ++n) {
     const auto yz = cap_mesh_node(cap, n);
-    put(slab, node, {I(n), I(n), Item{0.0}, Item{yz[0]}, Item{yz[1]}});
-    put(keywords, node_kw, {I(n), Item{0.0}, Item{yz[0]}, Item{yz[1]}});
+    slab_put(slab, node, {I(n), I(n), Item{0.0}, Item{yz[0]}, Item{yz[1]}});
+    slab_put(keywords, node_kw, {I(n), Item{0.0}, Item{yz[0]}, Item{yz[1]}});
   }
-  put(keywords, " END_NODE_DATA");
-  put(keywords, " MATERIAL_DATA");
-  put(slab, material, {I(1), Item{cap.E}, Item{cap.nu}, Item{cap.t}});
-  put(keywords, material_kw, {Item{cap.E}, Item{cap.nu}, Item{cap.t}});
-  put(keywords, " END_MATERIAL_DATA");
-  put(keywords, " CONCENTRATED_LOAD_DATA");
+  slab_put(keywords, " END_NODE_DATA");
+  slab_put(keywords, " MATERIAL_DATA");
+  slab_put(slab, material, {I(1), Item{cap.E}, Item{cap.nu}, Item{cap.t}});
+  slab_put(keywords, material_kw, {Item{cap.E}, Item{cap.nu}, Item{cap.t}});
+  slab_put(keywords, " END_MATERIAL_DATA");
+  slab_put(keywords, " CONCENTRATED_LOAD_DATA");
   auto items9 = [](const std::array<double, 9>& r) {
     std::vector<Item> v;
     for (double x : r) v.emplace_back(x);
     return v;
   };
-  for (const auto& r : loads) put(slab, record, items9(r));
-  for (const auto& r : loads) put(keywords, record_kw, items9(r));
-  put(keywords, " END_CONCENTRATED_LOAD_DATA");
-  put(keywords, " TOTAL_CONCENTRATED_STIFFNESS_DATA");
+  for (const auto& r : loads) slab_put(slab, record, items9(r));
+  for (const auto& r : loads) slab_put(keywords, record_kw, items9(r));
+  slab_put(keywords, " END_CONCENTRATED_LOAD_DATA");
+  slab_put(keywords, " TOTAL_CONCENTRATED_STIFFNESS_DATA");
   for (const CapPlate::Head& h : cap.heads) {
     const auto r = items9(head_record(h));
-    put(slab, record, r);
-    put(keywords, record_kw, r);
+    slab_put(slab, record, r);
+    slab_put(keywords, record_kw, r);
   }
-  put(keywords, " END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
-  put(keywords, " TIME_STEPPING_DATA");
-  put(keywords, stepping, step);
-  put(keywords, " END_TIME_STEPPING_DATA");
-  put(keywords, " END_DATA");
+  slab_put(keywords, " END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
+  slab_put(keywords, " TIME_STEPPING_DATA");
+  slab_put(keywords, stepping, step);
+  slab_put(keywords, " END_TIME_STEPPING_DATA");
+  slab_put(keywords, " END_DATA");
 }
 
 }  // namespace pilecap

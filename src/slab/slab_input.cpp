@@ -8,29 +8,14 @@
 #include <vector>
 
 #include "io/format.h"
+#include "slab/slab_lines.h"
 #include "slab/frontal.h"
 
 namespace pilecap {
 
 namespace {
 
-using Sink = std::function<void(std::string_view)>;
-
-void put(const Sink& sink, std::string_view line) {
-  if (sink) sink(line);
-}
-
-void put(const Sink& sink, const io::Format& f, std::initializer_list<io::Item> items) {
-  if (!sink) return;
-  io::OpenLine line;
-  f.write(line, std::span<const io::Item>(items.begin(), items.size()), sink, true);
-}
-
-void put(const Sink& sink, const io::Format& f, const std::vector<io::Item>& items) {
-  if (!sink) return;
-  io::OpenLine line;
-  f.write(line, std::span<const io::Item>(items.data(), items.size()), sink, true);
-}
+using Sink = SlabLineSink;
 
 io::Item I(std::int64_t v) { return io::Item{v}; }
 io::Item R(double v) { return io::Item{v}; }
@@ -76,14 +61,14 @@ const char* diagnosis_text(int k) {
 
 // The listing that closes a stopped input pass: the rest of the file as 80-character lines.
 void post_disaster_listing(io::FreeReader& in, const PlateStreams& out) {
-  put(out.report, "");
-  put(out.report, "");
-  put(out.report, " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS");
-  put(out.report, "");
+  slab_put(out.report, "");
+  slab_put(out.report, "");
+  slab_put(out.report, " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS");
+  slab_put(out.report, "");
   std::string line;
   while (in.read_line(line)) {
     line.resize(80, ' ');
-    put(out.report, "     " + line);
+    slab_put(out.report, "     " + line);
   }
 }
 
@@ -134,8 +119,8 @@ class Reader {
  private:
   bool fail(const io::ReadError& e, const std::string& what) {
     failure = read_stop(e, what);
-    put(out_.log, " " + failure.message);
-    put(out_.console, " " + failure.message);
+    slab_put(out_.log, " " + failure.message);
+    slab_put(out_.console, " " + failure.message);
     return false;
   }
   io::FreeReader& in_;
@@ -152,11 +137,11 @@ void echo_control(const SlabControl& c, const Sink& report) {
       "' NCSTI =',I4,' NCTSTI =',I4)");
   static const io::Format block2("(/'    DT =',F10.4,4X,'  TINI =',F10.4,4X,' TEND  =',F10.4,4X,"
                                  "' DTMIN =',F10.4,4X,' MAXITER =',I5)");
-  put(report, block1,
+  slab_put(report, block1,
       {I(c.NPOIN), I(c.NELEM), I(c.NVFIX), I(c.NCASE), I(c.NTYPE), I(c.NNODE), I(c.NDOFN), I(c.NMATS),
        I(c.NPROP), I(c.NGAUS), I(c.NDIME), I(c.NSTRE), I(c.NEVAB), I(c.NNLOD), I(c.NNSTI), I(c.NDLOD),
        I(c.NDSTI), I(c.NCLOD), I(c.NCSTI), I(c.NCTSTI)});
-  put(report, block2, {R(c.DT), R(c.TINI), R(c.TEND), R(c.DTMIN), I(c.MAXITER)});
+  slab_put(report, block2, {R(c.DT), R(c.TINI), R(c.TEND), R(c.DTMIN), I(c.MAXITER)});
 }
 
 // The count tests; the flags of the diagnoses found are set.
@@ -189,10 +174,10 @@ const io::Format& values_format() {
 }
 
 void heading(const Sink& report, std::string_view title, std::string_view columns) {
-  put(report, "");
-  put(report, "");
-  put(report, title);
-  put(report, columns);
+  slab_put(report, "");
+  slab_put(report, "");
+  slab_put(report, title);
+  slab_put(report, columns);
 }
 
 }  // namespace
@@ -250,12 +235,12 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   std::string title;
   if (!in.read_line(title)) {
     rd.failure = read_stop(in.error(), "title");
-    put(out.log, " " + rd.failure.message);
-    put(out.console, " " + rd.failure.message);
+    slab_put(out.log, " " + rd.failure.message);
+    slab_put(out.console, " " + rd.failure.message);
     return rd.failure;
   }
   title.resize(std::min<std::size_t>(title.size(), 72));
-  put(out.report, title);
+  slab_put(out.report, title);
 
   // 1. Control and stepping records, echo, count checks.
   if (!rd.record({&c.NPOIN, &c.NELEM, &c.NMATS, &c.NNODE, &c.NGAUS, &c.NVFIX, &c.NNLOD, &c.NNSTI, &c.NDLOD,
@@ -284,9 +269,9 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   for (int k = 1; k <= kSlabDiagnoses; ++k) {
     if (!e1[static_cast<std::size_t>(k)]) continue;
     if (first1 == 0) first1 = k;
-    put(out.log, check1_line, {I(k)});
-    put(out.report, check1_line, {I(k)});
-    put(out.console, check1_line, {I(k)});
+    slab_put(out.log, check1_line, {I(k)});
+    slab_put(out.report, check1_line, {I(k)});
+    slab_put(out.console, check1_line, {I(k)});
   }
   if (first1 != 0) {
     post_disaster_listing(in, out);
@@ -302,9 +287,9 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   model.lnods.assign(nelem * nn, 0);
   model.matno.assign(nelem, 0);
   model.element_labels.assign(nelem, 0);
-  put(out.report, "");
-  put(out.report, "");
-  put(out.report, " ELEMENT   PROPERTY      NODE NUMBERS");
+  slab_put(out.report, "");
+  slab_put(out.report, "");
+  slab_put(out.report, " ELEMENT   PROPERTY      NODE NUMBERS");
   {
     static const io::Format row("(12I8)");
     std::vector<char> seen(nelem + 1, 0);
@@ -318,14 +303,14 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
       }
       if (!in.read(std::span<const io::Target>(t.data(), t.size()))) {
         rd.failure = read_stop(in.error(), "element record " + std::to_string(k + 1));
-        put(out.log, " " + rd.failure.message);
-        put(out.console, " " + rd.failure.message);
+        slab_put(out.log, " " + rd.failure.message);
+        slab_put(out.console, " " + rd.failure.message);
         post_disaster_listing(in, out);
         return rd.failure;
       }
       std::vector<io::Item> items{I(label), I(mat)};
       for (std::int32_t n : nodes) items.push_back(I(n));
-      put(out.report, row, items);
+      slab_put(out.report, row, items);
       if (e < 1 || e > c.NELEM || seen[static_cast<std::size_t>(e)]) {
         ++e2[27];
         continue;
@@ -360,14 +345,14 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
       model.node_labels[static_cast<std::size_t>(n - 1)] = label;
     }
   }
-  put(out.report, "");
-  put(out.report, "");
-  put(out.report, "   NODAL POINT COORDINATES");
-  put(out.report, "     NODE          X            Y");
+  slab_put(out.report, "");
+  slab_put(out.report, "");
+  slab_put(out.report, "   NODAL POINT COORDINATES");
+  slab_put(out.report, "     NODE          X            Y");
   {
     static const io::Format row("(1X,I8,2F13.4)");
     for (std::size_t n = 0; n < npoin; ++n)
-      put(out.report, row, {I(model.node_labels[n]), R(model.coord[n][0]), R(model.coord[n][1])});
+      slab_put(out.report, row, {I(model.node_labels[n]), R(model.coord[n][0]), R(model.coord[n][1])});
   }
   auto node_label = [&](std::int32_t n) -> std::int64_t {
     return n >= 1 && n <= c.NPOIN ? model.node_labels[static_cast<std::size_t>(n - 1)] : n;
@@ -390,7 +375,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
         post_disaster_listing(in, out);
         return rd.failure;
       }
-      put(out.report, row,
+      slab_put(out.report, row,
           {I(node_label(r.node)), I(cd[0]), I(cd[1]), I(cd[2]), I(cd[3]), I(cd[4]), I(cd[5]), R(v[0]), R(v[1]),
            R(v[2]), R(v[3]), R(v[4]), R(v[5])});
       model.restraints.push_back(r);
@@ -410,7 +395,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
         post_disaster_listing(in, out);
         return rd.failure;
       }
-      put(out.report, row, {I(m), R(p.E), R(p.nu), R(p.t)});
+      slab_put(out.report, row, {I(m), R(p.E), R(p.nu), R(p.t)});
       if (m < 1 || m > c.NMATS || seen[static_cast<std::size_t>(m)]) {
         ++e2[29];
         continue;
@@ -434,7 +419,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
       auto& v = it.values;
       if (!rd.record({&it.node, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]}, std::string(what) + " " + std::to_string(k)))
         return false;
-      put(out.report, values_format(),
+      slab_put(out.report, values_format(),
           {I(node_label(it.node)), R(v[0]), R(v[1]), R(v[2]), R(v[3]), R(v[4]), R(v[5])});
       list.push_back(it);
     }
@@ -450,7 +435,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
       if (!rd.record({&it.element, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]},
                      std::string(what) + " " + std::to_string(k)))
         return false;
-      put(out.report, values_format(),
+      slab_put(out.report, values_format(),
           {I(element_label(it.element)), R(v[0]), R(v[1]), R(v[2]), R(v[3]), R(v[4]), R(v[5])});
       list.push_back(it);
     }
@@ -481,7 +466,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
       if (!rd.record({&it.x, &it.y, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]},
                      std::string(what) + " " + std::to_string(k)))
         return false;
-      put(out.report, row, {R(it.x), R(it.y), R(v[0]), R(v[1]), R(v[2]), R(v[3]), R(v[4]), R(v[5])});
+      slab_put(out.report, row, {R(it.x), R(it.y), R(v[0]), R(v[1]), R(v[2]), R(v[3]), R(v[4]), R(v[5])});
       list.push_back(it);
     }
     if (mesh_ok) locate(list);
@@ -498,7 +483,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
       if (!rd.record({&it.element, &it.side, &it.dof, &v[0], &v[1], &v[2]},
                      std::string(what) + " " + std::to_string(k)))
         return false;
-      put(out.report, row, {I(it.element), I(it.side), I(it.dof), R(v[0]), R(v[1]), R(v[2])});
+      slab_put(out.report, row, {I(it.element), I(it.side), I(it.dof), R(v[0]), R(v[1]), R(v[2])});
       list.push_back(it);
     }
     return true;
@@ -525,7 +510,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
         post_disaster_listing(in, out);
         return rd.failure;
       }
-      put(out.report, row, {R(h.x), R(h.y)});
+      slab_put(out.report, row, {R(h.x), R(h.y)});
       model.pile_heads.push_back(h);
     }
     if (mesh_ok) locate(model.pile_heads);
@@ -559,14 +544,14 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   static const io::Format never("(/' CHECK WHY NODE',I4,' NEVER APPEARS')");
   for (std::size_t n = 1; n <= npoin; ++n) {
     if (used[n]) continue;
-    put(out.report, never, {I(static_cast<std::int64_t>(n))});
+    slab_put(out.report, never, {I(static_cast<std::int64_t>(n))});
     ++e2[18];
     if (std::fabs(model.coord[n - 1][0]) + std::fabs(model.coord[n - 1][1]) > 1.0E-30) ++e2[19];
     for (const SlabRestraint& r : model.restraints) e2[20] += r.node == static_cast<std::int32_t>(n);
   }
   const std::int32_t width = largest_front_width(model);
   static const io::Format front("(//' MAXIMUM FRONTWIDTH ENCOUNTERED =',I5)");
-  put(out.report, front, {I(width)});
+  slab_put(out.report, front, {I(width)});
   c.MFRON = front_capacity(width);
   for (std::size_t j = 0; j < model.restraints.size(); ++j) {
     const SlabRestraint& r = model.restraints[j];
@@ -581,14 +566,14 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   if (clean) e2[31] = validate_items(model).ok() ? 0 : 1;
 
   static const io::Format lost_line("(/' CHECK WHY POINT',2F10.4,' LIES IN NO ELEMENT')");
-  for (const auto& p : lost) put(out.report, lost_line, {R(p[0]), R(p[1])});
+  for (const auto& p : lost) slab_put(out.report, lost_line, {R(p[0]), R(p[1])});
   static const io::Format check2_line("(//' *** DIAGNOSIS BY CHECK2, ERROR',I3,6X,' ASSOCIATED NUMBER',I5)");
   int first2 = 0;
   for (int k = 13; k <= kSlabDiagnoses; ++k) {
     const int count = e2[static_cast<std::size_t>(k)];
     if (count == 0) continue;
     if (first2 == 0) first2 = k;
-    put(out.report, check2_line, {I(k), I(count)});
+    slab_put(out.report, check2_line, {I(k), I(count)});
   }
   if (first2 != 0) {
     post_disaster_listing(in, out);

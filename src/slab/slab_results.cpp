@@ -1,7 +1,10 @@
 // Reports of a converged plate step, the final pass of the piles and the cap displacement at a point.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+
+#include <omp.h>
 
 #include "io/format.h"
 #include "slab/element_items.h"
@@ -12,17 +15,7 @@ namespace pilecap {
 
 namespace {
 
-using Sink = std::function<void(std::string_view)>;
-
-void put(const Sink& sink, std::string_view line) {
-  if (sink) sink(line);
-}
-
-void put(const Sink& sink, const io::Format& f, const std::vector<io::Item>& items) {
-  if (!sink) return;
-  io::OpenLine line;
-  f.write(line, std::span<const io::Item>(items.data(), items.size()), sink, true);
-}
+using Sink = SlabLineSink;
 
 constexpr const char* kStressColumns =
     "   SIGMA_XX    SIGMA_YY    SIGMA_XY   X-MOMENT    Y-MOMENT   XY-MOMENT  XZ-S,FORCE  YZ-S,FORCE";
@@ -32,7 +25,7 @@ void node_table(const Sink& report, std::span<const double> v, std::size_t npoin
   for (std::size_t n = 0; n < npoin; ++n) {
     std::vector<io::Item> items{io::Item{static_cast<std::int64_t>(n + 1)}};
     for (std::size_t k = 0; k < 6; ++k) items.emplace_back(6 * n + k < v.size() ? v[6 * n + k] : 0.0);
-    put(report, row, items);
+    slab_put(report, row, items);
   }
 }
 
@@ -43,19 +36,19 @@ void SLABDISP(const PlateModel& model, std::span<const double> ASDIS, std::span<
   if (!out.report) return;
   const SlabControl& c = model.control;
   static const io::Format head("('   STEP =',I5,'   TIME =',F10.4)");
-  put(out.report, head, {io::Item{std::int64_t{c.STEP}}, io::Item{c.TCUR}});
+  slab_put(out.report, head, {io::Item{std::int64_t{c.STEP}}, io::Item{c.TCUR}});
   const std::size_t npoin = static_cast<std::size_t>(c.NPOIN);
-  put(out.report, "");
-  put(out.report, "      DISPLACEMENTS");
+  slab_put(out.report, "");
+  slab_put(out.report, "      DISPLACEMENTS");
   static const io::Format disp_head(
       "(/1X,5X,'NODE',5X,'X-DISP',8X,'Y-DISP',7X,'Z-DISP',8X,'XZ-ROT.',7X,'YZ-ROT.',7X,'Z-ROT')");
-  put(out.report, disp_head, {});
+  slab_put(out.report, disp_head, {});
   node_table(out.report, ASDIS, npoin);
-  put(out.report, "");
-  put(out.report, "      REACTIONS");
+  slab_put(out.report, "");
+  slab_put(out.report, "      REACTIONS");
   static const io::Format reaction_head(
       "(/1X,5X,'NODE',4X,'X-FORCE',7X,'Y-FORCE',7X,'Z-FORCE',6X,'XZ-MOMENT',6X,'YZ-MOMENT',5X,'Z-MOMENT')");
-  put(out.report, reaction_head, {});
+  slab_put(out.report, reaction_head, {});
   node_table(out.report, reactions, npoin);
 }
 
@@ -68,11 +61,11 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
   std::vector<double> sums(8 * npoin, 0.0), weights(npoin, 0.0);
   std::vector<char> exact(npoin, 0);  // a Gauss point on the node itself gives the node its value
 
-  put(out.report, "");
-  put(out.report, "          STRESSES");
-  put(out.report, "");
-  put(out.report, "");
-  put(out.report, std::string(" G,P.  X-COORD.  Y-COORD.") + kStressColumns);
+  slab_put(out.report, "");
+  slab_put(out.report, "          STRESSES");
+  slab_put(out.report, "");
+  slab_put(out.report, "");
+  slab_put(out.report, std::string(" G,P.  X-COORD.  Y-COORD.") + kStressColumns);
 
   static const io::Format element_line("(/5X,'ELEMENT NO.=',I5)");
   static const io::Format point_line("(I5,2F10.4,8E13.5)");
@@ -83,7 +76,7 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
   for (std::size_t e = 0; e < static_cast<std::size_t>(c.NELEM) && e < records.size(); ++e) {
     const ElementRecord& rec = records[e];
     const std::int32_t label = e < model.element_labels.size() ? model.element_labels[e] : static_cast<std::int32_t>(e + 1);
-    put(out.report, element_line, {io::Item{std::int64_t{label}}});
+    slab_put(out.report, element_line, {io::Item{std::int64_t{label}}});
     double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
     for (std::size_t i = 0; i < nn; ++i) {
       const std::size_t n = static_cast<std::size_t>(model.lnods[e * nn + i] - 1);
@@ -104,7 +97,7 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
       const double xg = rec.gauss_xy[2 * g], yg = rec.gauss_xy[2 * g + 1];
       std::vector<io::Item> items{io::Item{static_cast<std::int64_t>(g + 1)}, io::Item{xg}, io::Item{yg}};
       for (double x : v) items.emplace_back(x);
-      put(out.report, point_line, items);
+      slab_put(out.report, point_line, items);
       for (std::size_t q = 0; q < 8; ++q) {
         if (first || v[q] > vmax[q]) {
           vmax[q] = v[q];
@@ -141,19 +134,19 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
   static const io::Format ip_line("(10X,'IP    ',9X,I6,7I12)");
   auto extremes = [&](const char* title, const std::array<double, 8>& v, const std::array<std::int32_t, 8>& el,
                       const std::array<std::int32_t, 8>& gp) {
-    put(out.report, "");
-    put(out.report, std::string(10, ' ') + title);
-    put(out.report, "");
-    put(out.report, std::string(25, ' ') + kStressColumns);
+    slab_put(out.report, "");
+    slab_put(out.report, std::string(10, ' ') + title);
+    slab_put(out.report, "");
+    slab_put(out.report, std::string(25, ' ') + kStressColumns);
     std::vector<io::Item> a, b, d;
     for (std::size_t q = 0; q < 8; ++q) {
       a.emplace_back(v[q]);
       b.emplace_back(std::int64_t{el[q]});
       d.emplace_back(std::int64_t{gp[q]});
     }
-    put(out.report, values_line, a);
-    put(out.report, elem_line, b);
-    put(out.report, ip_line, d);
+    slab_put(out.report, values_line, a);
+    slab_put(out.report, elem_line, b);
+    slab_put(out.report, ip_line, d);
   };
   extremes("MAXIMUM STRESSES", vmax, emax, gmax);
   extremes("MINIMUM STRESSES", vmin, emin, gmin);
@@ -171,7 +164,7 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
     std::vector<io::Item> items{io::Item{std::int64_t{label}}};
     for (std::size_t k = 0; k < 6; ++k) items.emplace_back(ASDIS[6 * n + k]);
     for (std::size_t q = 0; q < 8; ++q) items.emplace_back(weights[n] > 0.0 ? sums[8 * n + q] / weights[n] : 0.0);
-    put(out.results, node_line, items);
+    slab_put(out.results, node_line, items);
   }
 }
 
@@ -181,20 +174,38 @@ PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, 
   const SlabControl& c = model.control;
   if (c.pile_flag <= 0 || model.pile_heads.empty()) return first;
   const Mat6 C = slab_axis_change();
-  put(out.trace, " ITER = " + io::format_int(ITER, 12));
-  for (std::size_t p = 0; p < model.pile_heads.size(); ++p) {
+  struct Slot {
+    Vec6 up{}, dh{};
+    PileCallResult result;
+    bool located = false;
+  };
+  std::vector<Slot> slots(model.pile_heads.size());
+  const int threads = std::max<std::int32_t>(1, piles.pass_threads());
+  std::vector<SlabWork> works(threads > 1 ? static_cast<std::size_t>(threads) : 0);
+  const auto count = static_cast<std::ptrdiff_t>(slots.size());
+#pragma omp parallel for num_threads(threads) schedule(static) if (threads > 1)
+  for (std::ptrdiff_t q = 0; q < count; ++q) {
+    const std::size_t p = static_cast<std::size_t>(q);
     const PileHead& head = model.pile_heads[p];
     if (head.element < 1 || head.element > c.NELEM) continue;
-    const Vec6 up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, {}, work);
-    Vec6 dh;
-    matvec6(dh, C, up);
-    put(out.trace, io::format_int(static_cast<std::int64_t>(p + 1), 12));
-    put(out.trace, slab_trace_vector("DDD  ", up));
-    put(out.trace, slab_trace_vector("DD2  ", dh));
+    SlabWork& w = threads > 1 ? works[static_cast<std::size_t>(omp_get_thread_num())] : work;
+    Slot& s = slots[p];
+    s.located = true;
+    s.up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, {}, w);
+    matvec6(s.dh, C, s.up);
     Vec6 Fh{};
-    const PileCallResult r = piles.force(static_cast<std::int32_t>(p + 1), dh, Fh);
-    if (first.status == 0 && r.status != 0) first = r;
+    s.result = piles.force(static_cast<std::int32_t>(p + 1), s.dh, Fh);
   }
+  slab_put(out.trace, " ITER = " + io::format_int(ITER, 12));
+  for (std::size_t p = 0; p < slots.size(); ++p) {
+    const Slot& s = slots[p];
+    if (!s.located) continue;
+    slab_put(out.trace, io::format_int(static_cast<std::int64_t>(p + 1), 12));
+    slab_put(out.trace, slab_trace_vector("DDD  ", s.up));
+    slab_put(out.trace, slab_trace_vector("DD2  ", s.dh));
+    if (first.status == 0 && s.result.status != 0) first = s.result;
+  }
+  piles.end_pass();
   return first;
 }
 

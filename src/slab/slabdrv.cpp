@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/format.h"
+#include "slab/slab_lines.h"
 #include "slab/frontal.h"
 #include "slab/loads.h"
 
@@ -13,17 +14,7 @@ namespace pilecap {
 
 namespace {
 
-using Sink = std::function<void(std::string_view)>;
-
-void put(const Sink& sink, std::string_view line) {
-  if (sink) sink(line);
-}
-
-void put(const Sink& sink, const io::Format& f, std::initializer_list<io::Item> items) {
-  if (!sink) return;
-  io::OpenLine line;
-  f.write(line, std::span<const io::Item>(items.begin(), items.size()), sink, true);
-}
+using Sink = SlabLineSink;
 
 void trace_nodes(const Sink& trace, const char* title, std::span<const double> a, std::span<const double> b) {
   if (!trace) return;
@@ -33,7 +24,7 @@ void trace_nodes(const Sink& trace, const char* title, std::span<const double> a
   for (std::size_t n = 0; n < npoin; ++n) {
     double v[6];
     for (std::size_t k = 0; k < 6; ++k) v[k] = a[6 * n + k] + (b.empty() ? 0.0 : b[6 * n + k]);
-    put(trace, row,
+    slab_put(trace, row,
         {io::Item{static_cast<std::int64_t>(n + 1)}, io::Item{v[0]}, io::Item{v[1]}, io::Item{v[2]},
          io::Item{v[3]}, io::Item{v[4]}, io::Item{v[5]}});
   }
@@ -91,7 +82,7 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
   while (c.TEND >= c.TCUR) {
     c.ITER = 0;
     for (const Sink* s : {&out.console, &out.log, &out.trace})
-      put(*s, step_line, {io::Item{std::int64_t{c.STEP}}, io::Item{c.TCUR}, io::Item{c.DTCUR}});
+      slab_put(*s, step_line, {io::Item{std::int64_t{c.STEP}}, io::Item{c.TCUR}, io::Item{c.DTCUR}});
     std::fill(TSDIS.begin(), TSDIS.end(), 0.0);
     if (hooks.attempt) hooks.attempt(slab_load_fraction(c));
     run.last_state = 0;
@@ -120,7 +111,7 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
         leave(o);
         return;
       }
-      put(out.trace, " ITER = " + io::format_int(c.ITER, 12) + io::format_int(c.STEP, 12));
+      slab_put(out.trace, " ITER = " + io::format_int(c.ITER, 12) + io::format_int(c.STEP, 12));
       o = SLABLOAD(model, run.gauss, ER, work, sinks);
       if (!o.ok()) {
         leave(o);
@@ -135,7 +126,7 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
       const std::vector<double> prescribed = prescribed_increments(model, ASDIS, TSDIS, c.ITER == 0);
       o = SLABFRNT(model, prescribed, DSDIS, ER, nodal, EK, sinks);
       if (o.kind == SlabOutcomeKind::pivot) {
-        put(out.console, pivot_halt_line(o.variable, o.pivot));
+        slab_put(out.console, pivot_halt_line(o.variable, o.pivot));
         run.last_state = 2;
         break;
       }
@@ -154,9 +145,9 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
       const double ERR1 = U == 0.0 ? D : D / U;
       const double ERR2 = R != 0.0 ? R / RU : 0.0;
       const io::Item it{std::int64_t{c.ITER}};
-      put(out.console, console_line, {it, io::Item{ERR1}, io::Item{ERR2}});
+      slab_put(out.console, console_line, {it, io::Item{ERR1}, io::Item{ERR2}});
       for (const Sink* s : {&out.log, &out.trace})
-        put(*s, log_lines,
+        slab_put(*s, log_lines,
             {it, io::Item{ERR1}, io::Item{D}, io::Item{U}, io::Item{RHS}, io::Item{ERR2}, io::Item{R},
              io::Item{RU}, io::Item{RRHS}});
       if (!finite_all({D, U, R, RU})) break;
@@ -183,8 +174,8 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
     }
     c.DTCUR /= 2.0;
     if (c.DTMIN > c.DTCUR) {
-      put(out.console, " error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
-      put(out.log, " error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+      slab_put(out.console, " error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+      slab_put(out.log, " error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
       run.below_minimum = true;
       break;
     }
@@ -201,7 +192,7 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
       run.outcome.pile_state = r.pile_state;
     }
   }
-  put(out.results, "END_STEP_DATA");
+  slab_put(out.results, "END_STEP_DATA");
   run.ASDIS = std::move(ASDIS);
   run.reactions = std::move(nodal);
 }

@@ -173,3 +173,36 @@ TEST(PlateReport, OneStepOfAStripInTension) {
 
 }  // namespace
 }  // namespace pilecap
+
+namespace pilecap {
+namespace {
+
+// A 9-node element under the 3-point rule has a Gauss point on its centre node: the node takes that
+// point's value instead of an infinite weight.
+TEST(PlateReport, CentreNodeUnderAGaussPointTakesItsValue) {
+  for (int ngaus : {3}) {
+    SCOPED_TRACE(ngaus);
+    std::string text = kStrip;
+    text.replace(text.find(" 8 1 1 8 2 8 3"), 14, " 9 1 1 9 " + std::to_string(ngaus) + " 9 3");
+    text.replace(text.find(" 1 1 1 1 3 8 6 2 5 7 4"), 22, " 1 1 1 1 3 8 6 2 5 7 4 9");
+    text.replace(text.find(" 8 8 2.0 1.0\n"), 13, " 8 8 2.0 1.0\n 9 9 1.0 0.5\n");
+    text.replace(text.find(" 1 1000.0"), 0, " 9 0 0 1 1 1 1 0 0 0 0 0 0\n");
+    std::vector<std::string> results;
+    PlateStreams out;
+    out.results = [&](std::string_view l) { results.emplace_back(l); };
+    io::FreeReader in("strip9.inp", text);
+    const SlabRun run = SLABDRV(in, nullptr, 0, out);
+    ASSERT_TRUE(run.outcome.ok()) << run.outcome.message;
+    ASSERT_EQ(results.size(), 3u + 1u + 9u + 1u);
+    const auto t = tokens(results[12]);
+    ASSERT_EQ(t.size(), 15u);
+    EXPECT_EQ(t[0], "9");
+    double sxx = 0;
+    ASSERT_TRUE(number(t[7], sxx)) << results[12];
+    EXPECT_NEAR(sxx, 10.0, 1e-5);
+    for (const auto& line : results) EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace pilecap

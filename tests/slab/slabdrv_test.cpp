@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,40 @@ TEST(PlateDriver, StopRequestEndsTheRun) {
   EXPECT_TRUE(run.stop_request);
   EXPECT_EQ(polls, 2);
   EXPECT_TRUE(lines.results.empty());
+}
+
+// The pile passes on several threads give the bits of one thread: reports, trace, displacements.
+class ThreadedPiles : public LinearPileSprings {
+ public:
+  ThreadedPiles(std::vector<Mat6> K, std::int32_t threads) : LinearPileSprings(std::move(K)), threads_(threads) {}
+  std::int32_t pass_threads() const override { return threads_; }
+  void end_pass() override { ++passes; }
+  int passes = 0;
+
+ private:
+  std::int32_t threads_;
+};
+
+TEST(PlateDriver, PilePassesOnThreadsGiveTheSameBits) {
+  std::vector<std::pair<double, double>> heads = kCorners;
+  for (double y : {-90.0, -30.0, 30.0, 90.0}) heads.emplace_back(y, 0.0);
+  const CapPlate cap = square_cap(200, 160, 3.6e6, heads, kLoad, 2, 2);
+  Lines one, four;
+  ThreadedPiles p1({cap_pile()}, 1), p4({cap_pile()}, 4);
+  const SlabRun r1 = run_cap(cap, p1, one);
+  const SlabRun r4 = run_cap(cap, p4, four);
+  ASSERT_TRUE(r1.outcome.ok());
+  ASSERT_TRUE(r4.outcome.ok());
+  EXPECT_EQ(r1.ITER, r4.ITER);
+  EXPECT_EQ(p1.passes, r1.ITER + 1);  // every element pass, then the final pile pass
+  EXPECT_EQ(p4.passes, p1.passes);
+  ASSERT_EQ(r1.ASDIS.size(), r4.ASDIS.size());
+  EXPECT_EQ(std::memcmp(r1.ASDIS.data(), r4.ASDIS.data(), r1.ASDIS.size() * sizeof(double)), 0);
+  EXPECT_EQ(one.report, four.report);
+  EXPECT_EQ(one.results, four.results);
+  EXPECT_EQ(one.log, four.log);
+  EXPECT_EQ(one.trace, four.trace);
+  EXPECT_GT(one.trace.size(), 100u);
 }
 
 }  // namespace
