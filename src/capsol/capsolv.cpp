@@ -6,6 +6,7 @@
 
 #include "capsol/assembly.h"
 #include "capsol/capsolv_report.h"
+#include "capsol/flexcap.h"
 #include "capsol/matinv.h"
 #include "common/matvec6.h"
 #include "common/model.h"
@@ -151,6 +152,13 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   const Vec6 entry = load;
   rs.PileState = 0;
   m.runControl.PyReportFlag = 0;
+
+  // A flexible cap is handed over as a plate; the rigid cap is not solved.
+  if (m.input.capModel.CapModelOption > 0) {
+    FLEXCAP(m, load, status);
+    rs.SolutionPass = 0;
+    return sol;
+  }
 
   static const io::Format kGlobal("(/,'     GLOBAL ITERATIONS')");
   log.write(kGlobal, {});

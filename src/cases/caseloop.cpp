@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capsol/capsolv.h"
+#include "capsol/flexcap.h"
 #include "cases/envewr.h"
 #include "common/lceqld.h"
 #include "common/load_type_names.h"
@@ -114,9 +115,12 @@ void check_case_options(Model& m, std::int32_t& status) {
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
   if (m.runStatus.AnalysisType == 2) return not_available(m, status, "PLANE ANALYSIS (ANALYSIS TYPE = 2)");
-  if (m.input.capModel.CapModelOption > 0) {
-    return not_available(m, status,
-                         "FLEXIBLE CAP (CAP MODEL OPTION = " + std::to_string(m.input.capModel.CapModelOption) + ")");
+  const std::int32_t capModel = m.input.capModel.CapModelOption;
+  if (capModel > 0 && capModel != 2)
+    return not_available(m, status, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = " + std::to_string(capModel) + ")");
+  if (capModel > 0) {
+    check_cap_plate(m, status);
+    if (status != 0) return;
   }
   if (m.input.capInput.EmbeddedCapOption > 0) {
     return not_available(m, status,
@@ -128,6 +132,8 @@ void check_case_options(Model& m, std::int32_t& status) {
     const LoadCase& lc = cases[i];
     if (lc.Skip == 1) continue;
     const std::string item = case_item(static_cast<std::int32_t>(i + 1));
+    if (lc.CaseType == 1 && capModel > 0)
+      return not_available(m, status, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN " + item);
     if (lc.CaseType == 1) {
       return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
     }

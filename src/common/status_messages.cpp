@@ -25,6 +25,7 @@ std::vector<std::string> fixed_lines(std::int32_t code) {
     case 33: return {"      LS CURVE, COHESION VALUE IS ZERO"};
     case 34: return {"     TORQUE CURVE, E50 VALUE IS ZERO"};
     case 35: return {"     TORQUE CURVE, COHESION VALUE IS ZERO"};
+    case kStatusPlate: return {"    FLEXIBLE CAP PLATE MODEL STOPPED"};
     case kStatusNamesFile:
       return {"    RUN DESCRIPTION FILE Names.dat IS MISSING,", "    UNREADABLE OR SHORTER THAN 27 LINES"};
     case kStatusInputFile: return {"    INPUT DATA FILE IS MISSING OR UNREADABLE"};
