@@ -8,6 +8,7 @@
 #include "capsol/assembly.h"
 #include "capsol/capsolv_report.h"
 #include "capsol/load_steps.h"
+#include "capsol/flexcap.h"
 #include "capsol/matinv.h"
 #include "common/matvec6.h"
 #include "common/model.h"
@@ -203,6 +204,13 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   const Vec6 entry = load;
   rs.PileState = 0;
   m.runControl.PyReportFlag = 0;
+
+  // A flexible cap is handed over as a plate; the rigid cap is not solved.
+  if (m.input.capModel.CapModelOption > 0) {
+    FLEXCAP(m, load, status);
+    rs.SolutionPass = 0;
+    return CapSolution{};
+  }
 
   SpatialSteps hooks(label);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);

@@ -9,6 +9,7 @@
 
 #include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
+#include "capsol/flexcap.h"
 #include "cases/envewr.h"
 #include "cases/envewr2d.h"
 #include "common/lceqld.h"
@@ -158,9 +159,12 @@ void check_case_options(Model& m, std::int32_t& status) {
   for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
-  if (m.input.capModel.CapModelOption > 0) {
-    return not_available(m, status,
-                         "FLEXIBLE CAP (CAP MODEL OPTION = " + std::to_string(m.input.capModel.CapModelOption) + ")");
+  const std::int32_t capModel = m.input.capModel.CapModelOption;
+  if (capModel > 0 && capModel != 2)
+    return not_available(m, status, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = " + std::to_string(capModel) + ")");
+  if (capModel > 0) {
+    check_cap_plate(m, status);
+    if (status != 0) return;
   }
   if (m.input.capInput.EmbeddedCapOption > 0) {
     return not_available(m, status,
@@ -172,6 +176,8 @@ void check_case_options(Model& m, std::int32_t& status) {
     const LoadCase& lc = cases[i];
     if (lc.Skip == 1) continue;
     const std::string item = case_item(static_cast<std::int32_t>(i + 1));
+    if (lc.CaseType == 1 && capModel > 0)
+      return not_available(m, status, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN " + item);
     if (lc.CaseType == 1) {
       return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
     }

@@ -62,6 +62,7 @@ struct CapInput {
   double Thickness = 0.0;   // along X
   double EqDiameter = 0.0;
   std::int32_t EmbeddedCapOption = 0;  // input option 3
+  double InputWidth = 0.0;  // along Z as given (converted), kept by the cap set-up: the flexible cap's mesh
 };
 
 struct EmbeddedCap {

@@ -27,6 +27,7 @@ std::vector<std::string> fixed_lines(std::int32_t code) {
     case 35: return {"     TORQUE CURVE, COHESION VALUE IS ZERO"};
     case 36: return {"     LS OR TR CURVE, T-Z ITERATION", "     DOES NOT SETTLE"};
     case 37: return {"     LS OR TR CURVE, PILE AE OR GJ", "     IS ZERO OR NEGATIVE"};
+    case kStatusPlate: return {"    FLEXIBLE CAP PLATE MODEL STOPPED"};
     case kStatusNamesFile:
       return {"    RUN DESCRIPTION FILE Names.dat IS MISSING,", "    UNREADABLE OR SHORTER THAN 27 LINES"};
     case kStatusInputFile: return {"    INPUT DATA FILE IS MISSING OR UNREADABLE"};

@@ -12,6 +12,7 @@ namespace pilecap {
 enum StatusCode : std::int32_t {
   kStatusOk = 0,
   kStatusStopped = 4,
+  kStatusPlate = 38,
   kStatusNamesFile = 90,
   kStatusInputFile = 91,
   kStatusInputRead = 92,

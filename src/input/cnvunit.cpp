@@ -91,6 +91,8 @@ void CNVUNIT(Model& m, std::int32_t& status) {
   c.ft(in.capInput.Width);
   c.ft(in.capInput.Thickness);
   c.ft(in.capInput.EqDiameter);
+  c.ft(in.capModel.PositionY);  // the flexible cap's centre, like its dimensions
+  c.ft(in.capModel.PositionZ);
 
   // 2. Load cases: points of application and of definition.
   for (LoadCase& k : in.loadCaseTables.Case) {

@@ -106,6 +106,7 @@ void echo_table_b(Model& m) {
 // equivalent diameter of an embedded cap when one is given.
 void set_up_cap(Model& m) {
   CapInput& cap = m.input.capInput;
+  cap.InputWidth = cap.Width;
   if (m.runStatus.AnalysisType == 3) cap.Width = std::sqrt(cap.Width * cap.Width + cap.Length * cap.Length);
   if (cap.EmbeddedCapOption >= 1 && cap.EqDiameter > 0.0) cap.Width = cap.EqDiameter;
 }

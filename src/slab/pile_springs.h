@@ -29,6 +29,12 @@ class PileSprings {
   virtual PileCallResult tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& context,
                                  Mat6& Kh) = 0;
   virtual PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) = 0;
+  // Threads one pass over the piles may use. Above 1, calls for different piles run at once, so the
+  // binding keeps one work area per thread and one outcome per pile.
+  virtual std::int32_t pass_threads() const { return 1; }
+  // After every pass over the piles, on the calling thread: the binding merges its per-pile outcomes
+  // in pile order.
+  virtual void end_pass() {}
 };
 
 // Linear stand-in: one stiffness matrix per pile (or one for all when a single matrix is given).
@@ -68,6 +74,8 @@ class FailingPileSprings : public PileSprings {
   PileCallResult tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& context,
                          Mat6& Kh) override;
   PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override;
+  std::int32_t pass_threads() const override { return inner_.pass_threads(); }
+  void end_pass() override { inner_.end_pass(); }
 
  private:
   PileSprings& inner_;

@@ -83,6 +83,8 @@ struct PointItem {  // concentrated load or stiffness; element 0 = located in no
   double xi = 0.0;
   double eta = 0.0;
   Vec6 values{};
+  double x = 0.0;  // global position as given, kept after location
+  double y = 0.0;
 };
 
 struct EdgeItem {  // edge load or stiffness along side `side` (1-4) on degree of freedom `dof` (1-6)
@@ -96,6 +98,8 @@ struct PileHead {  // item k is the head of pile k; element 0 = in no element
   std::int32_t element = 0;
   double xi = 0.0;
   double eta = 0.0;
+  double x = 0.0;  // global position as given, kept after location
+  double y = 0.0;
 };
 
 // Arrays are 0-based here; node and element numbers stored in them are 1-based as in the input.

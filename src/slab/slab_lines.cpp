@@ -55,4 +55,20 @@ std::string slab_field_E(double value, int width, int digits) {
   return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
 }
 
+void slab_put(const SlabLineSink& sink, std::string_view line) {
+  if (sink) sink(line);
+}
+
+void slab_put(const SlabLineSink& sink, const io::Format& f, std::span<const io::Item> items) {
+  if (!sink) return;
+  io::OpenLine line;
+  f.write(line, items, sink, true);
+}
+
+std::string slab_trace_vector(const char* text, const std::array<double, 6>& v) {
+  std::string s(text);
+  for (double x : v) s += slab_field_E(x, 13, 5);
+  return s;
+}
+
 }  // namespace pilecap

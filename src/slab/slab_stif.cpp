@@ -1,7 +1,10 @@
 // The element pass: element matrices, internal forces, spring items and pile springs.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+
+#include <omp.h>
 
 #include "common/pile_state.h"
 #include "slab/element.h"
@@ -22,12 +25,6 @@ struct PileSlot {
   PileCallResult result;
   std::vector<std::string> trace;
 };
-
-std::string trace_vector(const char* text, const Vec6& v) {
-  std::string s(text);
-  for (double x : v) s += slab_field_E(x, 13, 5);
-  return s;
-}
 
 std::string trace_row(const char* text, int row, const Mat6& A) {
   std::string s(text);
@@ -92,21 +89,28 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
   SlabOutcome pile_outcome;
   if (pile_springs) {
     slots.resize(model.pile_heads.size());
-    for (std::size_t p = 0; p < model.pile_heads.size(); ++p) {
+    // Each pile fills its own slot; with several threads every thread has its own element work area.
+    const int threads = std::max<std::int32_t>(1, piles->pass_threads());
+    std::vector<SlabWork> works(threads > 1 ? static_cast<std::size_t>(threads) : 0);
+    const auto count = static_cast<std::ptrdiff_t>(model.pile_heads.size());
+#pragma omp parallel for num_threads(threads) schedule(static) if (threads > 1)
+    for (std::ptrdiff_t q = 0; q < count; ++q) {
+      const std::size_t p = static_cast<std::size_t>(q);
+      SlabWork& w = threads > 1 ? works[static_cast<std::size_t>(omp_get_thread_num())] : work;
       const PileHead& head = model.pile_heads[p];
       if (head.element < 1 || head.element > c.NELEM) continue;  // located in no element
       PileSlot& slot = slots[p];
-      const Vec6 up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, TSDIS, work);
+      const Vec6 up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, TSDIS, w);
       Vec6 dh;
       matvec6(dh, C, up);
       PileTangentContext tc;
       tc.iteration = context.iteration;
       if (!context.last_increment.empty()) {
-        const Vec6 du = plate_point_value(model, head.element, head.xi, head.eta, context.last_increment, {}, work);
+        const Vec6 du = plate_point_value(model, head.element, head.xi, head.eta, context.last_increment, {}, w);
         matvec6(tc.head_increment, C, du);
       }
-      slot.trace.push_back(trace_vector("DDD  ", up));
-      slot.trace.push_back(trace_vector("DD2  ", dh));
+      slot.trace.push_back(slab_trace_vector("DDD  ", up));
+      slot.trace.push_back(slab_trace_vector("DD2  ", dh));
       const std::int32_t pile = static_cast<std::int32_t>(p + 1);
       Mat6 Kh{};
       const PileCallResult rt = piles->tangent(pile, dh, tc, Kh);
@@ -119,13 +123,19 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
       matvec6(slot.Fc, Ct, Fh);
       slot.result.status = rt.status != 0 ? rt.status : rf.status;
       slot.result.pile_state = merge_pile_state(rt.pile_state, rf.pile_state);
-      if (pile_outcome.ok() && (slot.result.status != 0 || pile_state_failed(slot.result.pile_state))) {
+    }
+    // The first failing pile in pile order names the outcome, whatever the thread count.
+    for (std::size_t p = 0; p < slots.size(); ++p) {
+      const PileSlot& slot = slots[p];
+      if (slot.result.status != 0 || pile_state_failed(slot.result.pile_state)) {
         pile_outcome.kind = SlabOutcomeKind::pile;
-        pile_outcome.pile = pile;
+        pile_outcome.pile = static_cast<std::int32_t>(p + 1);
         pile_outcome.status = slot.result.status;
         pile_outcome.pile_state = slot.result.pile_state;
+        break;
       }
     }
+    piles->end_pass();
   }
 
   const ElementBuckets dist(model.distributed_stiffnesses, c.NELEM);

@@ -1,6 +1,7 @@
 // What the case loop refuses before the first case: options not built yet (97, the
-// first one found named) and load-step controls that cannot work (96, case and field
-// named), iteration limits below 1 (96); skipped items are not checked, and a run that analyses nothing passes.
+// first one found named), a flexible cap that cannot be meshed or solved as a plate (38,
+// field or pile named), load-step controls that cannot work (96, case and field named) and
+// iteration limits below 1 (96); skipped items are not checked, and a run that analyses nothing passes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,26 @@
 
 namespace pilecap {
 namespace {
+
+// A 10 x 8 ft cap (inches) on two vertical piles at (Y, Z) = (36, 30) and (-36, -30) in, 2 x 2 divisions.
+void flexible(Model& m, std::int32_t option) {
+  m.input.capModel.CapModelOption = option;
+  m.input.capModel.DivisionsY = m.input.capModel.DivisionsZ = 2;
+  m.input.capModel.Modulus = 3.6e6;
+  m.input.capModel.Poisson = 0.2;
+  m.input.capInput.Length = 120.0;
+  m.input.capInput.InputWidth = 96.0;
+  m.input.capInput.Thickness = 48.0;
+  PileTables& t = m.pileTables;
+  t.PileCount = 2;
+  for (auto* v : {&t.arrays.HeadX, &t.arrays.HeadY, &t.arrays.HeadZ, &t.arrays.Angle1, &t.arrays.Angle2, &t.arrays.Angle3})
+    v->assign(3, 0.0);
+  t.flags.ConnZ.assign(3, 1);
+  t.arrays.HeadY[0] = 36.0;
+  t.arrays.HeadZ[0] = 30.0;
+  t.arrays.HeadY[1] = -36.0;
+  t.arrays.HeadZ[1] = -30.0;
+}
 
 TEST(CaseOptions, RefusedBeforeTheFirstCase) {
   struct Row {
@@ -27,7 +48,17 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"plane embedded", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"plane point", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 1"},
       {"plane estimation", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 97, "ESTIMATION KIND = 11) IN LOAD CASE 2"},
-      {"flexible", [](Model& m) { m.input.capModel.CapModelOption = 2; }, 97, "FLEXIBLE CAP (CAP MODEL OPTION = 2)"},
+      {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 97, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = 1)"},
+      {"flexible cap exported", [](Model& m) { flexible(m, 2); }, 0, ""},
+      {"no divisions", [](Model& m) { flexible(m, 2); m.input.capModel.DivisionsY = 0; }, 38, "DIVISIONS ALONG Y = 0"},
+      {"no width", [](Model& m) { flexible(m, 2); m.input.capInput.InputWidth = 0.0; }, 38, "CAP WIDTH"},
+      {"no modulus", [](Model& m) { flexible(m, 2); m.input.capModel.Modulus = 0.0; }, 38, "MODULUS E = 0"},
+      {"poisson", [](Model& m) { flexible(m, 2); m.input.capModel.Poisson = 0.6; }, 38, "POISSON'S RATIO = 0.59999"},
+      {"origin off the cap", [](Model& m) { flexible(m, 2); m.input.capModel.PositionY = 61.0; }, 38, "THE ORIGIN LIES OUTSIDE"},
+      {"head off the cap", [](Model& m) { flexible(m, 2); m.pileTables.arrays.HeadZ[1] = -48.5; }, 38, "THE HEAD OF PILE 2 LIES OUTSIDE"},
+      {"head on the edge", [](Model& m) { flexible(m, 2); m.pileTables.arrays.HeadZ[1] = -48.0; }, 0, ""},
+      {"one head position", [](Model& m) { flexible(m, 2); m.pileTables.arrays.HeadY[1] = 36.0; m.pileTables.arrays.HeadZ[1] = 30.0; }, 38, "ALL PILE HEADS AT ONE POSITION"},
+      {"point on a flexible cap", [](Model& m) { flexible(m, 2); m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 2"},
       {"embedded", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},
       {"estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "ESTIMATION KIND = 2) IN LOAD CASE 1"},
