@@ -1,7 +1,8 @@
 // One whole load case (two load steps, Newton iterations, printing pass) on generated
 // groups of 100 and 1000 piles, with 1 thread and with the automatic count: time per
-// case, pile evaluations per second (14 N per iteration plus N for the printing pass)
-// and, from the two rows, the speed-up t(1)/t(n).
+// case, pile evaluations per second (14 N per iteration plus N for the printing pass),
+// the serial share (the case's wall time outside the pile loops and the writer) and,
+// from the two rows, the speed-up t(1)/t(n).
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -12,6 +13,12 @@
 namespace {
 
 using namespace pilecap;
+
+// The results writer of the case, where the code has it apart from the cap solution.
+template <class M>
+void report_piles(M& m, const CapSolution& sol, std::int32_t& status) {
+  if constexpr (requires { report_case_piles(m, sol, status); }) report_case_piles(m, sol, status);
+}
 
 void run_case(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));
@@ -42,16 +49,23 @@ void run_case(benchmark::State& state) {
   m.files.Record[17] = "/tmp/pilecap_bench_caseloop.s13";
   CapContext c;
   std::int64_t evals = 0;
+  double wall = 0.0, outside = 0.0;
   for (auto _ : state) {
+    const double t0 = omp_get_wtime();
+    const double inside0 = m.runControl.ParallelTime + m.runControl.PrintTime;
     std::array<double, 6> load{2e4 * N, 1e3 * N, 0, 0, 0, 1e4 * N};
     std::int32_t status = 0;
     const CapSolution sol = CAPSOLV(m, c, CaseLabel{1, 1}, status, load);
-    report_case_piles(m, sol, status);
+    report_piles(m, sol, status);
+    const double dt = omp_get_wtime() - t0;
+    wall += dt;
+    outside += dt - (m.runControl.ParallelTime + m.runControl.PrintTime - inside0);
     if (status != 0) state.SkipWithError("the case did not run");
     evals += 14LL * N * sol.evaluations + N;
   }
   state.counters["pile_evals_per_s"] = benchmark::Counter(static_cast<double>(evals), benchmark::Counter::kIsRate);
   state.counters["processors"] = omp_get_num_procs();
+  state.counters["serial_share"] = wall > 0.0 ? outside / wall : 0.0;
 }
 
 BENCHMARK(run_case)->Args({100, 1})->Args({100, 0})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // Cost of one pile evaluation (n = 100): PILEHEAD, PILEKTAN (thirteen evaluations) and
-// one lateral iteration, on an elastic soil (three solutions per call) and on soft
-// clay (several lateral iterations).
+// one lateral iteration, on an elastic soil (three solutions per call), on soft clay and
+// on sand (several lateral iterations).
 #include <benchmark/benchmark.h>
 
 #include "../tests/pile/pile_fixture.h"
@@ -11,7 +11,9 @@ namespace {
 
 using namespace pilecap;
 
-std::unique_ptr<Model> pile(bool softClay) {
+enum class Soil { Elastic, SoftClay, Sand };
+
+std::unique_ptr<Model> pile(Soil soil) {
   auto mp = std::make_unique<Model>();
   Model& m = *mp;
   testing::PileSpec s;
@@ -20,7 +22,15 @@ std::unique_ptr<Model> pile(bool softClay) {
   SETUNITS(m);
   m.runControl.LoadingOption = 1;
   m.solutionControl.PileTolerance = 1e-6;
-  if (softClay) {
+  if (soil == Soil::Sand) {
+    SoilTables& t = m.soilTables;
+    t.layers.LayerCriterion[0] = 4;
+    for (std::int32_t k = 1; k <= 2; ++k) {
+      at(t.profiles.UnitWeight, k) = 60.0 / 1728.0;
+      at(t.profiles.FrictionAngle, k) = 35.0 * m.runConstants.Pi / 180.0;
+    }
+  }
+  if (soil == Soil::SoftClay) {
     SoilTables& t = m.soilTables;
     t.layers.LayerCriterion[0] = 1;
     for (std::int32_t k = 1; k <= 2; ++k) {
@@ -32,9 +42,10 @@ std::unique_ptr<Model> pile(bool softClay) {
   return mp;
 }
 
-void run(benchmark::State& state, bool softClay, bool tangent) {
-  auto m = pile(softClay);
-  PileWorkspace ws;
+void run(benchmark::State& state, Soil soil, bool tangent) {
+  auto m = pile(soil);
+  auto wsp = std::make_unique<PileWorkspace>();
+  PileWorkspace& ws = *wsp;
   PileOutcome out;
   const double u[6] = {0.01, 0.5, 0.2, 0.001, 0.0005, -0.001};
   const double dn[6] = {};
@@ -57,14 +68,18 @@ void run(benchmark::State& state, bool softClay, bool tangent) {
       benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_PileheadElastic(benchmark::State& s) { run(s, false, false); }
-void BM_PileheadSoftClay(benchmark::State& s) { run(s, true, false); }
-void BM_PilektanElastic(benchmark::State& s) { run(s, false, true); }
-void BM_PilektanSoftClay(benchmark::State& s) { run(s, true, true); }
+void BM_PileheadElastic(benchmark::State& s) { run(s, Soil::Elastic, false); }
+void BM_PileheadSoftClay(benchmark::State& s) { run(s, Soil::SoftClay, false); }
+void BM_PileheadSand(benchmark::State& s) { run(s, Soil::Sand, false); }
+void BM_PilektanElastic(benchmark::State& s) { run(s, Soil::Elastic, true); }
+void BM_PilektanSoftClay(benchmark::State& s) { run(s, Soil::SoftClay, true); }
+void BM_PilektanSand(benchmark::State& s) { run(s, Soil::Sand, true); }
 BENCHMARK(BM_PileheadElastic);
 BENCHMARK(BM_PileheadSoftClay);
+BENCHMARK(BM_PileheadSand);
 BENCHMARK(BM_PilektanElastic);
 BENCHMARK(BM_PilektanSoftClay);
+BENCHMARK(BM_PilektanSand);
 
 }  // namespace
 

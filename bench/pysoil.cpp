@@ -1,5 +1,8 @@
 // Cost of one PYSOIL evaluation of a 100-node pile in three layers (soft clay, sand,
-// API sand), the innermost work of the laterally loaded pile.
+// API sand), the innermost work of the laterally loaded pile; and of the later
+// evaluations of one beam-column solution (the lateral iterations after the first) on
+// one criterion, which evaluate the curves kept from the first (a build without kept
+// curves evaluates in full there).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,12 +11,18 @@
 #include "common/model.h"
 #include "common/unit_labels.h"
 #include "soil/pysoil.h"
+#if __has_include("soil/kept_curves.h")
+#include "soil/kept_curves.h"
+#define PILECAP_KEPT_CURVES 1
+#endif
 
 namespace {
 
 using namespace pilecap;
 
-std::unique_ptr<Model> three_layer_pile(std::int32_t n, double h) {
+// code 0: soft clay, sand and API sand; otherwise that criterion in all three layers,
+// with the same soil values in each.
+std::unique_ptr<Model> three_layer_pile(std::int32_t n, double h, std::int32_t code = 0) {
   auto mp = std::make_unique<Model>();
   Model& m = *mp;
   m.UnitSystem = 1;
@@ -48,7 +57,13 @@ std::unique_ptr<Model> three_layer_pile(std::int32_t n, double h) {
   SoilTables& s = m.soilTables;
   s.layers.LayerCount = 3;
   for (std::int32_t i = 0; i < 3; ++i) {
-    const L& l = layers[i];
+    L l = layers[i];
+    if (code != 0) {
+      l.code = code;
+      l.gamma = 55.0 / 1728.0;
+      l.c = 600.0 / 144.0;
+      l.phi = 35.0 * pi / 180.0;
+    }
     s.layers.LayerTop[static_cast<std::size_t>(i)] = l.top;
     s.layers.LayerBottom[static_cast<std::size_t>(i)] = l.bottom;
     s.layers.LayerCriterion[static_cast<std::size_t>(i)] = l.code;
@@ -59,6 +74,10 @@ std::unique_ptr<Model> three_layer_pile(std::int32_t n, double h) {
       at(s.profiles.UnitWeight, k) = l.gamma;
       at(s.profiles.Strength, k) = l.c;
       at(s.profiles.FrictionAngle, k) = l.phi;
+      if (code != 0) {
+        at(s.values.SubgradeModulus, k) = 100.0;
+        at(s.profiles.Strain, k) = 0.01;
+      }
     }
   }
   s.layers.LayerTop[3] = 2400.0;
@@ -100,6 +119,36 @@ void BM_PysoilThreeLayers(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PysoilThreeLayers);
+
+// The iterations after the first of one solution, per node: soft clay (1), sand (4),
+// elastic (12).
+void BM_PysoilKept(benchmark::State& state) {
+  const std::int32_t n = 99;  // 100 nodes
+  auto m = three_layer_pile(n, 15.0, static_cast<std::int32_t>(state.range(0)));
+  std::vector<double> y(n + 1), Es(n + 1), m1(n + 1), m2(n + 1), EsM(n + 1), pr(n + 1);
+  for (std::int32_t j = 0; j <= n; ++j) y[static_cast<std::size_t>(j)] = 0.5 / (1.0 + 0.05 * j);
+  NullSink sink;
+  std::int32_t pileState = 0;
+  PyPileEnv env{sink, pileState};
+#ifdef PILECAP_KEPT_CURVES
+  auto kept = std::make_unique<KeptCurves>();
+  kept->begin_solution(1);
+  env.kept = kept.get();
+#endif
+  std::int32_t status = 0;
+  PYSOIL(*m, env, 1, status, 1, 1, y, Es, m1, m2, EsM, pr);  // the first evaluation
+  if (status != 0) state.SkipWithError("the soil failed");
+  for (auto _ : state) {
+    for (std::int32_t j = 0; j <= n; ++j) y[static_cast<std::size_t>(j)] *= 1.0000001;
+    PYSOIL(*m, env, 1, status, 1, 1, y, Es, m1, m2, EsM, pr);
+    benchmark::DoNotOptimize(Es.data());
+    benchmark::DoNotOptimize(pr.data());
+  }
+  state.counters["per_node_ns"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PysoilKept)->Arg(1)->Arg(4)->Arg(12);
 
 }  // namespace
 

@@ -1,9 +1,14 @@
 #include "cases/pile_summary.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include <omp.h>
+
+#include "capsol/threads.h"
 #include "common/field_writers.h"
 #include "common/status_messages.h"
 #include "common/units.h"
@@ -42,114 +47,171 @@ std::string columns(const std::string& line, std::size_t first, std::size_t len)
   return s;
 }
 
+// The part of columns first..first+len-1 (1-based) that the record holds: a read
+// ignores blanks, so the blank padding past the record's end need not be made.
+std::string_view field_of(const std::string& line, std::size_t first, std::size_t len) {
+  if (first - 1 >= line.size()) return {};
+  return std::string_view(line).substr(first - 1, len);
+}
+
+// The field without its blanks, into t (room for kFieldChars); false when longer.
+constexpr std::size_t kFieldChars = 64;
+bool squeeze(std::string_view field, char* t, std::size_t& n) {
+  n = 0;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if (n == kFieldChars) return false;
+    t[n++] = c;
+  }
+  return true;
+}
+
 bool read_int_field(std::string_view field, std::int32_t& value) {
-  std::string t;
-  for (char c : field)
-    if (c != ' ') t.push_back(c);
-  if (t.empty()) return false;
+  char t[kFieldChars];
+  std::size_t n = 0;
+  if (!squeeze(field, t, n) || n == 0) return false;
   std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-  if (i == t.size()) return false;
-  for (std::size_t k = i; k < t.size(); ++k)
+  if (i == n) return false;
+  for (std::size_t k = i; k < n; ++k)
     if (!std::isdigit(static_cast<unsigned char>(t[k]))) return false;
-  if (t.size() - i > 9) return false;
-  value = static_cast<std::int32_t>(std::strtol(t.c_str(), nullptr, 10));
+  if (n - i > 9) return false;
+  std::int32_t v = 0;
+  std::from_chars(t + i, t + n, v);
+  value = t[0] == '-' ? -v : v;
   return true;
 }
 
 }  // namespace
 
 bool read_real_field(std::string_view field, double& value) {
-  std::string t;
-  for (char c : field)
-    if (c != ' ') t.push_back(c);
-  if (t.empty()) return false;
+  char t[kFieldChars];
+  std::size_t n = 0;
+  if (!squeeze(field, t, n) || n == 0) return false;
+  const std::string_view tv(t, n);
   std::size_t i = 0;
-  std::string mant;
-  if (t[i] == '+' || t[i] == '-') mant.push_back(t[i++]);
-  const std::string rest = t.substr(i);
+  // The number rebuilt for from_chars (correctly rounded, as strtod): no leading '+',
+  // the exponent after an 'e'.
+  char num[2 * kFieldChars + 2];
+  std::size_t k = 0;
+  const bool minus = t[0] == '-';
+  if (t[i] == '+' || t[i] == '-') ++i;
+  if (minus) num[k++] = '-';
+  const std::string_view rest = tv.substr(i);
   for (const char* word : {"NaN", "NAN", "nan", "Inf", "INF", "inf", "Infinity", "INFINITY", "infinity"}) {
     if (rest == word) {
-      value = std::strtod(t.c_str(), nullptr);
+      const std::string w(tv);
+      value = std::strtod(w.c_str(), nullptr);
       return true;
     }
   }
   std::size_t digits = 0;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
-    mant.push_back(t[i++]);
+  while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) {
+    num[k++] = t[i++];
     ++digits;
   }
-  if (i < t.size() && t[i] == '.') {
-    mant.push_back(t[i++]);
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
-      mant.push_back(t[i++]);
+  if (i < n && t[i] == '.') {
+    num[k++] = t[i++];
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) {
+      num[k++] = t[i++];
       ++digits;
     }
   }
   if (digits == 0) return false;
-  std::string exp;
-  if (i < t.size()) {
+  if (i < n) {
+    num[k++] = 'e';
     const char c = t[i];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       ++i;
-      if (i < t.size() && (t[i] == '+' || t[i] == '-')) exp.push_back(t[i++]);
+      if (i < n && (t[i] == '+' || t[i] == '-')) num[k++] = t[i++];
     } else if (c == '+' || c == '-') {
-      exp.push_back(t[i++]);  // an exponent too wide for its letter
+      num[k++] = t[i++];  // an exponent too wide for its letter
     } else {
       return false;
     }
     std::size_t ed = 0;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
-      exp.push_back(t[i++]);
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) {
+      num[k++] = t[i++];
       ++ed;
     }
-    if (ed == 0 || i != t.size()) return false;
+    if (ed == 0 || i != n) return false;
   }
-  const std::string text = exp.empty() ? mant : mant + "e" + exp;
-  value = std::strtod(text.c_str(), nullptr);
+  const auto r = std::from_chars(num, num + k, value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone out of range; strtod gives inf or a denormal/0.
+    const std::string w(num, k);
+    value = std::strtod(w.c_str(), nullptr);
+  }
   return true;
 }
 
+namespace {
+
+// One pile's eight records; false with the reason on the first unreadable field.
+bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPile& s, std::string& reason) {
+  auto bad = [&](std::size_t record, const char* what) {
+    reason = "RECORD " + std::to_string(record) + ": " + what;
+    return false;
+  };
+  const auto p = static_cast<std::int32_t>(k + 1);
+  for (std::size_t r = 0; r < 4; ++r) {
+    const std::size_t rec = 8 * k + r + 1;
+    const std::string& line = lines[rec - 1];
+    std::int32_t pile = 0;
+    if (!read_int_field(field_of(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
+    s.headPile[r] = pile;
+    const std::size_t count = (r % 2 == 0) ? 6 : 7;
+    for (std::size_t v = 0; v < count; ++v)
+      if (!read_real_field(field_of(line, 16 + 14 * v, 14), s.head[r][v])) return bad(rec, "VALUE UNREADABLE");
+  }
+  s.pile = s.headPile[0];
+  for (std::size_t r = 0; r < 2; ++r) {
+    const std::size_t rec = 8 * k + 5 + 2 * r;
+    const std::string& values = lines[rec - 1];
+    const std::string& depths = lines[rec];
+    std::int32_t pile = 0;
+    if (!read_int_field(field_of(values, 1, 9), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
+    auto& v = r == 0 ? s.min : s.max;
+    auto& x = r == 0 ? s.minDepth : s.maxDepth;
+    for (std::size_t q = 0; q < 25; ++q)
+      if (!read_real_field(field_of(values, 14 + 14 * q, 12), v[q])) return bad(rec, "VALUE UNREADABLE");
+    (r == 0 ? s.minPile : s.maxPile) = pile;
+    (r == 0 ? s.minLabel : s.maxLabel) = columns(depths, 6, 5);
+    for (std::size_t q = 0; q < 25; ++q)
+      if (!read_real_field(field_of(depths, 15 + 14 * q, 11), x[q])) return bad(rec + 1, "DEPTH UNREADABLE");
+  }
+  return true;
+}
+
+}  // namespace
+
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason) {
+                   std::string& reason, std::int32_t threads) {
   out.assign(static_cast<std::size_t>(std::max(pileCount, 0)), ScratchPile{});
   const std::size_t expected = 8 * out.size();
   if (lines.size() != expected) {
     reason = std::to_string(lines.size()) + " RECORDS READ, " + std::to_string(expected) + " EXPECTED";
     return false;
   }
-  auto bad = [&](std::size_t record, const char* what) {
-    reason = "RECORD " + std::to_string(record) + ": " + what;
+  // Piles are parsed apart; the first failure in pile order is the one reported.
+  const auto N = static_cast<std::int64_t>(out.size());
+  std::int64_t firstBad = N;
+  std::vector<std::string> reasons;
+#pragma omp parallel for num_threads(std::max(threads, 1)) schedule(static) if (threads > 1)
+  for (std::int64_t k = 0; k < N; ++k) {
+    std::string why;
+    if (!parse_pile(lines, static_cast<std::size_t>(k), out[static_cast<std::size_t>(k)], why)) {
+#pragma omp critical(pilecap_scratch_parse)
+      {
+        if (k < firstBad) {
+          firstBad = k;
+          reasons.assign(1, why);
+        }
+      }
+    }
+  }
+  if (firstBad < N) {
+    reason = reasons.front();
     return false;
-  };
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    ScratchPile& s = out[k];
-    const auto p = static_cast<std::int32_t>(k + 1);
-    for (std::size_t r = 0; r < 4; ++r) {
-      const std::size_t rec = 8 * k + r + 1;
-      const std::string& line = lines[rec - 1];
-      std::int32_t pile = 0;
-      if (!read_int_field(columns(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
-      s.headPile[r] = pile;
-      const std::size_t count = (r % 2 == 0) ? 6 : 7;
-      for (std::size_t v = 0; v < count; ++v)
-        if (!read_real_field(columns(line, 16 + 14 * v, 14), s.head[r][v])) return bad(rec, "VALUE UNREADABLE");
-    }
-    s.pile = s.headPile[0];
-    for (std::size_t r = 0; r < 2; ++r) {
-      const std::size_t rec = 8 * k + 5 + 2 * r;
-      const std::string& values = lines[rec - 1];
-      const std::string& depths = lines[rec];
-      std::int32_t pile = 0;
-      if (!read_int_field(columns(values, 1, 9), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
-      auto& v = r == 0 ? s.min : s.max;
-      auto& x = r == 0 ? s.minDepth : s.maxDepth;
-      for (std::size_t q = 0; q < 25; ++q)
-        if (!read_real_field(columns(values, 14 + 14 * q, 12), v[q])) return bad(rec, "VALUE UNREADABLE");
-      (r == 0 ? s.minPile : s.maxPile) = pile;
-      (r == 0 ? s.minLabel : s.maxLabel) = columns(depths, 6, 5);
-      for (std::size_t q = 0; q < 25; ++q)
-        if (!read_real_field(columns(depths, 15 + 14 * q, 11), x[q])) return bad(rec + 1, "DEPTH UNREADABLE");
-    }
   }
   return true;
 }
@@ -344,7 +406,12 @@ void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int3
     reader.close();
   }
   std::vector<ScratchPile> piles;
-  if (reason.empty()) parse_scratch(lines, pileCount, piles, reason);
+  if (reason.empty()) {
+    const RunControl& rc = m.runControl;
+    const std::int32_t threads = thread_count(
+        rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(), pileCount, false);
+    parse_scratch(lines, pileCount, piles, reason, threads);
+  }
   if (!reason.empty()) {
     m.fail(status, kStatusRunFile,
            {"    Names.dat RECORD 17: " + path, "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + reason});

@@ -28,9 +28,10 @@ struct ScratchPile {
 };
 
 // Parses the scratch text of `pileCount` piles: exactly eight records per pile, every
-// field in its columns and readable. On failure returns false with the reason.
+// field in its columns and readable. On failure returns false with the reason (the
+// first failing pile's). Piles are parsed on up to `threads` threads.
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason);
+                   std::string& reason, std::int32_t threads = 1);
 
 // One value of a numeric input field as a formatted read takes it: blanks ignored,
 // the exponent letter optional before a signed exponent. False when unreadable or

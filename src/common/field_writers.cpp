@@ -1,9 +1,10 @@
 #include "common/field_writers.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -12,8 +13,8 @@ namespace pilecap {
 namespace {
 
 // Widths and digit counts of a field have at most two digits in every report layout;
-// larger digit counts are taken as 99 so that no request can ask printf for an
-// unbounded precision.
+// larger digit counts are taken as 99 so that no request can ask for an unbounded
+// precision.
 constexpr std::int32_t kMaxDigits = 99;
 
 std::string right_justify(const std::string& text, std::int32_t w) {
@@ -24,38 +25,44 @@ std::string right_justify(const std::string& text, std::int32_t w) {
   return out;
 }
 
-std::string printf_text(const char* fmt, int digits, double x) {
-  char small[128];
-  const int n = std::snprintf(small, sizeof small, fmt, digits, x);
-  if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-  std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), fmt, digits, x);
-  big.resize(static_cast<std::size_t>(n));
-  return big;
+// Room for any number text: 99 integer digits, the point and 101 decimals at most.
+constexpr std::size_t kTextRoom = 256;
+
+// Fixed-point with k decimals: at least one integer digit, the point always shown (as
+// printf's %#.*f writes it: to_chars at a precision is printf's conversion).
+std::size_t fixed_chars(double x, int k, char* t) {
+  char* end = std::to_chars(t, t + kTextRoom - 1, x, std::chars_format::fixed, k).ptr;
+  if (k == 0) *end++ = '.';
+  return static_cast<std::size_t>(end - t);
 }
 
-// Fixed-point with k decimals: at least one integer digit, the point always shown.
-std::string fixed_text(double x, int k) { return printf_text("%#.*f", k, x); }
-
 // One non-zero digit, the point, d decimals, then E+dd, or +ddd without the E for a
-// three-digit exponent.
-std::string exponent_text(double x, int d) {
-  std::string s = printf_text("%#.*e", d, x);
-  const auto e = s.find('e');
-  if (e == std::string::npos) return s;
-  const int exponent = std::atoi(s.c_str() + e + 1);
-  std::string out = s.substr(0, e);
-  const char sign = exponent < 0 ? '-' : '+';
-  const int mag = std::abs(exponent);
-  char tail[16];
-  if (mag <= 99) {
-    std::snprintf(tail, sizeof tail, "E%c%02d", sign, mag);
-  } else {
-    std::snprintf(tail, sizeof tail, "%c%03d", sign, mag);
+// three-digit exponent (printf's %#.*e with the exponent rewritten).
+std::size_t exponent_chars(double x, int d, char* t) {
+  char e[kTextRoom];
+  const char* end = std::to_chars(e, e + sizeof e, x, std::chars_format::scientific, d).ptr;
+  const char* ep = std::find(static_cast<const char*>(e), end, 'e');
+  std::size_t n = 0;
+  const std::size_t lead = std::signbit(x) ? 2 : 1;  // sign and first digit
+  for (const char* c = e; c < ep; ++c) {
+    t[n++] = *c;
+    if (d == 0 && static_cast<std::size_t>(c - e) + 1 == lead) t[n++] = '.';
   }
-  out += tail;
-  return out;
+  int mag = 0;
+  for (const char* c = ep + 2; c < end; ++c) mag = 10 * mag + (*c - '0');
+  const char sign = ep[1] == '-' && mag != 0 ? '-' : '+';
+  if (mag <= 99) {
+    t[n++] = 'E';
+    t[n++] = sign;
+    t[n++] = static_cast<char>('0' + mag / 10);
+    t[n++] = static_cast<char>('0' + mag % 10);
+  } else {
+    t[n++] = sign;
+    t[n++] = static_cast<char>('0' + mag / 100);
+    t[n++] = static_cast<char>('0' + mag / 10 % 10);
+    t[n++] = static_cast<char>('0' + mag % 10);
+  }
+  return n;
 }
 
 // NaN and infinities, as gfortran prints them in a field of w columns.
@@ -72,37 +79,78 @@ std::string nonfinite_text(double x, std::int32_t w) {
 }
 
 // 10^p rounded to single precision and widened back: the bounds of the number rule.
-double single_power_of_ten(int p) {
+double single_power_of_ten_of(int p) {
   const double v = std::pow(10.0, p);
   if (v > static_cast<double>(FLT_MAX)) return std::numeric_limits<double>::infinity();
   return static_cast<double>(static_cast<float>(v));
 }
 
+// The bounds for every p the rule can ask for (1 - 99 .. 99), formed once by the same
+// expression.
+double single_power_of_ten(int p) {
+  static const auto table = [] {
+    std::array<double, 2 * kMaxDigits + 1> t{};
+    for (int q = -kMaxDigits; q <= kMaxDigits; ++q) t[static_cast<std::size_t>(q + kMaxDigits)] = single_power_of_ten_of(q);
+    return t;
+  }();
+  if (p < -kMaxDigits || p > kMaxDigits) return single_power_of_ten_of(p);
+  return table[static_cast<std::size_t>(p + kMaxDigits)];
+}
+
+// The number's own text (no padding) into t (kTextRoom); returns its length.
+std::size_t number_chars(std::int32_t d, double x, bool bufferBound, char* t) {
+  d = std::clamp<std::int32_t>(d, 0, kMaxDigits);
+  const double ax = std::fabs(x);
+  if (ax == 0.0 || ax < 1e-50) return fixed_chars(0.0, d, t);
+  const double lo = single_power_of_ten((bufferBound ? 3 : 1) - d);
+  const double hi = single_power_of_ten(d);
+  if (!(ax > lo) || !(ax < hi)) return exponent_chars(x, d, t);
+  // t: log10|x| truncated toward zero, one less when negative; log10 is exact at
+  // powers of ten, so 0.1 gets d+2 decimals and 0.01 goes to the exponent form.
+  int e = static_cast<int>(std::trunc(std::log10(ax)));
+  if (e < 0) e -= 1;
+  const int decimals = d - e;
+  if (decimals > d + 2) return exponent_chars(x, d, t);
+  return fixed_chars(x, decimals, t);
+}
+
+// The field of w columns (w <= kFieldRoom) into `out`; returns its view.
+std::string_view real_field(std::int32_t w, std::int32_t d, double x, bool bufferBound, char* out) {
+  char t[kTextRoom];
+  const std::size_t n = number_chars(d, x, bufferBound, t);
+  const auto width = static_cast<std::size_t>(w);
+  if (n > width) {
+    std::fill_n(out, width, '*');
+  } else {
+    std::fill_n(out, width - n, ' ');
+    std::copy_n(t, n, out + (width - n));
+  }
+  return {out, width};
+}
+
+constexpr std::int32_t kFieldRoom = 256;
+
 }  // namespace
 
 std::string report_real_text(std::int32_t w, std::int32_t d, double x, bool bufferBound) {
   if (w < 1) return {};
-  d = std::clamp<std::int32_t>(d, 0, kMaxDigits);
   if (!std::isfinite(x)) return nonfinite_text(x, w);
-
-  const double ax = std::fabs(x);
-  if (ax == 0.0 || ax < 1e-50) return right_justify(fixed_text(0.0, d), w);
-
-  const double lo = single_power_of_ten((bufferBound ? 3 : 1) - d);
-  const double hi = single_power_of_ten(d);
-  if (!(ax > lo) || !(ax < hi)) return right_justify(exponent_text(x, d), w);
-
-  // t: log10|x| truncated toward zero, one less when negative; log10 is exact at
-  // powers of ten, so 0.1 gets d+2 decimals and 0.01 goes to the exponent form.
-  int t = static_cast<int>(std::trunc(std::log10(ax)));
-  if (t < 0) t -= 1;
-  const int decimals = d - t;
-  if (decimals > d + 2) return right_justify(exponent_text(x, d), w);
-  return right_justify(fixed_text(x, decimals), w);
+  if (w > kFieldRoom) {
+    char t[kTextRoom];
+    return right_justify(std::string(t, number_chars(d, x, bufferBound, t)), w);
+  }
+  char out[kFieldRoom];
+  return std::string(real_field(w, d, x, bufferBound, out));
 }
 
 void WRREAL(io::Channel& ch, std::int32_t w, std::int32_t d, double x) {
-  ch.append(report_real_text(w, d, x));
+  if (w < 1) return;
+  if (!std::isfinite(x) || w > kFieldRoom) {
+    ch.append(report_real_text(w, d, x));
+    return;
+  }
+  char out[kFieldRoom];
+  ch.append(real_field(w, d, x, false, out));
 }
 
 void WRINT(io::Channel& ch, std::int32_t w, std::int64_t n) {
@@ -161,7 +209,12 @@ void place(std::span<char> buffer, std::string_view text, std::int32_t width, st
 
 void BFREAL(std::span<char> buffer, std::int32_t w, std::int32_t d, double x, std::int32_t& column) {
   if (w < 1) return;
-  place(buffer, report_real_text(w, d, x, true), w, column);
+  if (!std::isfinite(x) || w > kFieldRoom) {
+    place(buffer, report_real_text(w, d, x, true), w, column);
+    return;
+  }
+  char out[kFieldRoom];
+  place(buffer, real_field(w, d, x, true, out), w, column);
 }
 
 void BFBLNK(std::span<char> buffer, std::int32_t n, std::int32_t& column) {

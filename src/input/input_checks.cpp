@@ -192,4 +192,19 @@ bool check_references(InputReader& r, const InputLines& at) {
   return true;
 }
 
+bool check_export_pile_types(InputReader& r, const InputLines& at) {
+  const InputTables& in = r.model().input;
+  if (in.curveExport.Request != 1) return true;
+  r.begin_section(7);
+  for (const InputPile& p : in.piles.Pile) {
+    const auto g = static_cast<std::size_t>(p.PileGroup - 1);
+    const InputPropertySet& set = in.propertySets.Set[g];
+    if (set.PileType == 1 || set.PileType == 2) continue;
+    return r.refuse(at.setHead[g], 3,
+                    "PILE PROPERTY SET " + num(p.PileGroup) + ", PILE TYPE (1 OR 2 WITH THE CURVE EXPORT)",
+                    num(set.PileType));
+  }
+  return true;
+}
+
 }  // namespace pilecap

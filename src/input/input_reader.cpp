@@ -1,10 +1,17 @@
 #include "input/input_reader.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "input/input_errors.h"
 
 namespace pilecap {
+
+std::string real_num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
 
 std::string num(long long v) { return std::to_string(v); }
 

@@ -69,5 +69,7 @@ class InputReader {
 
 // Text of a number for messages ("7", "-3").
 std::string num(long long v);
+// Text of a real for messages, exact to the last digit ("0.5", "1.0000000000000001e-05").
+std::string real_num(double v);
 
 }  // namespace pilecap

@@ -16,6 +16,7 @@ struct InputLines {
   std::vector<std::vector<int>> pair;        // [combination][pair]
   std::vector<int> pileInts;                 // [pile]: line of the integer record
   std::vector<std::vector<int>> sectionRow;  // [set][row]
+  std::vector<int> setHead;                  // [set]: line of increments, length, pile type
   std::vector<int> crossHead;                // [cross section]: line of the four integers
   std::vector<int> crossFinal;               // [cross section]: line of the last record
   std::vector<int> request;                  // [request]: line of pile and depth
@@ -52,5 +53,8 @@ bool read_export_options(InputReader& r);     // 20
 // reference in file order (94).
 bool check_derived_counts(InputReader& r, const InputLines& at);
 bool check_references(InputReader& r, const InputLines& at);
+// With the curve export requested, the pile type of every set a pile uses is 1 or 2
+// (the export's axial and torsional springs have shapes for those two only); 92.
+bool check_export_pile_types(InputReader& r, const InputLines& at);
 
 }  // namespace pilecap

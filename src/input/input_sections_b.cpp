@@ -65,6 +65,7 @@ bool read_property_sets(InputReader& r, InputLines& at) {
   if (!r.count(sets.Count, "NUMBER OF PILE PROPERTY SETS", 0, limits::MaxPropertySets)) return false;
   sets.Set.assign(static_cast<std::size_t>(sets.Count), InputPropertySet{});
   at.sectionRow.assign(static_cast<std::size_t>(sets.Count), {});
+  at.setHead.assign(static_cast<std::size_t>(sets.Count), 0);
   for (int g = 1; g <= sets.Count; ++g) {
     InputPropertySet& s = sets.Set[static_cast<std::size_t>(g - 1)];
     const std::string w = "PILE PROPERTY SET " + num(g) + ", ";
@@ -72,6 +73,7 @@ bool read_property_sets(InputReader& r, InputLines& at) {
     if (!r.check_count(s.SectionCount, w + "NUMBER OF SECTIONS", 0, limits::MaxSectionsPerSet, r.line(), 2))
       return false;
     if (!r.record({&s.Increments, &s.Length, &s.PileType}, w + "INCREMENTS, LENGTH, PILE TYPE")) return false;
+    at.setHead[static_cast<std::size_t>(g - 1)] = r.line();
     if (!r.check_count(s.Increments, w + "NUMBER OF INCREMENTS", 1, limits::MaxIncrements, r.line(), 1))
       return false;
     s.Section.assign(static_cast<std::size_t>(s.SectionCount), InputPropertySection{});

@@ -1,6 +1,7 @@
 // Sections 10 to 20: p-y requests and user p-y curves, the lists of generated
 // curves, user curves, moment-curvature data, depth factors, soil movement, export.
 #include <charconv>
+#include <limits>
 
 #include "input/input_sections.h"
 
@@ -213,15 +214,24 @@ bool read_soil_movement(InputReader& r) {
 bool read_export_options(InputReader& r) {
   CurveExport& e = r.model().input.curveExport;
   if (!r.record({&e.Steps, &e.DeflectionOption, &e.SecondOption}, "EXPORT OPTIONS (3 INTEGERS)")) return false;
-  auto list = [&](std::int32_t& count, std::vector<double>& v, const char* name) {
+  // Every pile is cut into this many steps, and the stations count one more.
+  if (e.Steps < 1 || e.Steps == std::numeric_limits<std::int32_t>::max())
+    return r.refuse(r.line(), 1, "EXPORT STEPS (1 OR MORE)", num(e.Steps));
+  auto list = [&](std::int32_t& count, std::vector<double>& v, const char* name, bool increasing) {
     if (!r.count(count, std::string("NUMBER OF ") + name, 0, limits::MaxExportValues)) return false;
     v.assign(static_cast<std::size_t>(count), 0.0);
-    for (int j = 1; j <= count; ++j)
-      if (!r.record({&v[static_cast<std::size_t>(j - 1)]}, std::string(name) + " " + num(j))) return false;
+    for (int j = 1; j <= count; ++j) {
+      const auto at = static_cast<std::size_t>(j - 1);
+      const std::string what = std::string(name) + " " + num(j);
+      if (!r.record({&v[at]}, what)) return false;
+      // Two equal deflections would make a curve segment of zero width.
+      if (increasing && j > 1 && !(v[at] > v[at - 1]))
+        return r.refuse(r.line(), 1, what + " (GREATER THAN THE ONE BEFORE)", real_num(v[at]));
+    }
     return true;
   };
-  if (e.DeflectionOption == 1 && !list(e.DeflectionCount, e.Deflections, "EXPORT DEFLECTIONS")) return false;
-  if (e.SecondOption == 1 && !list(e.SecondCount, e.SecondValues, "SECOND EXPORT VALUES")) return false;
+  if (e.DeflectionOption == 1 && !list(e.DeflectionCount, e.Deflections, "EXPORT DEFLECTIONS", true)) return false;
+  if (e.SecondOption == 1 && !list(e.SecondCount, e.SecondValues, "SECOND EXPORT VALUES", false)) return false;
   return true;
 }
 

@@ -5,11 +5,13 @@
 // stack and appends every field straight into the record being built: no parsing
 // and no allocation per field beyond the record's own growth.
 //
-// Numbers are converted with glibc's printf, which rounds the exact binary value
-// (ties to even), and the digits are then laid out the way gfortran lays them out.
+// Numbers are converted with std::to_chars at a precision, which is printf's conversion
+// (the exact binary value rounded, ties to even), and the digits are then laid out the
+// way gfortran lays them out.
 #include "io/format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +73,8 @@ void put_nonfinite(std::string& out, double x, int w) {
 int scaled_fixed_digits(double ax, int d, int k, char* digs, int& point) {
   const int prec = d + k;
   if (prec >= 0) {
-    const int n = std::snprintf(digs, kBufSize, "%.*f", prec, ax);
+    // to_chars with a precision is printf's %.*f (exact value, ties to even).
+    const int n = static_cast<int>(std::to_chars(digs, digs + kBufSize, ax, std::chars_format::fixed, prec).ptr - digs);
     const char* dot = static_cast<const char*>(std::memchr(digs, '.', static_cast<std::size_t>(n)));
     if (dot == nullptr) {
       point = n + k;
@@ -161,8 +164,9 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
   const bool neg = std::signbit(x);
   const double ax = std::fabs(x);
   const int nsig = k > 0 ? d + 1 : d + k;
+  // to_chars with a precision is printf's %.*e: d.ddd, then e, a sign and the exponent.
   char buf[kBufSize];
-  std::snprintf(buf, sizeof buf, "%.*e", nsig - 1, ax);
+  const char* end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, nsig - 1).ptr;
   char digs[kBufSize];
   digs[0] = buf[0];
   const char* p = buf + 1;
@@ -170,21 +174,29 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
     std::memcpy(digs + 1, buf + 2, static_cast<std::size_t>(nsig - 1));
     p = buf + 1 + nsig;
   }
-  const int e10 = static_cast<int>(std::strtol(p + 1, nullptr, 10));  // p points at 'e'
+  int e10 = 0;  // p points at 'e'
+  for (const char* q = p + 2; q < end; ++q) e10 = 10 * e10 + (*q - '0');
+  if (p[1] == '-') e10 = -e10;
   const int expo = ax == 0.0 ? 0 : e10 + 1 - k;
   const int aexp = expo < 0 ? -expo : expo;
   char ebuf[16];
-  int elen;
+  int elen = 0;
+  const char sign = expo < 0 ? '-' : '+';
+  int ndig;
   if (e == 0) {
-    if (aexp <= 99) elen = std::snprintf(ebuf, sizeof ebuf, "E%c%02d", expo < 0 ? '-' : '+', aexp);
-    else if (aexp <= 999) elen = std::snprintf(ebuf, sizeof ebuf, "%c%03d", expo < 0 ? '-' : '+', aexp);
-    else return false;
+    if (aexp > 999) return false;
+    if (aexp <= 99) ebuf[elen++] = 'E';
+    ndig = aexp <= 99 ? 2 : 3;
   } else {
     int limit = 1;
     for (int i = 0; i < e && limit <= aexp; ++i) limit *= 10;
     if (aexp >= limit) return false;
-    elen = std::snprintf(ebuf, sizeof ebuf, "E%c%0*d", expo < 0 ? '-' : '+', e, aexp);
+    ebuf[elen++] = 'E';
+    ndig = e;
   }
+  ebuf[elen++] = sign;
+  for (int i = ndig - 1, v = aexp; i >= 0; --i, v /= 10) ebuf[elen + i] = static_cast<char>('0' + v % 10);
+  elen += ndig;
   // Mantissa: k <= 0 gives 0.(-k zeros)(d+k digits); k > 0 gives k digits, the point, d-k+1 digits.
   const int mlen = k <= 0 ? 1 - k + nsig : nsig + 1;
   const int len = (neg ? 1 : 0) + mlen + elen;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/model.h"
 #include "io/format.h"
@@ -43,29 +44,40 @@ void llp_head_rows(const PlaneHead& head, double R, double h, double* A, double*
   }
 }
 
-void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
-                     double* A, double* B, double* C, double* y) {
+void llp_plane_rows(std::int32_t n, double h, const double* EI, const double* P, PlaneRows& r) {
   const double h2 = h * h;
-  const double h4 = h2 * h2;
+  r.h4 = h2 * h2;
   for (int j = 2; j <= n + 1; ++j) {
     const double Rm = EI[I(j - 1)], R0 = EI[I(j)], Rp = EI[I(j + 1)];
     const double Ph2 = P[I(j)] * h2;
-    const double a1 = Rm;
-    const double a2 = -2.0 * Rm - 2.0 * R0 + Ph2;
-    const double a3 = Rm + 4.0 * R0 + Rp - 2.0 * Ph2 + Es[I(j)] * h4;
-    const double a4 = -2.0 * R0 - 2.0 * Rp + Ph2;
-    const double a5 = Rp;
-    const double r = W[I(j)] * h4;
-    const double e = a1 * A[I(j - 2)] + a2;
-    const double dd = a3 + a1 * B[I(j - 2)] + e * A[I(j - 1)];
-    const double g = dd == 0.0 ? 0.0 : -1.0 / dd;
-    A[I(j)] = g * (a4 + e * B[I(j - 1)]);
-    B[I(j)] = g * a5;
-    C[I(j)] = g * (a1 * C[I(j - 2)] + e * C[I(j - 1)] - r);
+    r.a1[I(j)] = Rm;
+    r.a2[I(j)] = -2.0 * Rm - 2.0 * R0 + Ph2;
+    r.a3[I(j)] = Rm + 4.0 * R0 + Rp - 2.0 * Ph2;
+    r.a4[I(j)] = -2.0 * R0 - 2.0 * Rp + Ph2;
+    r.a5[I(j)] = Rp;
   }
-  // Free tip: zero moment and zero shear (with the axial-force term) at node n+1,
-  // through the coefficients of nodes n-1, n, n+1.
-  const double q = P[I(n + 1)] * h2 / EI[I(n + 1)] - 2.0;
+  r.tipQ = P[I(n + 1)] * h2 / EI[I(n + 1)] - 2.0;
+}
+
+namespace {
+
+// Row j of one plane: the spring joins the diagonal term last, as the full expression
+// Rm + 4 R0 + Rp - 2 P h^2 + Es h^4 adds it.
+inline void eliminate_row(const PlaneRows& r, int j, double Es, double W, double* A, double* B, double* C) {
+  const double a1 = r.a1[I(j)];
+  const double a3 = r.a3[I(j)] + Es * r.h4;
+  const double rhs = W * r.h4;
+  const double e = a1 * A[I(j - 2)] + r.a2[I(j)];
+  const double dd = a3 + a1 * B[I(j - 2)] + e * A[I(j - 1)];
+  const double g = dd == 0.0 ? 0.0 : -1.0 / dd;
+  A[I(j)] = g * (r.a4[I(j)] + e * B[I(j - 1)]);
+  B[I(j)] = g * r.a5[I(j)];
+  C[I(j)] = g * (a1 * C[I(j - 2)] + e * C[I(j - 1)] - rhs);
+}
+
+// Free tip: zero moment and zero shear (with the axial-force term) at node n+1,
+// through the coefficients of nodes n-1, n, n+1: y of nodes n+2 .. n+4.
+void free_tip(std::int32_t n, double q, const double* A, const double* B, const double* C, double* y) {
   const double A2 = A[I(n - 1)], B2 = B[I(n - 1)], C2 = C[I(n - 1)];
   const double A3 = A[I(n)], B3 = B[I(n)], C3 = C[I(n)];
   const double A4 = A[I(n + 1)], B4 = B[I(n + 1)], C4 = C[I(n + 1)];
@@ -84,10 +96,57 @@ void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P
   y[I(n + 4)] = 0.0;
   y[I(n + 3)] = v;
   y[I(n + 2)] = u;
-  for (int j = n + 1; j >= -2; --j) y[I(j)] = A[I(j)] * y[I(j + 1)] + B[I(j)] * y[I(j + 2)] + C[I(j)];
+}
+
+inline double back_row(int j, const double* A, const double* B, const double* C, const double* y) {
+  return A[I(j)] * y[I(j + 1)] + B[I(j)] * y[I(j + 2)] + C[I(j)];
+}
+
+}  // namespace
+
+void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
+                    double* C, double* y) {
+  for (int j = 2; j <= n + 1; ++j) eliminate_row(r, j, Es[I(j)], W[I(j)], A, B, C);
+  free_tip(n, r.tipQ, A, B, C, y);
+  for (int j = n + 1; j >= -2; --j) y[I(j)] = back_row(j, A, B, C, y);
+}
+
+void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
+                      const double* W2, double* A1, double* B1, double* C1, double* y1, double* A2, double* B2,
+                      double* C2, double* y2) {
+  // The two planes' recursions are independent: one loop lets their divisions overlap.
+  for (int j = 2; j <= n + 1; ++j) {
+    eliminate_row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
+    eliminate_row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
+  }
+  free_tip(n, r1.tipQ, A1, B1, C1, y1);
+  free_tip(n, r2.tipQ, A2, B2, C2, y2);
+  for (int j = n + 1; j >= -2; --j) {
+    y1[I(j)] = back_row(j, A1, B1, C1, y1);
+    y2[I(j)] = back_row(j, A2, B2, C2, y2);
+  }
+}
+
+void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
+                     double* A, double* B, double* C, double* y) {
+  PlaneRows r;
+  llp_plane_rows(n, h, EI, P, r);
+  llp_solve_rows(n, r, Es, W, A, B, C, y);
 }
 
 namespace {
+
+// The curves kept for one solution live exactly as long as the solution.
+class KeptSolution {
+ public:
+  KeptSolution(KeptCurves& k, std::int32_t p) : k_(k) { k_.begin_solution(p); }
+  ~KeptSolution() { k_.end_solution(); }
+  KeptSolution(const KeptSolution&) = delete;
+  KeptSolution& operator=(const KeptSolution&) = delete;
+
+ private:
+  KeptCurves& k_;
+};
 
 void no_closure(Model& m, std::int32_t p, PileOutcome& out) {
   static const io::Format f("(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
@@ -266,7 +325,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   } else {
     std::int32_t ignored = 0;
     springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                    real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out);
+                    real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
     for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
   }
 
@@ -293,18 +352,33 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   llp_head_rows(head2, ws.EI2[I(1)], h, ws.A2.data(), ws.B2.data(), ws.C2.data());
 
   const double tol = m.solutionControl.PileTolerance;
+  const KeptSolution keptScope(ws.kept, p);
   std::int32_t c = 1;
   for (;;) {
     if (nonlinearEI && order == 1) {
       EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
       EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
     }
+    // The rows' stiffness terms change only with the bending stiffness.
+    if (c == 1 || nonlinearEI) {
+      llp_plane_rows(n, h, ws.EI1.data(), ws.P.data(), ws.rows1);
+      llp_plane_rows(n, h, ws.EI2.data(), ws.P.data(), ws.rows2);
+    }
     for (int j = 1; j <= n + 1; ++j) ws.y1old[I(j)] = ws.y1[I(j)];
-    llp_solve_plane(n, h, ws.EI1.data(), ws.P.data(), ws.Es.data(), ws.W1.data(), ws.A1.data(), ws.B1.data(),
-                    ws.C1.data(), ws.y1.data());
     for (int j = 1; j <= n + 1; ++j) ws.y2old[I(j)] = ws.y2[I(j)];
-    llp_solve_plane(n, h, ws.EI2.data(), ws.P.data(), ws.Es.data(), ws.W2.data(), ws.A2.data(), ws.B2.data(),
-                    ws.C2.data(), ws.y2.data());
+    // Springs and loads bit for bit those of the last solve (a linear soil after its
+    // first update): the same system has the same solution, already in y1 and y2.
+    const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
+    const bool sameSystem = c > 1 && !nonlinearEI && std::memcmp(&ws.Es[I(2)], &ws.EsSolved[I(2)], rows) == 0 &&
+                            std::memcmp(&ws.W1[I(2)], &ws.W1Solved[I(2)], rows) == 0 &&
+                            std::memcmp(&ws.W2[I(2)], &ws.W2Solved[I(2)], rows) == 0;
+    if (!sameSystem) {
+      llp_solve_planes(n, ws.rows1, ws.rows2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(), ws.B1.data(),
+                       ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(), ws.y2.data());
+      std::memcpy(&ws.EsSolved[I(2)], &ws.Es[I(2)], rows);
+      std::memcpy(&ws.W1Solved[I(2)], &ws.W1[I(2)], rows);
+      std::memcpy(&ws.W2Solved[I(2)], &ws.W2[I(2)], rows);
+    }
     if (nonlinearEI && order == 0) {
       EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
       EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
@@ -328,7 +402,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     }
     if (!user) {
       springs->moduli(m, p, false, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out);
+                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
       if (status != 0) return false;
       if (move) {
         for (int j = 1; j <= n + 1; ++j) {
@@ -339,7 +413,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     } else {
       std::int32_t ignored = 0;
       springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out);
+                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
     }
     for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
   }

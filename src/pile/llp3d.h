@@ -11,12 +11,12 @@
 #include <cstdint>
 
 #include "pile/piletrm.h"
+#include "pile/workspace.h"
 
 namespace pilecap {
 
 struct Model;
 struct PileOutcome;
-struct PileWorkspace;
 
 // Head condition of one bending plane.
 struct PlaneHead {
@@ -36,6 +36,17 @@ void llp_head_rows(const PlaneHead& head, double R, double h, double* A, double*
 // instead of a division by zero.
 void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
                      double* A, double* B, double* C, double* y);
+
+// The terms of rows 2 .. n+1 that depend on the bending stiffness and the axial force
+// only, and the tip's axial-force term.
+void llp_plane_rows(std::int32_t n, double h, const double* EI, const double* P, PlaneRows& r);
+// llp_solve_plane on rows built once: one plane, or both planes in one pass (the same
+// operations in the same order as two single-plane solves).
+void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
+                    double* C, double* y);
+void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
+                      const double* W2, double* A1, double* B1, double* C1, double* y1, double* A2, double* B2,
+                      double* C2, double* y2);
 
 // Analyses pile p for head deflections yt, zt and slope arguments S1, S2 of planes 1 and
 // 2, with axial head force Fa (torque T and head displacement d in pile axes only for

@@ -13,9 +13,11 @@ namespace {
 class FrameSprings final : public PySprings {
  public:
   void moduli(Model& m, std::int32_t p, bool userCurves, const double* rho, const double* m1, const double* m2,
-              double* Es, double* EsM, double* pr, std::int32_t& status, PileOutcome& out) noexcept override {
+              double* Es, double* EsM, double* pr, std::int32_t& status, PileOutcome& out,
+              KeptCurves& kept) noexcept override {
     std::int32_t state = 0;
     PyPileEnv env{out.messages, state};
+    env.kept = &kept;
     const std::int32_t k = m.pileTables.PileGroupOf[pile_slot(p)];
     if (!userCurves) {
       const auto n1 = static_cast<std::size_t>(m.pileTables.GroupIncrements[set_slot(k)] + 1);

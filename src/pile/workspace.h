@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "soil/kept_curves.h"
 #include "soil/warning_sink.h"
 
 namespace pilecap {
@@ -36,10 +37,17 @@ class PySprings {
   // the soil movements; out: Es the secant moduli, EsM their products with the movement,
   // pr the soil reactions. A failure stores its code into `status` (only when still 0);
   // warning blocks and the pile state go into `out`. `userCurves` is true for a pile
-  // whose springs come from the user's p-y curves.
+  // whose springs come from the user's p-y curves. `kept` holds the curves of the
+  // current solution (see soil/kept_curves.h); springs that keep nothing ignore it.
   virtual void moduli(Model& m, std::int32_t p, bool userCurves, const double* rho, const double* m1,
                       const double* m2, double* Es, double* EsM, double* pr, std::int32_t& status,
-                      PileOutcome& out) noexcept = 0;
+                      PileOutcome& out, KeptCurves& kept) noexcept = 0;
+};
+
+// Stiffness terms of one plane's difference equations, rows 2 .. n+1 at node_index(j).
+struct PlaneRows {
+  NodeArray a1{}, a2{}, a3{}, a4{}, a5{};  // a3 without the spring term
+  double h4 = 0.0, tipQ = 0.0;
 };
 
 struct PileWorkspace {
@@ -50,11 +58,15 @@ struct PileWorkspace {
   NodeArray EI1{}, EI2{}, P{}, Es{}, W1{}, W2{}, Wd1{}, Wd2{}, m1{}, m2{};
   NodeArray y1{}, y2{}, y1old{}, y2old{};
   NodeArray A1{}, B1{}, C1{}, A2{}, B2{}, C2{};
+  PlaneRows rows1, rows2;
+  NodeArray EsSolved{}, W1Solved{}, W2Solved{};  // springs and loads of the last solve of the solution
   NodeArray EsNew{}, EsM{}, pr{}, rho{};
   NodeArray axDisp{}, axForce{};  // axial displacement and force of the nodes (axial distribution)
   // Results along the pile.
   NodeArray S1{}, S2{}, M1{}, M2{}, V1{}, V2{}, p1{}, p2{};
   std::array<NodeArray, 25> pack{};  // the 25 node quantities of the printing pass
+  // The soil curves of the current beam-column solution.
+  KeptCurves kept;
 };
 
 }  // namespace pilecap

@@ -18,17 +18,26 @@ SandAngles sand_angles(double phi, double pi) {
   a.beta = pi / 4.0 + phi / 2.0;
   a.K0 = 0.4;
   a.Ka = std::pow(std::tan(pi / 4.0 - phi / 2.0), 2);
+  a.tp = std::tan(a.phi);
+  a.tb = std::tan(a.beta);
+  a.ta = std::tan(a.alpha);
+  a.sb = std::sin(a.beta);
+  a.tbp = std::tan(a.beta - a.phi);
+  a.ca = std::cos(a.alpha);
+  a.tb2 = std::pow(a.tb, 2);
+  a.tb4 = std::pow(a.tb, 4);
+  a.tb6 = std::pow(a.tb, 6);
+  a.tb8 = std::pow(a.tb, 8);
   return a;
 }
 
 SandUltimate sand_ultimate(const SandAngles& a, double gamma, double z, double zc, double b) {
-  const double tp = std::tan(a.phi), tb = std::tan(a.beta), ta = std::tan(a.alpha);
-  const double sb = std::sin(a.beta), tbp = std::tan(a.beta - a.phi);
+  const double tp = a.tp, tb = a.tb, ta = a.ta, sb = a.sb, tbp = a.tbp;
   SandUltimate u;
   u.pst = gamma * z *
-          (a.K0 * zc * tp * sb / (std::cos(a.alpha) * tbp) + tb / tbp * (b + zc * tb * ta) +
-           a.K0 * zc * tb * (tp * sb - ta) - a.Ka * b);
-  u.psd = b * gamma * z * (a.Ka * (std::pow(tb, 8) - 1.0) + a.K0 * tp * std::pow(tb, 4));
+          (a.K0 * zc * tp * sb / (a.ca * tbp) + tb / tbp * (b + zc * tb * ta) + a.K0 * zc * tb * (tp * sb - ta) -
+           a.Ka * b);
+  u.psd = b * gamma * z * (a.Ka * (a.tb8 - 1.0) + a.K0 * tp * a.tb4);
   return u;
 }
 
@@ -78,12 +87,11 @@ double SandCurve::p(double Y) const {
 }
 
 ApiSandCoefficients api_sand_coefficients(const SandAngles& a) {
-  const double tp = std::tan(a.phi), tb = std::tan(a.beta), ta = std::tan(a.alpha);
-  const double sb = std::sin(a.beta);
+  const double tp = a.tp, tb = a.tb, ta = a.ta, sb = a.sb;
   ApiSandCoefficients c;
-  c.C1 = tb * (std::pow(tb, 2) * ta + a.K0 * (tp * sb * (1.0 / std::cos(a.alpha) + 1.0) - ta));
-  c.C2 = std::pow(tb, 2) - a.Ka;
-  c.C3 = std::pow(tb, 6) + a.K0 * tp * std::pow(tb, 4) - a.Ka;
+  c.C1 = tb * (a.tb2 * ta + a.K0 * (tp * sb * (1.0 / a.ca + 1.0) - ta));
+  c.C2 = a.tb2 - a.Ka;
+  c.C3 = a.tb6 + a.K0 * tp * a.tb4 - a.Ka;
   return c;
 }
 

@@ -9,9 +9,12 @@
 
 namespace pilecap {
 
-// Angles and earth-pressure coefficients of one friction angle.
+// Angles and earth-pressure coefficients of one friction angle, with the trigonometric
+// terms and powers that the wedge and flow forms take from them.
 struct SandAngles {
   double phi = 0.0, alpha = 0.0, beta = 0.0, K0 = 0.4, Ka = 0.0;
+  double tp = 0.0, tb = 0.0, ta = 0.0, sb = 0.0, tbp = 0.0, ca = 0.0;  // tan phi, tan beta, ..., cos alpha
+  double tb2 = 0.0, tb4 = 0.0, tb6 = 0.0, tb8 = 0.0;                    // powers of tan beta
 };
 SandAngles sand_angles(double phi, double pi);
 

@@ -18,19 +18,20 @@ const std::array<double, 10>& silt_B_table(std::int32_t loading) {
   return loading == 1 ? kSiltBStatic : kSiltBCyclic;
 }
 
-SiltFriction silt_friction(double phi, double gamma, double D, double z, double zc, double pi) {
-  const double alpha = phi / 2.0;
-  const double beta = pi / 4.0 + phi / 2.0;
+SiltFriction silt_friction(const SandAngles& a, double gamma, double D, double z, double zc) {
   const double K0 = 0.4;
-  const double Ka = std::pow(std::tan(pi / 4.0 - phi / 2.0), 2);
-  const double tp = std::tan(phi), tb = std::tan(beta), ta = std::tan(alpha);
-  const double sb = std::sin(beta), tbp = std::tan(beta - phi);
+  const double Ka = a.Ka;
+  const double tp = a.tp, tb = a.tb, ta = a.ta, sb = a.sb, tbp = a.tbp;
   const double gz = gamma * z;
   SiltFriction f;
-  f.pst = gz * (K0 * zc * tp * sb / (tbp * std::cos(alpha)) + tb * (D + zc * tb * ta) / tbp +
-                K0 * zc * tb * (tp * sb - ta) - Ka * D);
-  f.psd = Ka * D * gz * (std::pow(tb, 8) - 1.0) + K0 * D * gz * tp * std::pow(tb, 4);
+  f.pst = gz * (K0 * zc * tp * sb / (tbp * a.ca) + tb * (D + zc * tb * ta) / tbp + K0 * zc * tb * (tp * sb - ta) -
+                Ka * D);
+  f.psd = Ka * D * gz * (a.tb8 - 1.0) + K0 * D * gz * tp * a.tb4;
   return f;
+}
+
+SiltFriction silt_friction(double phi, double gamma, double D, double z, double zc, double pi) {
+  return silt_friction(sand_angles(phi, pi), gamma, D, z, zc);
 }
 
 double silt_cohesion(double c, double gamma, double D, double z, double zc) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "soil/py_sand.h"
+
 namespace pilecap {
 
 // The factor tables over depth/diameter at 0, 0.5, 1, 1.5, 2, 2.5, 3, 4, 5, 6.
@@ -23,6 +25,8 @@ struct SiltFriction {
   double pst = 0.0, psd = 0.0;
 };
 SiltFriction silt_friction(double phi, double gamma, double D, double z, double zc, double pi);
+// The same from the angle terms of sand_angles(phi, pi).
+SiltFriction silt_friction(const SandAngles& a, double gamma, double D, double z, double zc);
 
 // Cohesive part: Np = 3 + gamma z / c + 0.5 zc / D, capped at 9. Without cohesion there
 // is no cohesive part (and no gamma z / c is formed).

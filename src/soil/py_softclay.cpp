@@ -28,6 +28,7 @@ SoftClayCurve soft_clay_curve(SoftClayKind kind, double c, double gamma, double 
     s.withLine = true;
     s.kzeq = k * zeq;
   }
+  s.smallModulus = s.withLine ? s.kzeq : 0.5 * s.pu * std::pow(s.y50 / 1e-14, 2.0 / 3.0) / s.y50;
   return s;
 }
 
@@ -48,9 +49,5 @@ double SoftClayCurve::p(double y) const {
   return r;
 }
 
-double SoftClayCurve::small_modulus() const {
-  if (withLine) return kzeq;
-  return 0.5 * pu * std::pow(y50 / 1e-14, 2.0 / 3.0) / y50;
-}
 
 }  // namespace pilecap

@@ -28,8 +28,9 @@ struct SoftClayCurve {
 
   // Unfactored reaction at a deflection magnitude y.
   double p(double y) const;
-  // Secant modulus used below the deflection floor of 1e-14.
-  double small_modulus() const;
+  // Secant modulus used below the deflection floor of 1e-14 (formed with the curve).
+  double smallModulus = 0.0;
+  double small_modulus() const { return smallModulus; }
 };
 
 // Transition depth 6cD/(Jc + gamma D) with J = 0.5 for the plain criterion; the same

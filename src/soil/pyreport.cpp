@@ -114,12 +114,59 @@ std::int32_t py_curve_layer(const Model& m, double d) {
   return 0;
 }
 
-void PYREPORT(Model& m, std::int32_t& status) {
-  SoilLayerRecords& ly = m.soilTables.layers;
-  ly.LayerCount = m.input.soilLayers.Count;
+void begin_single_node_curves(Model& m) {
+  m.soilTables.layers.LayerCount = m.input.soilLayers.Count;
   m.runControl.PyReportFlag = 1;
   // Without an analysis before it nothing has sized the per-pile soil records yet.
   if (m.lateralSoil.slots < t_slots(m)) m.lateralSoil.size(t_slots(m));
+}
+
+void place_single_node(Model& m, std::int32_t q, double d) {
+  const SoilLayerRecords& ly = m.soilTables.layers;
+  PileNodeTables& nodes = m.soilTables.nodes;
+  // The along-axis positions move with the depths, so the section lookups see d too.
+  nodes.NodeDepth(2, q) = nodes.NodeDepth(2, q) - nodes.NodeDepth(1, q) + d;
+  nodes.NodeDepth(1, q) = d;
+  nodes.NodeSoilWork(2, q) = nodes.NodeSoilWork(2, q) - nodes.NodeSoilWork(1, q) + d;
+  nodes.NodeSoilWork(1, q) = d;
+  std::int32_t L0 = 0;
+  for (std::int32_t L = 1; L <= ly.LayerCount; ++L) {
+    if (L0 == 0 && d < ly.bottom(L)) {
+      L0 = L;
+      nodes.FirstNode(L, q) = 1;
+    } else {
+      nodes.FirstNode(L, q) = 0;
+    }
+    if (L0 != 0) nodes.LastNode(L, q) = 1;
+  }
+}
+
+void single_node_curve(Model& m, std::int32_t q, std::int32_t& status) {
+  const PileTables& t = m.pileTables;
+  const std::int32_t k = t.PileGroupOf[pile_slot(q)];
+  const std::int32_t n = t.GroupIncrements[set_slot(k)];
+  const std::size_t len = static_cast<std::size_t>(n < 1 ? 2 : n + 1);
+  std::vector<double> y(len, 0.0), Es(len, 0.0), m1(len, 0.0), m2(len, 0.0), EsM(len, 0.0), pr(len, 0.0);
+  ChannelSink sink(m.channels);
+  std::int32_t pileState = 0;
+  std::vector<std::string> detail;
+  PyPileEnv env{sink, pileState, false, &detail};
+  // Each curve runs with its own status word, so one failing curve does not stop the
+  // criteria of the next; the first code is kept.
+  std::int32_t curveStatus = 0;
+  PYSOIL(m, env, k, curveStatus, q, q, y, Es, m1, m2, EsM, pr);
+  if (curveStatus != 0) {
+    if (!detail.empty()) {
+      std::int32_t recorded = 0;
+      m.fail(recorded, curveStatus, detail);
+    }
+    if (status == 0) status = curveStatus;
+  }
+}
+
+void PYREPORT(Model& m, std::int32_t& status) {
+  begin_single_node_curves(m);
+  const SoilLayerRecords& ly = m.soilTables.layers;
 
   const auto& req = m.input.pyOutputRequests.Request;
   const std::vector<std::int32_t> st = py_request_statuses(m);
@@ -127,8 +174,7 @@ void PYREPORT(Model& m, std::int32_t& status) {
   io::Channel& out = m.channels[32];
   io::Channel& plot = m.channels[17];
   const std::string_view label = m.unitLabels.LargeLength3();
-  PileTables& t = m.pileTables;
-  PileNodeTables& nodes = m.soilTables.nodes;
+  const PileTables& t = m.pileTables;
 
   static const Format kHead("(/,/,5X,'* GENERATED P-Y CURVES *',/,/,5X,'NUMBER OF CURVES  :',I5)");
   static const Format kPlotHead("(5X,'* GENERATED P-Y CURVES *',/,5X,I5)");
@@ -143,22 +189,7 @@ void PYREPORT(Model& m, std::int32_t& status) {
     m.lateralSoil.pyReport.CurrentCurve = c;
     m.lateralSoil.pyReport.CurrentPointCount = r.PointCount;
 
-    // A pile of one node at d; the along-axis positions move with the depths, so the
-    // section lookups see the requested depth too.
-    nodes.NodeDepth(2, q) = nodes.NodeDepth(2, q) - nodes.NodeDepth(1, q) + d;
-    nodes.NodeDepth(1, q) = d;
-    nodes.NodeSoilWork(2, q) = nodes.NodeSoilWork(2, q) - nodes.NodeSoilWork(1, q) + d;
-    nodes.NodeSoilWork(1, q) = d;
-    std::int32_t L0 = 0;
-    for (std::int32_t L = 1; L <= ly.LayerCount; ++L) {
-      if (L0 == 0 && d < ly.bottom(L)) {
-        L0 = L;
-        nodes.FirstNode(L, q) = 1;
-      } else {
-        nodes.FirstNode(L, q) = 0;
-      }
-      if (L0 != 0) nodes.LastNode(L, q) = 1;
-    }
+    place_single_node(m, q, d);
     const std::int32_t Lc = py_curve_layer(m, d);
 
     const double head = t.PileHeadDepth[pile_slot(q)];
@@ -231,25 +262,7 @@ void PYREPORT(Model& m, std::int32_t& status) {
     static const Format kTitle("(/,9X,A)");
     out.write(kTitle, {py_criterion_title(Lc >= 1 ? ly.criterion(Lc) : 1)});
 
-    const std::int32_t k = t.PileGroupOf[pile_slot(q)];
-    const std::int32_t n = t.GroupIncrements[set_slot(k)];
-    const std::size_t len = static_cast<std::size_t>(n < 1 ? 2 : n + 1);
-    std::vector<double> y(len, 0.0), Es(len, 0.0), m1(len, 0.0), m2(len, 0.0), EsM(len, 0.0), pr(len, 0.0);
-    ChannelSink sink(m.channels);
-    std::int32_t pileState = 0;
-    std::vector<std::string> detail;
-    PyPileEnv env{sink, pileState, false, &detail};
-    // Each curve runs with its own status word, so one failing request does not stop
-    // the criteria of the next; the first code is kept.
-    std::int32_t curveStatus = 0;
-    PYSOIL(m, env, k, curveStatus, q, q, y, Es, m1, m2, EsM, pr);
-    if (curveStatus != 0) {
-      if (!detail.empty()) {
-        std::int32_t recorded = 0;
-        m.fail(recorded, curveStatus, detail);
-      }
-      if (status == 0) status = curveStatus;
-    }
+    single_node_curve(m, q, status);
   }
 }
 

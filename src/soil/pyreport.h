@@ -35,6 +35,18 @@ std::string_view py_criterion_title(std::int32_t code);
 // bottom lies below d; 0 when d lies at or below the last bottom.
 std::int32_t py_curve_layer(const Model& m, double d);
 
+// The one-node pile shared by the printed and the exported curves.
+// Sets LayerCount to the input layer count and PyReportFlag 1, and sizes the per-pile
+// soil records when nothing has.
+void begin_single_node_curves(Model& m);
+// Makes pile q a pile of one node at depth d: node 1 at d (node 2 and the along-axis
+// positions moved with it), node range 1..1 in the first layer whose bottom lies below
+// d, no node in the others (the layers below also get a last node of 1).
+void place_single_node(Model& m, std::int32_t q, double d);
+// Runs PYSOIL on that node with its own status word; a failure keeps its detail lines
+// for the end report, and its code goes to `status` when that is still 0.
+void single_node_curve(Model& m, std::int32_t q, std::int32_t& status);
+
 // Prints the requested curves on channels 32 and 17. Leaves LayerCount set to the input
 // layer count, PyReportFlag 1, the current curve and points count, and the reported
 // piles' nodes 1-2 and layer node ranges altered (the analysis rebuilds them).

@@ -8,6 +8,7 @@
 #include "common/units.h"
 #include "io/format.h"
 #include "soil/eqdepth.h"
+#include "soil/kept_curves.h"
 #include "soil/py_elastic.h"
 #include "soil/py_sand.h"
 #include "soil/py_softclay.h"
@@ -175,7 +176,8 @@ struct Sand {
         return false;
       }
     }
-    const SandAngles a = sand_angles(phi, cl.pi);
+    SandAngles own;
+    const SandAngles& a = memo_sand_angles(cl, phi, cl.pi, own);
     zc = nd.z;
     if (lay.L >= 2) {
       if (settles(cl, lay, nd)) {
@@ -271,8 +273,9 @@ struct ApiSand {
         return false;
       }
     }
-    const SandAngles a = sand_angles(phi, kFullPi);
-    const ApiSandCoefficients co = api_sand_coefficients(a);
+    SandAngles own;
+    const SandAngles& a = memo_sand_angles(cl, phi, kFullPi, own);
+    const ApiSandCoefficients co = memo_api_coefficients(cl, a);
     zc = nd.z;
     if (lay.L >= 2) {
       if (settles(cl, lay, nd)) {
@@ -359,7 +362,7 @@ struct Elastic {
     return {P, es, false};
   }
   double own_point(std::int32_t i) const { return (i - 1) * curve.report_step(b); }
-  bool prints(const Call& cl) const { return cl.ctx != 0; }
+  bool prints(const Call& cl) const { return cl.ctx != 0 && cl.store != 1; }
   void header(Call& cl, const Node& nd) const {
     const Model& m = cl.m;
     const UnitLabels& lb = m.unitLabels;
@@ -528,17 +531,46 @@ void run_layer(Call& c, std::int32_t L, std::int32_t& status) {
 
 }  // namespace pyframe
 
+namespace {
+
+// Counts the lines a layer writes, so that a layer that warned is never kept.
+class CountingSink final : public WarningSink {
+ public:
+  explicit CountingSink(WarningSink& to) : to_(to) {}
+  void line(int unit, std::string_view text) override {
+    ++lines;
+    to_.line(unit, text);
+  }
+  std::int64_t lines = 0;
+
+ private:
+  WarningSink& to_;
+};
+
+}  // namespace
+
 std::int32_t PYSOIL(Model& m, PyPileEnv& env, std::int32_t k, std::int32_t& status, std::int32_t p, std::int32_t q,
                     std::span<const double> y, std::span<double> Es, std::span<const double> m1,
                     std::span<const double> m2, std::span<double> EsM, std::span<double> pr) {
-  pyframe::Call c(m, env);
+  CountingSink counting(env.sink);
+  PyPileEnv counted{counting, env.pileState, env.capAsPile, env.failureDetail, nullptr};
+  pyframe::Call c(m, counted);
   pyframe::derive(c, k, p, q);
+  if (env.kept != nullptr) c.sandMemo = &env.kept->sand;
   c.y = y;
   c.Es = Es;
   c.m1 = m1;
   c.m2 = m2;
   c.EsM = EsM;
   c.pr = pr;
+  // Only the plain analysis of a pile keeps curves: not the embedded cap, not the
+  // report or the export.
+  KeptCurves* kept = env.kept;
+  if (kept != nullptr && (kept->pile != p || c.ctx != 0 || c.store == 1 || c.capOption >= 1 || env.capAsPile)) {
+    kept = nullptr;
+  }
+  const bool record = kept != nullptr && kept->state == KeptCurves::State::Record;
+  const bool replay = kept != nullptr && kept->state == KeptCurves::State::Replay;
   if (c.ctx == 0 || c.ctx == 1) m.lateralSoil.ground(p) = c.ground;
   const auto& nodes = m.soilTables.nodes;
   std::int32_t first = status;
@@ -546,12 +578,25 @@ std::int32_t PYSOIL(Model& m, PyPileEnv& env, std::int32_t k, std::int32_t& stat
     const std::int32_t f = nodes.FirstNode(L, p);
     if (f == 0) continue;
     if (c.ctx == 0 && f == c.n + 1 && nodes.LastNode(L, p) == c.n + 1) continue;
+    const KeptCurves::Layer* kl = replay ? &kept->layers[static_cast<std::size_t>(L)] : nullptr;
+    if (kl != nullptr && kl->replay != nullptr) {
+      kl->replay(c, *kept, *kl);
+      continue;
+    }
     // Each layer starts from a clean word so that its own lookups still run and warn;
     // the first code set stands as the first cause.
     std::int32_t local = 0;
+    const std::int64_t lines = counting.lines;
+    const std::int32_t state = env.pileState;
+    c.keep = record ? kept : nullptr;
     pyframe::run_layer(c, L, local);
+    c.keep = nullptr;
+    if (record && !(local == 0 && counting.lines == lines && env.pileState == state)) {
+      kept->layers[static_cast<std::size_t>(L)].replay = nullptr;
+    }
     if (first == 0) first = local;
   }
+  if (record) kept->state = KeptCurves::State::Replay;
   status = first;
   if (status != 0) return status;
   const double G = m.lateralSoil.ground(p);

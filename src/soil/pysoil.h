@@ -24,6 +24,7 @@
 namespace pilecap {
 
 struct Model;
+struct KeptCurves;
 
 // What belongs to one pile's evaluation besides the node arrays.
 struct PyPileEnv {
@@ -33,6 +34,9 @@ struct PyPileEnv {
   // Detail lines of a failure of our own range (97, 98), for the caller to record with
   // Model::fail after the pile loop.
   std::vector<std::string>* failureDetail = nullptr;
+  // Curves kept for the current beam-column solution of the pile (soil/kept_curves.h);
+  // null: every evaluation is a full one.
+  KeptCurves* kept = nullptr;
 };
 
 // Node arrays are indexed 1..n+1 at [j-1]; each span holds at least n+1 entries.

@@ -209,10 +209,12 @@ struct Silt {
         return false;
       }
     }
-    const SiltFriction atZ = silt_friction(phi, gamma, nd.D, nd.z, nd.z, kFullPi);
-    settle(cl, lay, nd, !(atZ.pst > atZ.psd), wedge_eq_input(sand_angles(phi, kFullPi), nd.D, gamma, c));
+    SandAngles own;
+    const SandAngles& a = memo_sand_angles(cl, phi, kFullPi, own);
+    const SiltFriction atZ = silt_friction(a, gamma, nd.D, nd.z, nd.z);
+    settle(cl, lay, nd, !(atZ.pst > atZ.psd), wedge_eq_input(a, nd.D, gamma, c));
     zeq = used_depth(cl, lay, nd);
-    const SiltFriction f = silt_friction(phi, gamma, nd.D, nd.z, zeq, kFullPi);
+    const SiltFriction f = silt_friction(a, gamma, nd.D, nd.z, zeq);
     const double ratio = depth_ratio(cl, zeq, false);
     const auto& rs = kSiltRatios;
     const double A = DFACTU_table(rs.data(), silt_A_table(cl.loading).data(), ratio);
@@ -462,7 +464,7 @@ struct Vuggy {
     return {P, es, false};
   }
   double own_point(std::int32_t i) const { return curve.own_points()[static_cast<std::size_t>(i - 1)]; }
-  bool prints(const Call& cl) const { return cl.ctx != 0; }
+  bool prints(const Call& cl) const { return cl.ctx != 0 && cl.store != 1; }
   void header(Call& cl, const Node& nd) {
     const Model& m = cl.m;
     const UnitLabels& u = m.unitLabels;

@@ -146,7 +146,7 @@ EqDepthInput wedge_eq_input(const SandAngles& a, double b, double gamma, double 
   in.beta = a.beta;
   in.K0 = a.K0;
   in.Ka = a.Ka;
-  in.tb2 = std::pow(std::tan(a.beta), 2);
+  in.tb2 = a.tb2;
   return in;
 }
 

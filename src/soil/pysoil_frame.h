@@ -17,22 +17,24 @@
 // and allocates nothing.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
 #include "common/model.h"
 #include "io/format.h"
 #include "soil/eqdepth.h"
+#include "soil/kept_curves.h"
+#include "soil/py_sand.h"
 #include "soil/pysoil.h"
 #include "soil/section_props.h"
 
 namespace pilecap {
-
-struct SandAngles;
-
 namespace pyframe {
 
 // Everything a call derives once from the run records.
@@ -54,6 +56,11 @@ struct Call {
   double rfp = 1.0, rfy = 1.0;   // of p in the analysis, of q otherwise
   std::span<const double> y, m1, m2;
   std::span<double> Es, EsM, pr;
+  // Recording the first evaluation of a solution: the store and whether the layer
+  // being evaluated still fits in it.
+  KeptCurves* keep = nullptr;
+  bool keepFits = false;
+  SandMemo* sandMemo = nullptr;  // the thread's memo of the sand angle terms, if any
 
   Call(Model& model, PyPileEnv& e) : m(model), env(e) {}
 };
@@ -188,6 +195,97 @@ void write_point(Call& c, PointLine line, PlotPoint plot, double Yp, double Pp);
 void warn_small_deflection(Call& c, double es);
 void console_break();
 
+// sand_angles(phi, pi), from the call's memo when the bits of phi and pi match.
+inline const SandAngles& memo_sand_angles(Call& c, double phi, double pi, SandAngles& own) {
+  if (c.sandMemo == nullptr) return own = sand_angles(phi, pi);
+  SandMemo& s = *c.sandMemo;
+  const auto pb = std::bit_cast<std::uint64_t>(phi), qb = std::bit_cast<std::uint64_t>(pi);
+  if (!s.valid || s.phiBits != pb || s.piBits != qb) {
+    s.angles = sand_angles(phi, pi);
+    s.phiBits = pb;
+    s.piBits = qb;
+    s.valid = true;
+    s.apiValid = false;
+  }
+  return s.angles;
+}
+
+// The API sand coefficients of the angles memo_sand_angles just gave.
+inline ApiSandCoefficients memo_api_coefficients(Call& c, const SandAngles& a) {
+  if (c.sandMemo == nullptr || &a != &c.sandMemo->angles) return api_sand_coefficients(a);
+  SandMemo& s = *c.sandMemo;
+  if (!s.apiValid) {
+    s.api = api_sand_coefficients(a);
+    s.apiValid = true;
+  }
+  return s.api;
+}
+
+// The analysis at one node: the curve at the node's deflection (less the soil movement)
+// gives the spring, its product with the movement and the signed reaction.
+template <class Crit>
+inline CurvePoint spring_at(Call& c, const Crit& crit, const Node& nd) {
+  const std::int32_t j = nd.j;
+  const double yj = c.y[at(j)];
+  double Y = std::fabs(yj);
+  double mag = 0.0;
+  if (c.movement) {
+    mag = movement_at(c, j);
+    Y = std::fabs(yj - mag);
+  }
+  const CurvePoint pt = crit.point(c, nd, Y);
+  const double R = c.rfp * pt.P;
+  double r = yj <= mag ? R : -R;
+  if (nd.factors) r = r * nd.pm;
+  c.Es[at(j)] = pt.Es;
+  if (c.movement) c.EsM[at(j)] = pt.Es * mag;
+  c.pr[at(j)] = r;
+  return pt;
+}
+
+// One recorded node: what the frame did there and, for a curve, the criterion's set-up.
+template <class Crit>
+struct KeptEntry {
+  KeptCurves::Action action = KeptCurves::Action::Zero;
+  Node nd;
+  Crit crit;
+};
+
+template <class Crit>
+void keep_node(Call& c, KeptCurves::Action action, const Node& nd, const Crit& crit) {
+  static_assert(std::is_trivially_copyable_v<Crit> && sizeof(KeptEntry<Crit>) <= KeptCurves::kEntryBytes &&
+                alignof(KeptEntry<Crit>) <= 16);
+  if (c.keep == nullptr || !c.keepFits) return;
+  KeptCurves& k = *c.keep;
+  if (k.used >= KeptCurves::kEntries) {
+    c.keepFits = false;
+    return;
+  }
+  ::new (static_cast<void*>(k.entry(k.used))) KeptEntry<Crit>{action, nd, crit};
+  ++k.used;
+}
+
+// Later evaluations of a solution: the recorded nodes of one layer in their order.
+template <class Crit>
+void replay_layer(Call& c, const KeptCurves& k, const KeptCurves::Layer& l) {
+  for (std::int32_t i = l.first; i < l.first + l.count; ++i) {
+    const auto& e = *std::launder(reinterpret_cast<const KeptEntry<Crit>*>(k.entry(i)));
+    const std::size_t j = at(e.nd.j);
+    switch (e.action) {
+      case KeptCurves::Action::Zero:
+        c.Es[j] = 0.0;
+        break;
+      case KeptCurves::Action::ZeroPr:
+        c.Es[j] = 0.0;
+        c.pr[j] = 0.0;
+        break;
+      case KeptCurves::Action::Curve:
+        spring_at(c, e.crit, e.nd);
+        break;
+    }
+  }
+}
+
 // One criterion over the nodes of layer L: the cap pass, the per-node steps and the
 // points loop (one point at the node's deflection in the analysis).
 template <class Crit>
@@ -204,6 +302,11 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
                                                : 0.0;
   auto& exp = m.lateralSoil.curveExport;
   const std::int32_t reqCount = m.lateralSoil.pyReport.CurrentPointCount;
+  std::int32_t keptFirst = 0;
+  if (c.keep != nullptr) {
+    c.keepFits = true;
+    keptFirst = c.keep->used;
+  }
 
   const bool capPass = T.capPass && c.capOption >= 1;
   for (int pass = capPass ? 0 : 1; pass < 2; ++pass) {
@@ -230,13 +333,17 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
       if ((cap && c.capOption == 1) || (T.capPass && c.env.capAsPile)) nd.D = c.capWidth;
       if (!crit.lookup(c, lay, nd, status)) return;
       c.Es[at(j)] = 0.0;
+      using Act = KeptCurves::Action;
       nd.z = nd.x - c.headDepth - c.headToGround;
       if (c.store == 1) {
         exp.Kind = crit.kind();
         exp.BelowGround = nd.z >= 1e-6 ? 1 : 0;
         exp.Depth = nd.z;
       }
-      if (nd.z < 1e-6) continue;
+      if (nd.z < 1e-6) {
+        keep_node(c, Act::Zero, nd, crit);
+        continue;
+      }
       if (T.capPass && c.reportFlag) {
         const bool inCap = nd.x >= c.headDepth - c.capThickness && nd.x <= c.headDepth;
         if (cap && !inCap) break;
@@ -247,20 +354,26 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
       if (!(nd.D > 0.0)) {
         c.pr[at(j)] = 0.0;
         if (capReaction) m.lateralSoil.cap_reaction(c.p) = 0.0;
+        keep_node(c, Act::ZeroPr, nd, crit);
         continue;
       }
       if (!crit.prepare(c, lay, nd, status)) return;
+      if (c.analysis) {
+        const CurvePoint pt = spring_at(c, crit, nd);
+        if (capReaction) m.lateralSoil.cap_reaction(c.p) = pt.P;
+        keep_node(c, Act::Curve, nd, crit);
+        continue;
+      }
       // Each criterion has its own condition for its block; a few (elastic, vuggy) print
       // it in export mode too, while the points themselves go to the store there.
-      const bool printing = !c.analysis && crit.prints(c);
+      const bool printing = crit.prints(c);
       if (printing) crit.header(c, nd);
 
-      const std::int32_t N = c.analysis ? 1 : (reqCount < 1 ? 17 : reqCount);
+      const std::int32_t N = reqCount < 1 ? 17 : reqCount;
       const double yf = nd.factors ? nd.ym : 1.0, pf = nd.factors ? nd.pm : 1.0;
       for (std::int32_t i = 1; i <= N; ++i) {
         const double yj = c.y[at(j)];
-        double Y = std::fabs(yj);
-        if (!c.analysis) Y = reqCount < 1 ? crit.own_point(i) : requested_point(c, i);
+        double Y = reqCount < 1 ? crit.own_point(i) : requested_point(c, i);
         double mag = 0.0;
         if (c.movement) {
           mag = movement_at(c, j);
@@ -270,13 +383,12 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         const double R = c.rfp * pt.P;
         double r = yj <= mag ? R : -R;
         if (nd.factors) r = r * nd.pm;
-        if (c.analysis || T.springsInReport) {
+        if (T.springsInReport) {
           c.Es[at(j)] = pt.Es;
           if (c.movement) c.EsM[at(j)] = pt.Es * mag;
           c.pr[at(j)] = r;
         }
         if (capReaction) m.lateralSoil.cap_reaction(c.p) = pt.P;
-        if (c.analysis) break;
 
         double Yp = Y * c.rfy * yf, Pp = R * pf;
         if (capReaction || T.pair == PairRule::Raw) {
@@ -300,6 +412,12 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
       }
       if (T.consoleBreak && c.reportFlag && !c.analysis) console_break();
     }
+  }
+  if (c.keep != nullptr && c.keepFits) {
+    KeptCurves::Layer& l = c.keep->layers[static_cast<std::size_t>(L)];
+    l.replay = &replay_layer<Crit>;
+    l.first = keptFirst;
+    l.count = c.keep->used - keptFirst;
   }
 }
 

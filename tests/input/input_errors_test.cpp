@@ -65,9 +65,10 @@ RunSpec full() {
   in.soilMovement.Depth = {0.0};
   in.soilMovement.MoveY = {0.1};
   in.soilMovement.MoveZ = {0.0};
+  in.curveExport.Steps = 1;
   in.curveExport.DeflectionOption = 1;
   in.curveExport.SecondOption = 1;
-  in.curveExport.Deflections = {0.1};
+  in.curveExport.Deflections = {0.1, 0.5, 1.0};
   in.curveExport.SecondValues = {0.2};
   return s;
 }
@@ -168,6 +169,19 @@ TEST(InputErrors, MalformedValues) {
          b.spec().in.piles.Pile[0].YFactorZ = -1.0;
        },
        {92, 6, "6.pile1.factors", 6}},
+      {"export steps 0", [](InputBuilder& b) { b.spec().in.curveExport.Steps = 0; }, {92, 20, "20.options", 1}},
+      {"export steps negative", [](InputBuilder& b) { b.spec().in.curveExport.Steps = -3; },
+       {92, 20, "20.options", 1}},
+      {"export steps leave no room for the last station",
+       [](InputBuilder& b) { b.spec().in.curveExport.Steps = 2147483647; }, {92, 20, "20.options", 1}},
+      {"pile type 3 with the export",
+       [](InputBuilder& b) { b.spec().in.propertySets.Set[0].PileType = 3; }, {92, 7, "7.set1.pile", 3}},
+      {"pile type 0 with the export",
+       [](InputBuilder& b) { b.spec().in.propertySets.Set[0].PileType = 0; }, {92, 7, "7.set1.pile", 3}},
+      {"export deflections repeat a value",
+       [](InputBuilder& b) { b.spec().in.curveExport.Deflections = {0.1, 0.1, 1.0}; }, {92, 20, "20.defl2", 1}},
+      {"export deflections fall",
+       [](InputBuilder& b) { b.spec().in.curveExport.Deflections = {0.1, 0.5, 0.2}; }, {92, 20, "20.defl3", 1}},
       {"given y-multiplier Y negative, mode 0",
        [](InputBuilder& b) {
          b.spec().in.Option[8] = 0;

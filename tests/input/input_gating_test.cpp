@@ -235,6 +235,7 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
       {"export (1,0)",
        [](RunSpec& s) {
          s.in.Option[20] = 1;
+         s.in.curveExport.Steps = 2;
          s.in.curveExport.DeflectionOption = 1;
          s.in.curveExport.Deflections = {0.1};
        },
@@ -242,6 +243,7 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
       {"export (0,1)",
        [](RunSpec& s) {
          s.in.Option[20] = 1;
+         s.in.curveExport.Steps = 2;
          s.in.curveExport.SecondOption = 1;
          s.in.curveExport.SecondValues = {0.1, 0.2};
        },
@@ -249,6 +251,7 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
       {"export (1,1)",
        [](RunSpec& s) {
          s.in.Option[20] = 1;
+         s.in.curveExport.Steps = 2;
          s.in.curveExport.DeflectionOption = 1;
          s.in.curveExport.SecondOption = 1;
          s.in.curveExport.Deflections = {0.1};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -95,6 +96,41 @@ INSTANTIATE_TEST_SUITE_P(Profiles, RecursionVsDense,
                          ::testing::Values(DenseCase{5, 1}, DenseCase{5, 2}, DenseCase{5, 3}, DenseCase{17, 1},
                                            DenseCase{17, 2}, DenseCase{17, 3}, DenseCase{100, 1},
                                            DenseCase{100, 2}, DenseCase{100, 3}));
+
+// Both planes in one pass on rows built once: the bits of two single-plane solves, also
+// when the rows are reused for new springs.
+TEST(RecursionBothPlanes, SameBitsAsOnePlaneAtATime) {
+  const int n = 60;
+  const double h = 20.0;
+  std::mt19937 rng(99u);
+  std::uniform_real_distribution<double> u01(0.0, 1.0);
+  NodeArray EI1{}, EI2{}, P{}, Es{}, W1{}, W2{};
+  for (int j = 0; j <= n + 3; ++j) {
+    EI1[node_index(j)] = (0.5 + u01(rng)) * 7.5e10;
+    EI2[node_index(j)] = (0.5 + u01(rng)) * 5e10;
+  }
+  for (int j = 1; j <= n + 1; ++j) {
+    P[node_index(j)] = (u01(rng) - 0.5) * 4e5;
+    W1[node_index(j)] = (u01(rng) - 0.5) * 100.0;
+    W2[node_index(j)] = (u01(rng) - 0.5) * 100.0;
+  }
+  PlaneRows r1, r2;
+  llp_plane_rows(n, h, EI1.data(), P.data(), r1);
+  llp_plane_rows(n, h, EI2.data(), P.data(), r2);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int j = 1; j <= n + 1; ++j) Es[node_index(j)] = 3000.0 * u01(rng);
+    NodeArray A1{}, B1{}, C1{}, y1{}, A2{}, B2{}, C2{}, y2{}, a1{}, b1{}, c1{}, z1{}, a2{}, b2{}, c2{}, z2{};
+    llp_head_rows(PlaneHead{2, 0.0, 0.003, 0.6}, EI1[node_index(1)], h, A1.data(), B1.data(), C1.data());
+    llp_head_rows(PlaneHead{3, 2e9, -0.001, 0.2}, EI2[node_index(1)], h, A2.data(), B2.data(), C2.data());
+    a1 = A1, b1 = B1, c1 = C1, a2 = A2, b2 = B2, c2 = C2;
+    llp_solve_planes(n, r1, r2, Es.data(), W1.data(), W2.data(), A1.data(), B1.data(), C1.data(), y1.data(),
+                     A2.data(), B2.data(), C2.data(), y2.data());
+    llp_solve_plane(n, h, EI1.data(), P.data(), Es.data(), W1.data(), a1.data(), b1.data(), c1.data(), z1.data());
+    llp_solve_plane(n, h, EI2.data(), P.data(), Es.data(), W2.data(), a2.data(), b2.data(), c2.data(), z2.data());
+    EXPECT_EQ(0, std::memcmp(y1.data(), z1.data(), sizeof y1)) << pass;
+    EXPECT_EQ(0, std::memcmp(y2.data(), z2.data(), sizeof y2)) << pass;
+  }
+}
 
 TEST(Recursion, ZeroPivotRowBecomesZero) {
   // All stiffness zero: every pivot is exactly 0, nothing divides by zero.

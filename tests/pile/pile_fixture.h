@@ -36,7 +36,7 @@ class LinearSprings final : public PySprings {
  public:
   explicit LinearSprings(double kb) : kb_(kb) {}
   void moduli(Model& m, std::int32_t p, bool, const double* rho, const double*, const double*, double* Es,
-              double* EsM, double* pr, std::int32_t&, PileOutcome&) noexcept override {
+              double* EsM, double* pr, std::int32_t&, PileOutcome&, KeptCurves&) noexcept override {
     const std::size_t s = pile_slot(p);
     const std::int32_t n = m.pileTables.GroupIncrements[set_slot(m.pileTables.PileGroupOf[s])];
     const double ground = m.pileTables.PileHeadDepth[s] + m.pileTables.arrays.HeadToGround[s];

@@ -379,8 +379,9 @@ TEST(PyCurveReport, GoldenBlocks) {
 }
 
 // With the store flag 1 the points go to the export slots and are not printed; silt
-// stores its raw curve, vuggy limestone (Y RF_y, P) with RF_p inside its P. Vuggy
-// (like elastic) prints its block whenever a report or export context is set.
+// stores its raw curve, vuggy limestone (Y RF_y, P) with RF_p inside its P, the elastic
+// subgrade (Y RF_y, RF_y P), RF_p inside its P too. Nothing reaches the echo or the plot file while storing,
+// not even the blocks that vuggy and elastic print in report mode.
 TEST(PyCurveReport, ExportStore) {
   struct Row {
     const char* what;
@@ -398,9 +399,15 @@ TEST(PyCurveReport, ExportStore) {
   v.deflections = {0.005, 0.03};
   ReportCase st = stiff_clay(2, 1500.0, 60.0);
   st.deflections = {0.1008, 3.0};
+  ReportCase el;
+  el.layer.code = 12;
+  el.layer.k = 100.0;
+  el.layer.c = 50.0;  // limiting pressure
+  el.deflections = {0.25, 1.0};
   std::vector<Row> rows = {
       {"silt raw", s, 7, {0.2, 0.6}, {1611.74, 1700.59}, 0, 0},
-      {"vuggy", v, 6, {0.01, 0.06}, {0.8 * 5000.0, 0.8 * 10620.0}, 6, 1},
+      {"vuggy", v, 6, {0.01, 0.06}, {0.8 * 5000.0, 0.8 * 10620.0}, 0, 0},
+      {"elastic", el, 6, {0.5, 2.0}, {2.0 * 0.8 * 600.0, 2.0 * 0.8 * 1200.0}, 0, 0},
       {"stiff clay with free water", st, 2, {0.2016, 6.0}, {0.8 * 1065.07, 0.8 * 241.13}, 0, 0},
   };
   for (Row& r : rows) {

@@ -1,0 +1,213 @@
+// Curves kept for one beam-column solution: the later evaluations of a solution must give
+// the bits of a full evaluation at the same deflections, for every criterion of the
+// frame; layers that fail or warn are evaluated in full each time; nothing is kept
+// beyond the solution or for another pile.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/model.h"
+#include "soil/kept_curves.h"
+#include "soil/pysoil.h"
+#include "support/py_model.h"
+
+namespace pilecap {
+namespace {
+
+using pytest::LayerSpec;
+using pytest::NodeArrays;
+using pytest::PileSpec;
+
+constexpr double kPi = 3.141592653589793;
+double psf(double v) { return v / 144.0; }
+double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
+double deg(double v) { return v * kPi / 180.0; }
+
+LayerSpec layer(std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
+                double k = 0.0) {
+  LayerSpec l;
+  l.code = code;
+  l.top = top;
+  l.bottom = bottom;
+  l.c = c;
+  l.gamma = gamma;
+  l.phi = phi;
+  l.k = k;
+  l.J = code == 9 ? 50.0 : 0.5;
+  l.e50 = code == 9 ? 0.0005 : 0.0;
+  return l;
+}
+
+struct Profile {
+  const char* what;
+  std::vector<LayerSpec> layers;
+  std::int32_t loading;
+  bool movement, depthFactors;
+};
+
+std::vector<Profile> profiles() {
+  return {
+      {"soft clays 1, 13, 14 (movement)",
+       {layer(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
+        layer(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
+       1, true, false},
+      {"sand, API sand (depth factors)",
+       {layer(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
+       1, false, true},
+      {"stiff clays 2, 3, 10, cyclic",
+       {layer(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       0, false, false},
+      {"silt, elastic (movement, depth factors)",
+       {layer(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
+       1, true, true},
+      {"liquefied sand, weak rock, vuggy limestone",
+       {layer(11, 0.0, 120.0, 0.0, pcf(60.0)), layer(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       1, false, false},
+  };
+}
+
+std::unique_ptr<Model> model_of(const Profile& pr) {
+  PileSpec ps;
+  ps.headToGround = -6.0;
+  auto m = pytest::make_model(ps, pr.layers);
+  m->runControl.LoadingOption = pr.loading;
+  m->runControl.LoadCycles = 10.0;
+  for (std::size_t i = 0; i < 6; ++i) m->soilTables.values.RockModulus[i] = 1e5;
+  m->input.groupReductionFactors.PFactor1[pile_slot(1)] = 0.8;
+  m->input.groupReductionFactors.YFactor1[pile_slot(1)] = 0.9;
+  if (pr.movement) m->input.soilMovement.PointCount = 1;
+  if (pr.depthFactors) {
+    DepthFactorSet s;
+    s.PointCount = 2;
+    s.Depth = {0.0, 600.0};
+    s.PFactor = {0.6, 1.0};
+    s.YFactor = {1.3, 1.0};
+    m->input.depthFactorSets.UseFlag = 1;
+    m->input.depthFactorSets.Set = {s};
+    m->pileTables.arrays.FactorSet[pile_slot(1)] = 1;
+  }
+  return m;
+}
+
+NodeArrays deflected(double scale) {
+  NodeArrays a(31, 0.0);
+  for (std::size_t j = 0; j < a.y.size(); ++j) {
+    a.y[j] = scale * (0.8 - 0.05 * static_cast<double>(j));  // changes sign along the pile
+    a.m1[j] = 0.02 * static_cast<double>(j % 5);
+    a.m2[j] = -0.01 * static_cast<double>(j % 3);
+  }
+  a.y[7] = 0.0;  // one zero deflection
+  return a;
+}
+
+struct Outcome {
+  NodeArrays a{31};
+  std::int32_t status = 0;
+  std::vector<double> records;
+};
+
+// Two evaluations of one solution, at deflections of scale 1 and then `scale`.
+Outcome second_evaluation(const Profile& pr, double scale, KeptCurves* kept) {
+  auto m = model_of(pr);
+  BufferedSink sink;
+  std::int32_t state = 0;
+  PyPileEnv env{sink, state};
+  env.kept = kept;
+  if (kept != nullptr) kept->begin_solution(1);
+  Outcome o;
+  NodeArrays first = deflected(1.0);
+  PYSOIL(*m, env, 1, o.status, 1, 1, first.y, first.Es, first.m1, first.m2, first.EsM, first.pr);
+  o.a = deflected(scale);
+  o.status = 0;
+  PYSOIL(*m, env, 1, o.status, 1, 1, o.a.y, o.a.Es, o.a.m1, o.a.m2, o.a.EsM, o.a.pr);
+  o.records.push_back(m->lateralSoil.ground(1));
+  for (std::int32_t L = 1; L <= 3; ++L) {
+    o.records.push_back(m->lateralSoil.LayerResistanceSum(L, 1));
+    o.records.push_back(m->lateralSoil.EquivalentDepth(L, 1));
+  }
+  return o;
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(KeptCurves, LaterEvaluationsGiveTheBitsOfAFullOne) {
+  for (const Profile& pr : profiles()) {
+    SCOPED_TRACE(pr.what);
+    for (double scale : {1.7, 0.03, 1e-16}) {
+      auto kept = std::make_unique<KeptCurves>();
+      const Outcome replayed = second_evaluation(pr, scale, kept.get());
+      const Outcome full = second_evaluation(pr, scale, nullptr);
+      ASSERT_EQ(replayed.status, 0);
+      ASSERT_EQ(full.status, 0);
+      for (std::size_t L = 1; L <= pr.layers.size(); ++L) {
+        EXPECT_NE(kept->layers[L].replay, nullptr) << "layer " << L << " was not kept";
+      }
+      EXPECT_TRUE(same_bits(replayed.a.Es, full.a.Es)) << scale;
+      EXPECT_TRUE(same_bits(replayed.a.EsM, full.a.EsM)) << scale;
+      EXPECT_TRUE(same_bits(replayed.a.pr, full.a.pr)) << scale;
+      EXPECT_TRUE(same_bits(replayed.records, full.records)) << scale;
+    }
+  }
+}
+
+TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
+  // API sand with phi 0 fails (30) at its second node with a warning block; the soft
+  // clay above it is kept.
+  LayerSpec api = layer(8, 240.0, 600.0, 0.0, pcf(60.0));
+  auto m = pytest::make_model(PileSpec{}, {layer(1, 0.0, 240.0, psf(600.0), pcf(50.0)), api});
+  auto kept = std::make_unique<KeptCurves>();
+  kept->begin_solution(1);
+  BufferedSink sink;
+  std::int32_t state = 0;
+  PyPileEnv env{sink, state};
+  env.kept = kept.get();
+  for (int call = 1; call <= 2; ++call) {
+    NodeArrays a(31, 0.5);
+    std::int32_t status = 0;
+    EXPECT_EQ(PYSOIL(*m, env, 1, status, 1, 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr), 30) << call;
+  }
+  EXPECT_NE(kept->layers[1].replay, nullptr);
+  EXPECT_EQ(kept->layers[2].replay, nullptr);
+  std::size_t blocks = 0;
+  for (const auto& l : sink.lines()) blocks += l.second.find("FRICTION ANGLE IS 0") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(blocks, 4u) << "the block on channels 10 and 32, once per call";
+}
+
+TEST(KeptCurves, NothingOutlivesTheSolutionOrServesAnotherPile) {
+  PileSpec ps;
+  ps.piles = 2;
+  auto m = pytest::make_model(ps, {layer(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
+  auto kept = std::make_unique<KeptCurves>();
+  BufferedSink sink;
+  std::int32_t state = 0;
+  PyPileEnv env{sink, state};
+  env.kept = kept.get();
+  auto evaluate = [&](std::int32_t p) {
+    NodeArrays a(31, 0.4);
+    std::int32_t status = 0;
+    PYSOIL(*m, env, 1, status, p, p, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
+    return a.pr;
+  };
+  kept->begin_solution(1);
+  const std::vector<double> before = evaluate(1);
+  // A changed strength: the curves of pile 1's solution must not serve pile 2.
+  for (std::int32_t i = 1; i <= 2; ++i) at(m->soilTables.profiles.Strength, i) = psf(900.0);
+  const std::vector<double> other = evaluate(2);
+  EXPECT_FALSE(same_bits(other, before));
+  // The solution ends; a new one of pile 1 sees the changed strength.
+  kept->end_solution();
+  const std::vector<double> after = evaluate(1);
+  EXPECT_TRUE(same_bits(after, other));
+  EXPECT_FALSE(same_bits(after, before));
+}
+
+}  // namespace
+}  // namespace pilecap

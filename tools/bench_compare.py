@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks of two builds alternately and prints the ratio table (tools/bench-compare)."""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+work, rounds, src = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+sides = {"base": os.path.join(work, "base-build"), "new": os.path.join(work, "new-build")}
+
+# (program, filter, label, counter shown besides the time)
+rows = [
+    ("bench_pilehead", "BM_PileheadSoftClay$", "PILEHEAD soft clay, n = 100", "lateral_iterations_per_call"),
+    ("bench_pilehead", "BM_PileheadSand$", "PILEHEAD sand, n = 100", "lateral_iterations_per_call"),
+    ("bench_pilehead", "BM_PileheadElastic$", "PILEHEAD elastic", "lateral_iterations_per_call"),
+    ("bench_pilehead", "BM_PilektanSoftClay$", "PILEKTAN soft clay", None),
+    ("bench_pilehead", "BM_PilektanSand$", "PILEKTAN sand", None),
+    ("bench_pysoil", "BM_PysoilThreeLayers$", "PYSOIL three layers, full, per node", "per_node_ns"),
+    ("bench_pysoil", "BM_PysoilKept/1$", "PYSOIL later iterations, soft clay, per node", "per_node_ns"),
+    ("bench_pysoil", "BM_PysoilKept/4$", "PYSOIL later iterations, sand, per node", "per_node_ns"),
+    ("bench_pysoil", "BM_PysoilKept/12$", "PYSOIL later iterations, elastic, per node", "per_node_ns"),
+    ("bench_caseloop", "run_case/100/1$", "case loop, 100 piles, 1 thread (serial share)", "serial_share"),
+    ("bench_caseloop", "run_case/100/0$", "case loop, 100 piles, automatic threads", None),
+    ("bench_results_writer", "write_case/1/", "results writer, 1 thread (MB/s)", "MB_per_s"),
+    ("bench_results_writer", "write_case/0/", "results writer, automatic threads (MB/s)", "MB_per_s"),
+]
+
+
+def run(side, prog, filt, real):
+    exe = os.path.join(sides[side], "bench", prog)
+    out = subprocess.run([exe, "--benchmark_filter=" + filt, "--benchmark_format=json",
+                          "--benchmark_min_time=0.3"], capture_output=True, text=True, check=True).stdout
+    b = [x for x in json.loads(out)["benchmarks"] if x.get("run_type", "iteration") == "iteration"][0]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+    # One thread: the CPU time of the thread, steadier than the wall on a shared machine.
+    return b["real_time" if real else "cpu_time"] * scale, b
+
+
+def fmt_time(t):
+    for unit, f in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9)):
+        if t >= f:
+            return "%.3g %s" % (t / f, unit)
+    return "%.3g ns" % (t / 1e-9)
+
+
+print("Times: CPU time of the thread for one-thread rows, wall time for automatic threads; medians of %d "
+      "alternating runs." % rounds)
+print()
+print("| benchmark | base | new | base/new | %s |" % "counter base -> new")
+print("|---|---|---|---|---|")
+for prog, filt, label, counter in rows:
+    times = {"base": [], "new": []}
+    last = {}
+    for _ in range(rounds):
+        for side in ("base", "new"):
+            t, b = run(side, prog, filt, "automatic" in label)
+            times[side].append(t)
+            last[side] = b
+    tb, tn = statistics.median(times["base"]), statistics.median(times["new"])
+    extra = ""
+    if counter:
+        extra = "%.4g -> %.4g" % (last["base"].get(counter, float("nan")), last["new"].get(counter, float("nan")))
+    if counter == "MB_per_s":
+        extra += " MB/s"
+    print("| %s | %s | %s | %.2f | %s |" % (label, fmt_time(tb), fmt_time(tn), tb / tn, extra), flush=True)
+
+
+# Whole runs through the host: a 100-pile group, sand over soft clay, one case.
+def group_input(threads):
+    piles = []
+    for i in range(100):
+        y, z = 4.5 * (i % 10 - 4.5), 4.5 * (i // 10 - 4.5)
+        piles.append("2 2 1 0 1 1 0 0 0 0\n0. 0. 1. 1. 1. 1. 1.\n0. %.2f %.2f 0. 90. 0. 0.\n" % (y, z))
+    return """100-PILE GROUP, SAND OVER SOFT CLAY
+ONE CASE
+1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0
+PILE CAP
+48.0 48.0 4.0 0.0 0.0 0
+LOAD CASES
+1 0 0 0 0
+0 0 %d 1 100 100 100
+1.0E-5 1.0E-5 1.0 0.1
+LATERAL
+0 0 0 0 0 0 0 0
+1 10 1.0 0 0.0 0.0 0 0 0
+0
+25*1
+1
+8.0E6 2.0E6 0. 1.0E6 0. 0. 0. 0. 0.
+0
+0
+LOAD COMBINATIONS
+0 0 0 0 0
+DISTRIBUTED LOADS
+0
+PILE ARRANGEMENT
+100
+%sPILE PROPERTIES
+1
+1 1
+100 60.0 1
+0.0 60.0 1
+CROSS SECTIONS
+1
+0 0 0 0
+'PIPE 18X0.5'
+18. 17. 0. 0. 0. 0. 0. 0.
+11.2E6 27.49 1053. 1053. 0. 2.36E10 0. 0. 29.0E6 0. 0
+0 0 0.5 0 0
+'NONE'
+SOIL LAYERS
+2
+1 4
+0.0 20.0
+2 4
+110. 0. 34. 90.
+110. 0. 34. 90.
+2 1
+20.0 80.0
+2 7
+50. 600. 0. 0. 0. 0.010 0.5
+50. 1200. 0. 0. 0. 0.010 0.5
+GENERATED L-S CURVES
+0
+GENERATED T-R CURVES
+0
+LOAD-SETTLEMENT CURVES
+1
+1 5
+-300000. -1.00
+0.       0.
+150000.  0.10
+290000.  0.45
+300000.  2.00
+TORQUE-ROTATION CURVES
+1
+1 3
+-1.10E6 -0.050
+0.       0.
+1.10E6  0.050
+NONLINEAR SECTION DATA
+1
+1 0
+1 0
+""" % (threads, "".join(piles))
+
+
+def whole_run(side, threads):
+    d = os.path.join(work, "run-%s-%d" % (side, threads))
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(d)
+    with open(os.path.join(d, "group100.inp"), "w") as f:
+        f.write(group_input(threads))
+    host = os.path.join(sides[side], "pilecap")
+    start = time.monotonic()
+    subprocess.run([host, "run", "group100.inp"], cwd=d, capture_output=True, check=False)
+    return time.monotonic() - start, d
+
+
+def masked(path):
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    keys = (b"Date:", b"Path to file", b"Execution Time", b"Number Processors", b"Serial processing",
+            b"Paral. processing", b"Print. processing")
+    return [l for l in lines if not any(k in l for k in keys)]
+
+
+print()
+print("| whole run, 100 piles | base | new | base/new |")
+print("|---|---|---|---|")
+res = {}
+for threads in (1, 8):
+    t = {"base": [], "new": []}
+    for _ in range(rounds):
+        for side in ("base", "new"):
+            s, d = whole_run(side, threads)
+            t[side].append(s)
+            res[(side, threads)] = d
+    tb, tn = statistics.median(t["base"]), statistics.median(t["new"])
+    print("| %d thread(s) | %.3g s | %.3g s | %.2f |" % (threads, tb, tn, tb / tn), flush=True)
+    res[("t", threads)] = (tb, tn)
+print()
+print("new, 1 thread / 8 threads: %.2f" % (res[("t", 1)][1] / res[("t", 8)][1]))
+same = True
+for name in sorted(os.listdir(res[("base", 1)])):
+    if name.endswith(".inp"):
+        continue
+    for key in (("new", 1), ("base", 8), ("new", 8)):
+        if masked(os.path.join(res[("base", 1)], name)) != masked(os.path.join(res[key], name)):
+            print("differs: %s (%s, %d threads)" % (name, key[0], key[1]))
+            same = False
+print("report files of the whole runs identical (timing lines masked): %s" % ("yes" if same else "NO"))
