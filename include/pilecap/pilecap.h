@@ -4,6 +4,12 @@
 
 #include <stdint.h>
 
+/* The version of the engine and of this header. The shared library's SONAME carries
+   the major version: the entry keeps its meaning within one major version. */
+#define PILECAP_VERSION_MAJOR 0
+#define PILECAP_VERSION_MINOR 1
+#define PILECAP_VERSION "0.1"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

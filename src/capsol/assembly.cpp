@@ -25,8 +25,8 @@ void RunPiles::tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, co
 void RunFileAccess::progress(const Model& m, std::string_view text) { write_progress_text(m, text); }
 int RunFileAccess::stop(const Model& m) { return poll_stop(m); }
 
-void CapContext::prepare(std::int32_t piles, std::int32_t threads) {
-  const auto np = static_cast<std::size_t>(piles > 0 ? piles : 0);
+void CapContext::prepare(std::int32_t pileCount, std::int32_t threads) {
+  const auto np = static_cast<std::size_t>(pileCount > 0 ? pileCount : 0);
   const auto nt = static_cast<std::size_t>(threads > 0 ? threads : 1);
   if (workspaces.size() < nt) workspaces.resize(nt);
   if (outcomes.size() < np) outcomes.resize(np);

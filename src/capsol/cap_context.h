@@ -64,8 +64,8 @@ struct CapContext {
   std::vector<std::array<double, 6>> forceSlots;  // the plane uses the first three
   std::vector<Matrix6> tangentSlots;
 
-  // Sizes the storage for `piles` piles and `threads` threads.
-  void prepare(std::int32_t piles, std::int32_t threads);
+  // Sizes the storage for `pileCount` piles and `threads` threads.
+  void prepare(std::int32_t pileCount, std::int32_t threads);
   PileEvaluator& evaluator();
   RunFileAccess& file_access();
 };

@@ -91,9 +91,9 @@ TEST(PileInputChecks, SectionAreaAndStiffness) {
          x.TopConst.Area = 0.0;
          s.in.sections.Section.push_back(x);
          s.in.sectionData.Entry.push_back(s.in.sectionData.Entry[0]);
-         auto& rows = s.in.propertySets.Set[0].Section;
-         rows[0].Bottom = 15.0;
-         rows.push_back({15.0, 30.0, 2});
+         auto& setRows = s.in.propertySets.Set[0].Section;
+         setRows[0].Bottom = 15.0;
+         setRows.push_back({15.0, 30.0, 2});
        },
        2, "CROSS SECTION 2, TOP CONSTANTS"},
       {"a cross section no pile reaches is not checked", true,

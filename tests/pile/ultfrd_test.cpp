@@ -76,7 +76,7 @@ TEST(Ultfrd, PublishedMethods) {
 
 TEST(Ultfrd, DrilledShaftTipThresholdInDegrees) {
   // 0.5236 rad is 30.00007 degrees: 30 degrees is still below it.
-  struct Case {
+  struct TipCase {
     std::int32_t unitSystem;
     double deg, tip;
   } cases[] = {{1, 29, 0.1}, {1, 30, 0.1}, {1, 30.001, 222.2}, {2, 30.001, 1530.0}, {1, 36, 555.56}};

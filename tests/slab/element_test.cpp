@@ -139,7 +139,6 @@ TEST(SLABSTIF, ElementTableZeroModesPolarMomentDrilling) {
     double kmax = 0;
     for (double v : K) kmax = std::max(kmax, std::fabs(v));
     for (std::size_t i = 0; i < nevab; ++i)
-      for (std::size_t j = 0; j < nevab; ++j)
       for (std::size_t j = 0; j < nevab; ++j) {
         ASSERT_LE(std::fabs(K[i * nevab + j] - K[j * nevab + i]), 1e-15 * kmax);
       }

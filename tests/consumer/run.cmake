@@ -1,0 +1,38 @@
+# Builds the consumer project one way and runs it (cmake -P).
+#   -DMODE=subdirectory|package -DSOURCE=<pilecap source> -DBUILD=<pilecap build tree>
+#   -DWORK=<scratch directory> -DGENERATOR=<generator> -DVERSION=<project version> -DSANITIZE=ON|OFF
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+# Compiled without optimisation: the build is what is tested, not the speed.
+set(options -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-O0 -DCMAKE_CXX_FLAGS_DEBUG=-O0
+  -DPILECAP_CONSUME=${MODE})
+if(SANITIZE)
+  # A program that loads a sanitized library must be built with the sanitizers too.
+  list(APPEND options -DPILECAP_SANITIZE=ON -DCMAKE_C_FLAGS=-fsanitize=address,undefined
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined)
+endif()
+if(MODE STREQUAL "package")
+  set(prefix ${WORK}/prefix)
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+  foreach(f include/pilecap/pilecap.h bin/pilecap)
+    if(NOT EXISTS ${prefix}/${f})
+      message(FATAL_ERROR "not installed: ${f}")
+    endif()
+  endforeach()
+  list(APPEND options -DCMAKE_PREFIX_PATH=${prefix} -DPILECAP_EXPECTED_VERSION=${VERSION})
+else()
+  list(APPEND options -DPILECAP_SOURCE=${SOURCE})
+endif()
+run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${WORK}/build ${options})
+run(${CMAKE_COMMAND} --build ${WORK}/build --parallel 4)
+run(${WORK}/build/consumer)
+if(MODE STREQUAL "package")
+  # The installed host finds the installed library.
+  run(${prefix}/bin/pilecap --help)
+endif()
