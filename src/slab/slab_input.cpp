@@ -410,10 +410,10 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   }
 
   // 6. Items.
-  auto nodal_block = [&](std::vector<NodalItem>& list, std::int32_t count, const char* title,
+  auto nodal_block = [&](std::vector<NodalItem>& list, std::int32_t count, const char* blockTitle,
                          const char* what) -> bool {
     if (count <= 0) return true;
-    heading(out.report, title, "    NODE,           VALUES");
+    heading(out.report, blockTitle, "    NODE,           VALUES");
     for (std::int32_t k = 1; k <= count; ++k) {
       NodalItem it;
       auto& v = it.values;
@@ -425,10 +425,10 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
     }
     return true;
   };
-  auto element_block = [&](std::vector<ElementItem>& list, std::int32_t count, const char* title,
+  auto element_block = [&](std::vector<ElementItem>& list, std::int32_t count, const char* blockTitle,
                            const char* what) -> bool {
     if (count <= 0) return true;
-    heading(out.report, title, "  ELEMENT           VALUES");
+    heading(out.report, blockTitle, "  ELEMENT           VALUES");
     for (std::int32_t k = 1; k <= count; ++k) {
       ElementItem it;
       auto& v = it.values;
@@ -455,10 +455,10 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   };
   // Point location needs a mesh it can index; a broken mesh is diagnosed below and nothing is located.
   const bool mesh_ok = e2[27] == 0 && validate_mesh(model).ok();
-  auto point_block = [&](std::vector<PointItem>& list, std::int32_t count, const char* title,
+  auto point_block = [&](std::vector<PointItem>& list, std::int32_t count, const char* blockTitle,
                          const char* what) -> bool {
     if (count <= 0) return true;
-    heading(out.report, title, "     X        Y            VALUES");
+    heading(out.report, blockTitle, "     X        Y            VALUES");
     static const io::Format row("(1X,2F10.4,2X,6E13.5)");
     for (std::int32_t k = 1; k <= count; ++k) {
       PointItem it;
@@ -472,10 +472,10 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
     if (mesh_ok) locate(list);
     return true;
   };
-  auto edge_block = [&](std::vector<EdgeItem>& list, std::int32_t count, const char* title,
+  auto edge_block = [&](std::vector<EdgeItem>& list, std::int32_t count, const char* blockTitle,
                         const char* what) -> bool {
     if (count <= 0) return true;
-    heading(out.report, title, "   ELEM    SIDE    DOF             VALUES");
+    heading(out.report, blockTitle, "   ELEM    SIDE    DOF             VALUES");
     static const io::Format row("(3I8,2X,3E13.5)");
     for (std::int32_t k = 1; k <= count; ++k) {
       EdgeItem it;

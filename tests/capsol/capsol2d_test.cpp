@@ -141,10 +141,10 @@ TEST(Capsol2dDoubles, LinearRowsMatchTheDenseSolve) {
       T = {cb, sb, r.x * sb - r.y * cb, -sb, cb, r.x * cb + r.y * sb, 0, 0, 1};
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-          double s = 0;
+          double sum = 0;
           for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) s += T[static_cast<std::size_t>(a * 3 + i)] * kl[b * 3 + a] * T[static_cast<std::size_t>(b * 3 + j)];
-          exact[j * 3 + i] += r.count * s;
+            for (int b = 0; b < 3; ++b) sum += T[static_cast<std::size_t>(a * 3 + i)] * kl[b * 3 + a] * T[static_cast<std::size_t>(b * 3 + j)];
+          exact[j * 3 + i] += r.count * sum;
         }
     }
     for (int j = 0; j < 3; ++j) {
