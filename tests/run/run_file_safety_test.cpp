@@ -187,6 +187,8 @@ TEST_F(RunFileSafety, HostExplainsAMissingLog) {
   const std::string text = slurp(report);
   fs::remove(report);
   ASSERT_TRUE(c.finished) << "the host hung";
+  // 126: the unprivileged user cannot reach the program (a checkout under a private directory).
+  if (c.code == 126) GTEST_SKIP() << "the unprivileged user cannot run the host here";
   EXPECT_EQ(c.code, 95) << text;
   EXPECT_EQ(text.find("(see t.log)"), std::string::npos) << text;
   EXPECT_NE(text.find("pilecap: Names.dat record 6: t.echo: cannot be written: Permission denied"),
