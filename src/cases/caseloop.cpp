@@ -11,6 +11,7 @@
 #include "capsol/capsolv.h"
 #include "capsol/flexcap.h"
 #include "cases/envewr.h"
+#include "cases/dist_loads.h"
 #include "cases/envewr2d.h"
 #include "cases/load_vectors.h"
 #include "common/lceqld.h"
@@ -212,10 +213,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
                            "FLEXIBILITY OR STIFFNESS ESTIMATION (ESTIMATION KIND = " +
                                std::to_string(lc.EstimationKind) + ") IN " + item);
     }
-    if (lc.DistLoadCount > 0) {
-      return not_available(m, status,
-                           "DISTRIBUTED LOADS (" + std::to_string(lc.DistLoadCount) + " LOADS) IN " + item);
-    }
     if (!check_steps(m, status, item, lc.StepFactor, lc.MinStepFactor)) return;
     if (!check_iterations(m, status, item, lc.MaxIterations, lc.LlpIterations)) return;
   }
@@ -317,8 +314,16 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
 
     std::array<double, 6> load{};
     case_load(m, c, load, point);
-    // The case's single point: the load rebuilt as every point builds it.
+    if (lc.EstimationKind > 0) {
+      DLRESET(m);
+    } else {
+      DLCASE(m, c);
+    }
+    // The case's single point: the load rebuilt as every point builds it, with the axial
+    // parts of global distributed loads carried from the heads.
     case_load(m, c, load, point);
+    DLCASE(m, c);
+    DLRESULT(m, load);
     std::array<double, 6> work = load;
     static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
     lines.write(kTotal, {});

@@ -62,7 +62,7 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"embedded", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},
       {"estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "ESTIMATION KIND = 2) IN LOAD CASE 1"},
-      {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 97, "DISTRIBUTED LOADS"},
+      {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 0, ""},
       {"combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); }, 97, "LOAD COMBINATIONS (LOAD COMB. 1)"},
       {"skipped combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); m.input.loadCombTables.Comb[0].Skip = 1; }, 0, ""},
       {"export", [](Model& m) { m.input.curveExport.Request = 1; }, 97, "CURVE AND PILE-DATA EXPORT"},
