@@ -10,6 +10,7 @@
 #include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "capsol/flexcap.h"
+#include "cases/curve_export.h"
 #include "cases/envewr.h"
 #include "cases/envewr2d.h"
 #include "common/lceqld.h"
@@ -198,9 +199,6 @@ void check_case_options(Model& m, std::int32_t& status) {
     if (combs[i].Skip == 1) continue;
     return not_available(m, status, "LOAD COMBINATIONS (LOAD COMB. " + std::to_string(i + 1) + ")");
   }
-  if (m.input.curveExport.Request == 1) {
-    return not_available(m, status, "CURVE AND PILE-DATA EXPORT (EXPORT REQUEST = 1)");
-  }
 }
 
 void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status) {
@@ -375,6 +373,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.channels[32].write(kTable, {});
     PYREPORT(m, status);
   }
+  if (m.input.curveExport.Request == 1) export_curves(m, status);
   if (m.runControl.PyContext == 1) m.runControl.PyContext = 0;
   m.runStatus.SolutionPass = 0;
 }

@@ -65,7 +65,6 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 97, "DISTRIBUTED LOADS"},
       {"combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); }, 97, "LOAD COMBINATIONS (LOAD COMB. 1)"},
       {"skipped combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); m.input.loadCombTables.Comb[0].Skip = 1; }, 0, ""},
-      {"export", [](Model& m) { m.input.curveExport.Request = 1; }, 97, "CURVE AND PILE-DATA EXPORT"},
       {"skipped point case", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; m.input.loadCaseTables.Case[1].Skip = 1; }, 0, ""},
       {"nothing analysed", [](Model& m) { m.runStatus.AnalysisType = 2; for (auto& c : m.input.loadCaseTables.Case) c.Skip = 1; }, 0, ""},
       {"step 0", [](Model& m) { m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 96, "LOAD CASE 2: FACTOR TO APPLY THE LOAD IN INCREMENTS = 0"},
