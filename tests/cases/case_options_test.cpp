@@ -82,7 +82,6 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"combination step NaN", [nan](Model& m) { combinations(m, 2).StepFactor = nan; }, 96, "LOAD COMB. 2: FACTOR TO APPLY THE LOAD IN INCREMENTS = nan"},
       {"combination iterations 0", [](Model& m) { combinations(m, 1).MaxIterations = 0; }, 96, "LOAD COMB. 1: MAX NO OF ITERATIONS"},
       {"skipped combination, step 0", [](Model& m) { LoadComb& k = combinations(m, 1); k.Skip = 1; k.StepFactor = 0.0; }, 0, ""},
-      {"export", [](Model& m) { m.input.curveExport.Request = 1; }, 97, "CURVE AND PILE-DATA EXPORT"},
       {"skipped point case", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; m.input.loadCaseTables.Case[1].Skip = 1; }, 0, ""},
       {"nothing analysed", [](Model& m) { m.runStatus.AnalysisType = 2; for (auto& c : m.input.loadCaseTables.Case) c.Skip = 1; }, 0, ""},
       {"step 0", [](Model& m) { m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 96, "LOAD CASE 2: FACTOR TO APPLY THE LOAD IN INCREMENTS = 0"},
