@@ -185,9 +185,10 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
   const std::array<double, 6> entry = load;
   const PlateNames names{m.files.name(9), plate_file_name(m, 5), plate_file_name(m, 6), plate_file_name(m, 7),
                          plate_file_name(m, 8)};
-  const std::string trace = plate_file_name(m, 22);
+  // No iteration trace when the run keeps none.
+  const std::string trace = m.files.name(22).empty() ? std::string() : plate_file_name(m, 22);
   for (const std::string* name : {&names.model, &names.report, &names.results, &names.log, &trace}) {
-    if (names_run_file(m, *name)) {
+    if (!name->empty() && names_run_file(m, *name)) {
       m.fail(status, kStatusRunFile, {"    PLATE FILE " + *name + " IS ALSO A RUN FILE"});
       return sol;
     }

@@ -54,10 +54,13 @@ std::int32_t CapPileSprings::pass_threads() const {
   RunStatus& rs = m_->runStatus;
   rs.PileState = 0;
   rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
+  passStart_ = omp_get_wtime();
   return n;
 }
 
 void CapPileSprings::end_pass() {
+  const double dt = omp_get_wtime() - passStart_;
+  (m_->runStatus.SolutionPass == 0 ? m_->runControl.ParallelTime : m_->runControl.PrintTime) += dt;
   const auto N = static_cast<std::size_t>(m_->pileTables.PileCount);
   merge_outcomes(*m_, std::span<PileOutcome>(c_->outcomes.data(), N), *status_);
 }

@@ -22,12 +22,15 @@ class CapPileSprings final : public PileSprings {
   // Called once at the start of every pass, on the calling thread: the thread rule for the piles, the
   // loop storage sized, and the pass's pile state and warning counts started afresh.
   std::int32_t pass_threads() const override;
+  // The outcomes merged in pile order; the pass's wall time to the parallel time (the printing pass's
+  // to the print time).
   void end_pass() override;
 
  private:
   Model* m_;
   CapContext* c_;
   std::int32_t* status_;
+  mutable double passStart_ = 0.0;
 };
 
 }  // namespace pilecap

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <map>
+#include <regex>
+
+#include "cases/caseloop.h"
+#include "input/stages.h"
 #include "run/run_dir.h"
+#include "run/runmain.h"
 #include "support/linear_runs.h"
 
 namespace pilecap::testing {
@@ -199,6 +205,92 @@ TEST_F(FlexibleCapSolve, EachCaseKeepsItsPlateFiles) {
   // Channel 17 holds the hand-over's run record; the results file shows the case like a rigid one.
   EXPECT_NE(slurp(names[8]).find("           0\n           4           1           1\n"), std::string::npos);
   EXPECT_NE(slurp(names[6]).find("* TABLE I *   COMPUTATION ON INDIVIDUAL PILE"), std::string::npos);
+}
+
+// Time, date, thread-count and path lines masked.
+std::string masked(const std::string& text) {
+  static const std::regex lines(
+      "(     Execution Time    :|     Number Processors :|     Serial processing :|     Paral. processing :|"
+      "     Print. processing :|               Date:  )[^\n]*");
+  static const std::regex procs("\\( ?[0-9*]+/ ?[0-9*]+ proc\\.\\)");
+  static const std::regex threads("THREADS[^\n]*");
+  return std::regex_replace(std::regex_replace(std::regex_replace(text, lines, "$1<MASKED>"), procs, "(<P> proc.)"),
+                            threads, "THREADS");
+}
+
+// The shipped example with its cases asking for 1 and for 4 threads: the same run and plate files.
+TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
+  const std::string example = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples" / "flexible_cap" / "flexible_cap.inp");
+  ASSERT_NE(example.find("0 0 0 1 100 100 100"), std::string::npos);
+  std::map<std::string, std::string> first;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    write_names();
+    spit("t.inp", std::regex_replace(example, std::regex("0 0 0 1 100 100 100"),
+                                     "0 0 " + std::to_string(threads) + " 1 100 100 100"));
+    auto model = std::make_unique<Model>();
+    model->runControl.ProcessorsForTest = 8;
+    std::int32_t status = 0;
+    RUNMAIN(*model, status);
+    ASSERT_EQ(status, 0) << slurp("t.log");
+    EXPECT_EQ(model->runControl.ThreadsUsedRun, threads);
+    std::vector<std::string> files = {"t.out", "t.sum", "t.log", "t.stat", "t.detl", "t.itr", "t.s30", "t.echo"};
+    for (const char* run : {"t.inp", "t.echo", "t.out", "t.sum", "t.itr"})
+      for (int c = 1; c <= 3; ++c) files.push_back(std::string(run) + ".slab.case" + std::to_string(c));
+    for (const std::string& f : files) {
+      const std::string text = masked(slurp(f));
+      EXPECT_FALSE(text.empty()) << f;
+      if (threads == 1) {
+        first[f] = text;
+      } else {
+        EXPECT_EQ(text, first[f]) << f;
+      }
+    }
+  }
+}
+
+// Records the stop polls; answers 1 at the poll numbered `stopAt`.
+class StopAt final : public RunFileAccess {
+ public:
+  explicit StopAt(int at) : at_(at) {}
+  int polls = 0;
+  void progress(const Model&, std::string_view) override {}
+  int stop(const Model&) override { return ++polls == at_ ? 1 : 0; }
+
+ private:
+  int at_;
+};
+
+// A stop request is polled in every plate iteration and ends the case and the run as inside a rigid
+// cap: status 4, no table of the case, the stop notice.
+TEST_F(FlexibleCapSolve, StopRequestInsideThePlateIterations) {
+  write_names();
+  InputBuilder(plate_cap(kPinned, {{4e5, 0, 0, 0, 1e6, 2e6}}, 3.6e6, 2)).write("t.inp");
+  auto model = std::make_unique<Model>();
+  Model& m = *model;
+  std::int32_t status = 0;
+  RDNAMES(m, status);
+  RDINPUT(m, status);
+  m.runControl.ThreadsAvailable = 1;
+  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
+  CNVUNIT(m, status);
+  ECHOINP(m, status);
+  ASSERT_EQ(status, 0);
+  StopAt stop(3);  // before the case, then the plate's first and second iterations
+  CapContext c;
+  c.files = &stop;
+  std::int32_t py = 0;
+  CASELOOP(m, py, status, c);
+  ENDREP(m, status);
+  m.channels.close_all();
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(stop.polls, 3);
+  EXPECT_EQ(slurp("t.out").find("* TABLE L *"), std::string::npos);
+  EXPECT_NE(slurp("t.log").find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+  // The plate log holds the first two iterations of step 1 and nothing after the stop.
+  const std::string plate = slurp("t.sum.slab.case1");
+  EXPECT_NE(plate.find("ITER =    1"), std::string::npos) << plate;
+  EXPECT_EQ(plate.find("ITER =    2"), std::string::npos) << plate;
 }
 
 }  // namespace
