@@ -194,8 +194,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
   const std::int32_t capModel = m.input.capModel.CapModelOption;
-  if (capModel > 0 && capModel != 2)
-    return not_available(m, status, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = " + std::to_string(capModel) + ")");
   if (capModel > 0) {
     check_cap_plate(m, status);
     if (status != 0) return;
