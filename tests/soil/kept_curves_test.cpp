@@ -237,9 +237,9 @@ std::vector<Change> changes() {
 // the first evaluation of the second solution.
 Outcome across_solutions(const Change& change, KeptCurves* kept) {
   const Profile pr{"soft clay, sand, stiff clay, cyclic",
-                   {layer(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
-                    layer(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
-                    layer(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
+                   {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
+                    layer_spec(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
+                    layer_spec(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
                    0,
                    true,
                    true};
