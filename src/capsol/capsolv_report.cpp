@@ -260,7 +260,7 @@ void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
 }
 
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
-                     const Vec6& entry, CapSolution& sol) {
+                     const Vec6& entry, CapSolution& sol, bool printingPass) {
   RunStatus& rs = m.runStatus;
   c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
 
@@ -304,8 +304,10 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
     m.channels[30].write(kTableM30, {});
   }
   // The printing pass: every pile stores its results at the solution.
-  Vec6 F{};
-  FVEC(m, c, F.data(), sol.D.data(), status);
+  if (printingPass) {
+    Vec6 F{};
+    FVEC(m, c, F.data(), sol.D.data(), status);
+  }
   m.inputTitle.Line[0].replace(0, 4, m.runMarker.EndText.substr(0, 4));
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.CurrentPrintOption = m.solutionControl.PrintOption;

@@ -11,9 +11,11 @@ namespace pilecap {
 
 // Reports the solution `sol` left by the load steps; `load` is scaled to the last
 // converged fraction of `entry`. A warning scratch file that cannot be read back
-// ends the run with 95.
+// ends the run with 95. Without `printingPass` the piles hold their results at the solution already
+// (a flexible cap's final pass) and are not evaluated again.
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
-                     std::array<double, 6>& load, const std::array<double, 6>& entry, CapSolution& sol);
+                     std::array<double, 6>& load, const std::array<double, 6>& entry, CapSolution& sol,
+                     bool printingPass = true);
 
 // Pieces the plane solution shares.
 // Copies `lines` lines of the warning scratch file to the results file and the runtime
