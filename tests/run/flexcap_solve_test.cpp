@@ -208,7 +208,8 @@ TEST_F(FlexibleCapSolve, EachCaseKeepsItsPlateFiles) {
 }
 
 
-// The shipped example with its cases asking for 1 and for 4 threads: the same run and plate files.
+// The shipped example with its cases asking for 1 and for 4 threads: the same run and plate files, and
+// case envelopes made of the plate cases' pile results.
 TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
   const std::string example = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples" / "flexible_cap" / "flexible_cap.inp");
   ASSERT_NE(example.find("0 0 0 1 100 100 100"), std::string::npos);
@@ -233,6 +234,28 @@ TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
         EXPECT_EQ(text, first[f]) << f;
       }
     }
+  }
+  // The case envelopes hold the piles' results of the final passes: each pile's axial head force of
+  // every case lies between its minimum and maximum envelope, and each envelope is one of them.
+  std::vector<const DetailSet*> cases;
+  const DetailSet *low = nullptr, *high = nullptr;
+  const auto sets = read_detail("t.detl");
+  for (const DetailSet& d : sets) {
+    if (d.heading.rfind("LOAD CASE :", 0) == 0) cases.push_back(&d);
+    if (d.heading == "LOAD CASE ENV : 1") low = &d;
+    if (d.heading == "LOAD CASE ENV : 2") high = &d;
+  }
+  ASSERT_EQ(cases.size(), 3u);
+  ASSERT_TRUE(low != nullptr && high != nullptr);
+  for (std::size_t p = 0; p < 9; ++p) {
+    double lo = 1e300, hi = -1e300;
+    for (const DetailSet* d : cases) {
+      lo = std::min(lo, d->piles.at(p).head[7]);
+      hi = std::max(hi, d->piles.at(p).head[7]);
+    }
+    EXPECT_EQ(low->piles.at(p).head[7], lo) << p;
+    EXPECT_EQ(high->piles.at(p).head[7], hi) << p;
+    EXPECT_LT(lo, hi) << p;
   }
 }
 
