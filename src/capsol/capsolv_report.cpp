@@ -210,14 +210,16 @@ void scale_to_converged(Model& m, double R, const double* entry, double* load, i
   }
 }
 
-void completion_line(Model& m, double R) {
+void completion_line(Model& m, double R, bool warning) {
   if (R < 1.0 - 1.0e-14) {
     static const io::Format kPartial(
         "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
         "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
     static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
-    m.channels[16].write(kPartial, {100.0 * R});
-    m.channels[18].write(kPartial, {100.0 * R});
+    if (warning) {
+      m.channels[16].write(kPartial, {100.0 * R});
+      m.channels[18].write(kPartial, {100.0 * R});
+    }
     m.channels[19].write(kStatus, {100.0 * R});
   } else {
     m.channels[19].write_line("    1 ANALYSIS COMPLETED");

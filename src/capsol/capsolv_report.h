@@ -27,8 +27,9 @@ void reduction_table(Model& m, bool plane);
 void detail_table(Model& m, const double* load, const double* D, int n);
 // The load, the load fraction and the soil movements at the last converged fraction R.
 void scale_to_converged(Model& m, double R, const double* entry, double* load, int n);
-// "ANALYSIS COMPLETED", or the partial-solution warning and status line.
-void completion_line(Model& m, double R);
+// "ANALYSIS COMPLETED", or the partial-solution status line and, with `warning`, its
+// warning on the results and summary files.
+void completion_line(Model& m, double R, bool warning = true);
 // The status line of a solution without results (piles, singular tangent, first step);
 // true when one was written.
 bool failure_status_line(Model& m, const CapSolution& sol);
