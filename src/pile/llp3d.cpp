@@ -359,17 +359,12 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
            PileWorkspace& ws, PileOutcome& out) noexcept {
   V1 = V2 = M1 = M2 = 0.0;
   const PileTables& t = m.pileTables;
-  const LlpStart st =
+  const auto [slot, k, n, h, move, user, springs] =
       llp_start(m, p, Fa, true,
                 {&ws.EI1, &ws.EI2, &ws.P, &ws.Es, &ws.W1, &ws.W2, &ws.Wd1, &ws.Wd2, &ws.m1, &ws.m2, &ws.y1, &ws.y2,
                  &ws.y1old, &ws.y2old, &ws.A1, &ws.B1, &ws.C1, &ws.A2, &ws.B2, &ws.C2, &ws.EsNew, &ws.EsM, &ws.pr,
                  &ws.rho},
                 ws);
-  const std::size_t slot = st.slot;
-  const std::int32_t k = st.k, n = st.n;
-  const double h = st.h;
-  const bool move = st.move, user = st.user;
-  PySprings* springs = st.springs;
 
   // Starting moduli.
   if (!user) {
