@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pile/curve_plot.h"
-#include "../soil/soil_fixture.h"
+#include "tz_fixture.h"
 
 namespace pilecap {
 namespace {
@@ -159,30 +159,19 @@ TEST(CurvePlot, UnformattedRecordsCarryTheSameItems) {
   for (std::size_t k = 3; k < 22; ++k) EXPECT_EQ(sizes[k], 20u) << k;
 }
 
-// One vertical driven pile, 40 ft (480 in), one section D (24 in), A = 36.9137 in2, in
-// the given layers; its head at X = 0, `headToGround` above the ground; 4 export steps.
+// The t-z tests' pile (40 ft, A = 36.9137 in2) in the given layers, diameter D, elastic
+// (E = 29e6 psi, GJ = 5.7106e10 lb in2), its head `headToGround` above the ground; 4 export
+// steps.
 std::unique_ptr<Model> plot_model(const std::vector<testing::LayerSpec>& layers, double headToGround,
                                   double D = 24.0) {
-  auto m = testing::soil_model(layers);
-  m->runStatus.AnalysisType = 3;
-  PileTables& t = m->pileTables;
-  t.PileCount = 1;
-  t.size_piles(1);
-  t.size_sets(1);
-  t.GroupIncrements[0] = 40;
-  t.GroupPileLength[0] = 480.0;
-  t.groupProps[0].SectionCount = 1;
-  t.groupProps[0].PileType = 1;
-  PileSectionProps& sp = t.sections[0].Props[0];
-  sp.Top = 0.0;
-  sp.Bottom = 480.0;
-  sp.DiamTop = sp.DiamBot = D;
-  sp.AreaTop = sp.AreaBot = 36.9137;
-  sp.GJTop = sp.GJBot = 5.7106e10;
-  t.sections[0].Aux[0].ETop = t.sections[0].Aux[0].EBot = 29.0e6;
-  t.sections[0].LookupEnd = 1.2 * 480.0;
-  t.PileGroupOf[0] = 1;
-  t.arrays.HeadToGround[0] = headToGround;
+  testing::TzPileSpec spec;
+  spec.layer = layers.front();
+  spec.below.assign(layers.begin() + 1, layers.end());
+  spec.D = D;
+  spec.E = 29.0e6;
+  spec.GJ = 5.7106e10;
+  auto m = testing::tz_model(spec);
+  m->pileTables.arrays.HeadToGround[0] = headToGround;
   m->input.curveExport.Steps = 4;
   return m;
 }
