@@ -46,6 +46,18 @@ inline std::vector<std::string> lines_of(const fs::path& p) {
   return out;
 }
 
+// Each line split into its blank-separated words.
+inline std::vector<std::vector<std::string>> items_of(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& l : lines) {
+    std::istringstream in(l);
+    std::vector<std::string> v;
+    for (std::string t; in >> t;) v.push_back(t);
+    out.push_back(v);
+  }
+  return out;
+}
+
 inline void spit(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
