@@ -246,12 +246,7 @@ TEST_F(CaseLoopThreads, StopBeforeTheSecondCombination) {
     auto model = std::make_unique<Model>();
     Model& m = *model;
     std::int32_t status = 0;
-    RDNAMES(m, status);
-    RDINPUT(m, status);
-    m.runControl.ThreadsAvailable = 1;
-    m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-    CNVUNIT(m, status);
-    ECHOINP(m, status);
+    run_input_stages(m, status);
     ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = pass == 0 ? 0 : firstPollOfComb2;
