@@ -22,25 +22,10 @@ using pytest::LayerSpec;
 using pytest::NodeArrays;
 using pytest::PileSpec;
 
-constexpr double kPi = 3.141592653589793;
-double psf(double v) { return v / 144.0; }
-double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
-double deg(double v) { return v * kPi / 180.0; }
-
-LayerSpec layer(std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
-                double k = 0.0) {
-  LayerSpec l;
-  l.code = code;
-  l.top = top;
-  l.bottom = bottom;
-  l.c = c;
-  l.gamma = gamma;
-  l.phi = phi;
-  l.k = k;
-  l.J = code == 9 ? 50.0 : 0.5;
-  l.e50 = code == 9 ? 0.0005 : 0.0;
-  return l;
-}
+using pytest::deg;
+using pytest::pcf;
+using pytest::psf;
+using pytest::layer_spec;
 
 struct Profile {
   const char* what;
@@ -52,23 +37,23 @@ struct Profile {
 std::vector<Profile> profiles() {
   return {
       {"soft clays 1, 13, 14 (movement)",
-       {layer(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
-        layer(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
+       {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer_spec(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
+        layer_spec(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
        1, true, false},
       {"sand, API sand (depth factors)",
-       {layer(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
+       {layer_spec(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer_spec(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
        1, false, true},
       {"stiff clays 2, 3, 10, cyclic",
-       {layer(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_spec(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_spec(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        0, false, false},
       {"silt, elastic (movement, depth factors)",
-       {layer(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
-        layer(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
+       {layer_spec(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer_spec(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
        1, true, true},
       {"liquefied sand, weak rock, vuggy limestone",
-       {layer(11, 0.0, 120.0, 0.0, pcf(60.0)), layer(9, 120.0, 240.0, 1000.0, pcf(130.0)),
-        layer(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       {layer_spec(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_spec(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer_spec(6, 240.0, 600.0, 1000.0, pcf(130.0))},
        1, false, false},
   };
 }
@@ -162,8 +147,8 @@ TEST(KeptCurves, LaterEvaluationsGiveTheBitsOfAFullOne) {
 TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
   // API sand with phi 0 fails (30) at its second node with a warning block; the soft
   // clay above it is kept.
-  LayerSpec api = layer(8, 240.0, 600.0, 0.0, pcf(60.0));
-  auto m = pytest::make_model(PileSpec{}, {layer(1, 0.0, 240.0, psf(600.0), pcf(50.0)), api});
+  LayerSpec api = layer_spec(8, 240.0, 600.0, 0.0, pcf(60.0));
+  auto m = pytest::make_model(PileSpec{}, {layer_spec(1, 0.0, 240.0, psf(600.0), pcf(50.0)), api});
   auto kept = std::make_unique<KeptCurves>();
   kept->begin_solution(1);
   BufferedSink sink;
@@ -185,7 +170,7 @@ TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
 TEST(KeptCurves, NoRecordServesAnotherPileOrAChangedSoil) {
   PileSpec ps;
   ps.piles = 2;
-  auto m = pytest::make_model(ps, {layer(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
+  auto m = pytest::make_model(ps, {layer_spec(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
   auto kept = std::make_unique<KeptCurves>();
   BufferedSink sink;
   std::int32_t state = 0;
@@ -252,9 +237,9 @@ std::vector<Change> changes() {
 // the first evaluation of the second solution.
 Outcome across_solutions(const Change& change, KeptCurves* kept) {
   const Profile pr{"soft clay, sand, stiff clay, cyclic",
-                   {layer(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
-                    layer(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
-                    layer(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
+                   {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
+                    layer_spec(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
+                    layer_spec(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
                    0,
                    true,
                    true};
