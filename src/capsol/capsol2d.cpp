@@ -11,6 +11,8 @@
 #include "common/model.h"
 #include "common/units.h"
 #include "io/format.h"
+#include "capsol/passive.h"
+#include "soil/cap_passive.h"
 
 namespace pilecap {
 
@@ -35,16 +37,48 @@ class PlaneSteps final : public StepHooks {
   int translations() const override { return 2; }
   bool raise_failed_iterations() const override { return false; }
   void step_start(Model& m) override { m.runControl.PyReportFlag = 0; }
+  void before_force(Model& m, const CapVector& D, const CapVector&) override {
+    // The cap pass of user curves reads the movement of the displacement evaluated.
+    if (cap_passive_in_use(m)) m.lateralSoil.CapLateralMovement = std::fabs(D[1]);
+  }
   void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) override {
     FVEC2D(m, c, F, D, status);
   }
   Result tangent(Model& m, CapContext& c, std::int32_t, std::int32_t, const CapVector& D, const CapVector&,
-                 const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+                 CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
                  std::int32_t& status) override {
+    // The passive resistance of an embedded cap at D and its tangent: the force
+    // evaluations at the six perturbed displacements, in the tangent's order.
+    const bool passiveCap = cap_passive_in_use(m);
+    double KP[3][3] = {};
+    double d[3] = {D[0], D[1], D[2]};
+    if (passiveCap) {
+      const PlanePassive p0 = plane_passive(m, D[1]);
+      F[1] += p0.Fs;
+      F[2] -= p0.Ms;
+      double Pm[3][3], Pp[3][3], scratch[3];
+      for (int sign = 0; sign < 2; ++sign) {
+        for (int j = 0; j < 3; ++j) {
+          const double keep = d[j];
+          d[j] = sign == 0 ? keep - steps_[j] : keep + steps_[j];
+          m.lateralSoil.CapLateralMovement = std::fabs(d[1]);
+          FVEC2D(m, c, scratch, d, status);
+          const PlanePassive p = plane_passive(m, d[1]);
+          double* P = sign == 0 ? Pm[j] : Pp[j];
+          P[0] = 0.0;
+          P[1] = -p.Fs;
+          P[2] = p.Ms;
+          passive = PassiveValues{p.Fs, 0.0, p.position};
+          d[j] = keep;
+          if (status != 0) return Result::Stop;
+        }
+      }
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) KP[j][i] = (Pp[j][i] - Pm[j][i]) * 0.5 / steps_[j];
+    }
     // FVEC2D gives the resisting force: the residual is the load minus it.
     for (std::size_t k = 0; k < 3; ++k) R[k] = load[k] - F[k];
     // X-, Y-, rotation-, then X+, Y+, rotation+, each from D and restored.
-    double d[3] = {D[0], D[1], D[2]};
     double Fm[3][3], Fp[3][3];
     for (int sign = 0; sign < 2; ++sign) {
       for (int j = 0; j < 3; ++j) {
@@ -58,7 +92,7 @@ class PlaneSteps final : public StepHooks {
     K.fill(0.0);
     for (int j = 0; j < 3; ++j) {
       for (int i = 0; i < 3; ++i) {
-        K[static_cast<std::size_t>(3 * j + i)] = (Fp[j][i] - Fm[j][i]) * 0.5 / steps_[j];
+        K[static_cast<std::size_t>(3 * j + i)] = (Fp[j][i] - Fm[j][i]) * 0.5 / steps_[j] - KP[j][i];
       }
     }
     const std::int32_t s = m.runStatus.PileState;
@@ -90,6 +124,8 @@ class PlaneSteps final : public StepHooks {
     ch.write_line(trace_line("FV   ", load.data()));
     ch.write_line(trace_line("RV   ", F.data()));
   }
+
+  PassiveValues passive;  // of the last passive evaluation
 
  private:
   double steps_[3];
@@ -192,6 +228,7 @@ void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, co
   completion_line(m, R);
 
   rs.SolutionPass = 1;
+  if (cap_passive_in_use(m)) passive_table(m, sol.passive, true);
   if (m.solutionControl.PrintOption > 0) {
     static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
     m.channels[16].write(kTableM, {});
@@ -266,6 +303,7 @@ CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32
 
   PlaneSteps hooks(plane_translation_step(m.UnitSystem));
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
+  sol.passive = hooks.passive;
   if (status != 0) return sol;
   plane_outcome(m, c, status, load, entry, sol);
   return sol;

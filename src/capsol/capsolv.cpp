@@ -10,11 +10,14 @@
 #include "capsol/load_steps.h"
 #include "capsol/flexcap.h"
 #include "capsol/matinv.h"
+#include "capsol/passive.h"
+#include "capsol/redftan.h"
 #include "common/matvec6.h"
 #include "common/model.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
 #include "io/format.h"
+#include "soil/cap_passive.h"
 #include "soil/group_reduction.h"
 
 namespace pilecap {
@@ -148,19 +151,26 @@ class SpatialSteps final : public StepHooks {
   void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) override {
     FVEC(m, c, F, D, status);
   }
-  Result tangent(Model& m, CapContext& c, std::int32_t step, std::int32_t it, const CapVector& D, const CapVector& dD,
-                 const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+  Result tangent(Model& m, CapContext& c, std::int32_t /*step*/, std::int32_t it, const CapVector& D, const CapVector& dD,
+                 CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
                  std::int32_t& status) override {
-    STIFF(m, c, K, D.data(), dD.data(), it, 0, status);
-    if (status != 0) return Result::Stop;
-    if (m.input.groupReductionFactors.ReductionMode > 0 && it > 10) {
-      m.fail(status, kStatusNotAvailable,
-             {"    REDUCTION-FACTOR TANGENT: REDUCTION MODE " +
-                  std::to_string(m.input.groupReductionFactors.ReductionMode) + ", LOAD CASE " +
-                  std::to_string(label_.number) + ", STEP " + std::to_string(step) + " REACHED ITERATION " +
-                  std::to_string(it)});
-      return Result::Stop;
+    // From the eleventh iteration of a case with reduction multipliers the tangent that
+    // follows them replaces the piles' own (which holds them fixed); it already holds
+    // the piles' part, so the two are never added.
+    const bool followMultipliers = m.input.groupReductionFactors.ReductionMode > 0 && it > 10;
+    if (!followMultipliers) {
+      STIFF(m, c, K, D.data(), dD.data(), it, 0, status);
+      if (status != 0) return Result::Stop;
     }
+    Matrix6 Kcap{};
+    const bool capTerms = cap_soil_terms(m, c, D, dD, it, F, Kcap, status);
+    if (status != 0) return Result::Stop;
+    if (followMultipliers) {
+      REDFTAN(m, c, K, D, dD.data(), load, it, 0, status);
+      if (status != 0) return Result::Stop;
+    }
+    if (capTerms)
+      for (std::size_t i = 0; i < 36; ++i) K[i] += Kcap[i];
     // FVEC gives minus the pile forces: the residual is -(load + F).
     for (std::size_t k = 0; k < 6; ++k) R[k] = -(load[k] + F[k]);
     if (masked_state(m.runStatus.PileState) == 1) return Result::Failed;
@@ -193,6 +203,35 @@ class SpatialSteps final : public StepHooks {
 
  private:
   const CaseLabel& label_;
+
+ public:
+  PassiveValues passive;  // of the last unperturbed passive evaluation
+
+ private:
+  // The embedded cap's own soil terms at D: its force added to F, its tangent into
+  // Kcap; false when the cap has none.
+  bool cap_soil_terms(Model& m, CapContext& c, const CapVector& D, const CapVector& dD, std::int32_t it,
+                      CapVector& F, Matrix6& Kcap, std::int32_t& status) {
+    if (m.input.capInput.EmbeddedCapOption <= 0) return false;
+    if (cap_passive_in_use(m)) {
+      double P[6];
+      CAPPASV(m, c, P, D.data(), status);
+      if (status != 0) return false;
+      for (std::size_t k = 0; k < 6; ++k) F[k] += P[k];
+      passive.Y = std::fabs(P[1]);
+      passive.Z = std::fabs(P[2]);
+      if (std::fabs(P[1]) > 0.0) {
+        passive.position = P[5] / P[1];
+      } else if (std::fabs(P[2]) > 0.0) {
+        passive.position = -P[4] / P[2];
+      } else {
+        passive.position = m.pileTables.arrays.HeadX[pile_slot(m.pileTables.PileCount)];
+      }
+      PASVTAN(m, c, Kcap, D.data(), dD.data(), it, 0, status);
+      return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace
@@ -214,6 +253,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
 
   SpatialSteps hooks(label);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
+  sol.passive = hooks.passive;
   if (status != 0) return sol;
   capsolv_outcome(m, c, label, status, load, entry, sol);
   return sol;

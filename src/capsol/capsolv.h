@@ -10,6 +10,15 @@
 
 namespace pilecap {
 
+// The passive resistance of an embedded cap as the reports show it: the spatial
+// solution the magnitudes of the Y and Z forces, the plane one its horizontal force
+// with its sign (in Y); the level of the resultant.
+struct PassiveValues {
+  double Y = 0.0;
+  double Z = 0.0;
+  double position = 0.0;
+};
+
 // What one solution ended with (the reports carry the same; tests read it here).
 struct CapSolution {
   std::array<double, 6> D{};      // cap displacement at the origin, at the last converged fraction
@@ -22,6 +31,7 @@ struct CapSolution {
   std::int32_t convergedIterations = 0;  // iterations of the last converged step
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
   bool reported = false;          // the cap tables were written and the printing pass stored its results
+  PassiveValues passive;          // embedded cap with passive resistance
 };
 
 // Where the progress texts come from: the current case and the number of cases.

@@ -8,6 +8,7 @@
 #include "common/run_files.h"
 #include "common/status_messages.h"
 #include "common/units.h"
+#include "soil/cap_passive.h"
 #include "io/format.h"
 
 namespace pilecap {
@@ -242,6 +243,47 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
   return false;
 }
 
+void passive_table(Model& m, const PassiveValues& v, bool plane) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kHead16("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
+  static const io::Format kHead14("('* PASSIVE RESISTANCE IN PILE CAP *')");
+  static const io::Format kSpatial(
+      "(/,5X,8X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
+  static const io::Format kPlane("(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
+  const std::string_view F3 = u.OutForce3(), D3 = u.LargeLength3(), D2 = u.LargeLength2();
+  const double diameter = m.input.capInput.Width;
+  if (m.solutionControl.PrintOption >= 0) {
+    for (int ch : {16, 18}) {
+      io::Channel& o = m.channels[ch];
+      o.write(kHead16, {});
+      if (plane) {
+        o.write(kPlane, {F3, D3, D2});
+        WRBLNK(o, 10);
+        WRREAL(o, 18, 5, OUTKIP(m, v.Y));
+        WRREAL(o, 18, 5, OUTFT(m, v.position));
+        WRREAL(o, 18, 5, OUTFT(m, diameter));
+      } else {
+        o.write(kSpatial, {F3, F3, D3, D2});
+        WRBLNK(o, 5);
+        WRREAL(o, 19, 5, OUTKIP(m, v.Y));
+        WRREAL(o, 19, 5, OUTKIP(m, v.Z));
+        WRREAL(o, 19, 5, OUTFT(m, v.position));
+        WRREAL(o, 19, 5, OUTFT(m, diameter));
+      }
+      WREOL(o);
+    }
+  }
+  io::Channel& d = m.channels[14];
+  d.write(kHead14, {});
+  const double values[3] = {v.Y, v.Z, v.position};
+  for (int i = 0; i < 3; ++i) {
+    if (plane && i == 1) continue;
+    WRREAL(d, 18, 8, values[i]);
+    if (!plane || i == 0) WRBLNK(d, 5);
+  }
+  WREOL(d);
+}
+
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
@@ -294,6 +336,7 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   completion_line(m, R);
 
   rs.SolutionPass = 1;
+  if (m.input.capInput.EmbeddedCapOption > 0 && cap_passive_in_use(m)) passive_table(m, sol.passive, false);
   if (m.solutionControl.PrintOption > 0) {
     static const io::Format kTableM16("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
     static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");

@@ -27,6 +27,8 @@ void detail_table(Model& m, const double* load, const double* D, int n);
 void scale_to_converged(Model& m, double R, const double* entry, double* load, int n);
 // "ANALYSIS COMPLETED", or the partial-solution warning and status line.
 void completion_line(Model& m, double R);
+// The passive resistance of an embedded cap (the plane's table when `plane`).
+void passive_table(Model& m, const PassiveValues& v, bool plane);
 // The status line of a solution without results (piles, singular tangent, first step);
 // true when one was written.
 bool failure_status_line(Model& m, const CapSolution& sol);

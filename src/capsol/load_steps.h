@@ -31,9 +31,10 @@ class StepHooks {
   // The iteration's main force evaluation at D (the pile warnings are being kept).
   virtual void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) = 0;
   // The tangent K (n x n, column by column, leading dimension n) and the residual R,
-  // dD = K^-1 R, at D with load `load`; F is the main evaluation's force.
+  // dD = K^-1 R, at D with load `load`; F is the main evaluation's force, to which the
+  // cap's own soil terms are added.
   virtual Result tangent(Model& m, CapContext& c, std::int32_t step, std::int32_t it, const CapVector& D,
-                         const CapVector& dD, const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+                         const CapVector& dD, CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
                          std::int32_t& status) = 0;
   // Inverts K in place; false when K is singular.
   virtual bool invert(Matrix6& K) = 0;
