@@ -17,6 +17,7 @@
 namespace pilecap {
 
 struct Model;
+class CapSolver;
 
 // One pile's head forces and head tangent at a head displacement in cap axes. The
 // run binds PILEHEAD and PILEKTAN; solver tests bind simple piles with known answers.
@@ -57,6 +58,7 @@ class RunFileAccess {
 struct CapContext {
   PileEvaluator* piles = nullptr;  // nullptr: the run's single-pile analysis
   RunFileAccess* files = nullptr;  // nullptr: the run's files
+  CapSolver* solvers = nullptr;    // nullptr: the run's cap solutions (CAPSOLV, CAPSOL2D)
 
   // Loop storage (grown by `prepare`, never shrunk).
   std::vector<PileWorkspace> workspaces;  // one per thread
@@ -68,6 +70,7 @@ struct CapContext {
   void prepare(std::int32_t pileCount, std::int32_t threads);
   PileEvaluator& evaluator();
   RunFileAccess& file_access();
+  CapSolver& solver();
 };
 
 }  // namespace pilecap

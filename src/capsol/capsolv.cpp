@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "capsol/assembly.h"
 #include "capsol/capsolv_report.h"
@@ -66,12 +67,20 @@ void trace_matrix6(io::Channel& ch, std::int32_t it, const Matrix6& K) {
 
 }  // namespace
 
+namespace {
+
+// The words before the number: a load case or a load combination.
+std::string_view progress_subject(const CaseLabel& label) {
+  return label.kind == 1 ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ";
+}
+
+}  // namespace
+
 std::string progress_iteration(const Model& m, const CaseLabel& label, std::int32_t step, double tcur,
                                std::int32_t it) {
   static const io::Format kText(
-      "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' TCUR:',F10.4,"
-      "' ITERATION:',I5,/)");
-  return kText.to_string({std::int64_t{label.number}, std::int64_t{label.count},
+      "(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)");
+  return kText.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
                           std::int64_t{m.runControl.ThreadsUsedPhase}, std::int64_t{m.runControl.ThreadsAvailable},
                           std::int64_t{step}, tcur, std::int64_t{it}}) +
          "\n";
@@ -79,18 +88,16 @@ std::string progress_iteration(const Model& m, const CaseLabel& label, std::int3
 
 std::string progress_attempt(const Model& m, const CaseLabel& label, std::int32_t step, double converged) {
   static const io::Format kText(
-      "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' TCUR:',F10.4,"
-      "' COMPLETED',/)");
-  return kText.to_string({std::int64_t{label.number}, std::int64_t{label.count},
+      "(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' TCUR:',F10.4,' COMPLETED',/)");
+  return kText.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
                           std::int64_t{m.runControl.ThreadsUsedPhase}, std::int64_t{m.runControl.ThreadsAvailable},
                           std::int64_t{step}, converged}) +
          "\n";
 }
 
 std::string progress_steps_done(const Model& m, const CaseLabel& label, std::int32_t step) {
-  static const io::Format kText(
-      "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' COMPLETED',/)");
-  return kText.to_string({std::int64_t{label.number}, std::int64_t{label.count},
+  static const io::Format kText("(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' COMPLETED',/)");
+  return kText.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
                           std::int64_t{m.runControl.ThreadsUsedPhase}, std::int64_t{m.runControl.ThreadsAvailable},
                           std::int64_t{step}}) +
          "\n";
@@ -237,6 +244,12 @@ class SpatialSteps final : public StepHooks {
 }  // namespace
 
 CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load) {
+  PrescribedDofs none;
+  return CAPSOLV(m, c, label, status, load, none);
+}
+
+CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
+                    [[maybe_unused]] PrescribedDofs& dofs) {
   RunStatus& rs = m.runStatus;
   rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
   rs.WarningToScratch = 0;
