@@ -32,6 +32,7 @@ struct CapSolution {
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
   bool reported = false;          // the cap tables were written and the printing pass stored its results
   PassiveValues passive;          // embedded cap with passive resistance
+  std::array<double, 6> pointForce{};  // case of type 1: the piles' resisting force of the last iteration
 };
 
 // Where the progress texts come from: the current case or combination, their number,
@@ -65,8 +66,12 @@ class CapSolver {
   virtual CapSolution plane(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
                             std::int32_t& status, std::array<double, 6>& load, PrescribedDofs& dofs);
   // Whether a load case of type 1 (point of definition) can be solved.
-  virtual bool solves_point_of_definition() const { return false; }
+  virtual bool solves_point_of_definition() const { return true; }
 };
+
+// A load case (not a combination) of type 1: its loads and displacements are prescribed
+// at its point of definition.
+bool point_of_definition_case(const Model& m, const CaseLabel& label);
 
 // Solves the case whose load at the origin is `load` (forces X, Y, Z, moments about
 // X, Y, Z); `load` ends scaled by the last converged fraction. The controls come from

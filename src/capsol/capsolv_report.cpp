@@ -7,6 +7,7 @@
 #include "common/model.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
+#include "capsol/pod.h"
 #include "common/units.h"
 #include "soil/cap_passive.h"
 #include "io/format.h"
@@ -243,6 +244,59 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
   return false;
 }
 
+static void point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const Vec6& loadP, const Vec6& dispP,
+                  bool marked) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
+  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)");
+  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
+  static const io::Format kForces16("(/,/,11X,'VERT. LOAD,',A4,A1,3X,'HOR. LOAD Y,',A4,A1,2X,'HOR. LOAD Z,',A4,A1)");
+  static const io::Format kForces18("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
+  static const io::Format kMoments16(
+      "(/,10X,'MOMENT X ,',A3,A1,A2,A1,3X,'MOMENT Y,',A3,A1,A2,A1,3X,'MOMENT Z,',A3,A1,A2,A1)");
+  static const io::Format kMoments18("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
+  static const io::Format kDisp16("(/,/,10X,'  VERTICAL ,',A2,A1,5X,'HORIZONTAL Y,',A2,A1,4X,'HORIZONTAL Z,',A2,A1)");
+  static const io::Format kDisp18("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
+  static const io::Format kRot16("(/,10X,'ANGLE ROT. X,',A3,A1,3X,'ANGLE ROT. Y,',A3,A1,3X,'ANGLE ROT. Z,',A3,A1)");
+  static const io::Format kRot18("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
+  char lm[6], dm[6];
+  DOFMARK(pod.Flags.data(), 6, lm, dm);
+  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
+  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
+                         L2 = u.SmallLength2(), rad = u.Radian();
+  ch.write(kHead, {});
+  ch.write(kCoord, {D2, D2, D2});
+  const double coords[3] = {OUTFT(m, pod.Point[0]), OUTFT(m, pod.Point[1]), OUTFT(m, pod.Point[2])};
+  three(ch, m, coords, false);
+  ch.write(kLoadHead, {});
+  if (marked) {
+    ch.write(kForces16, {F4, mark(lm, 0), F4, mark(lm, 1), F4, mark(lm, 2)});
+  } else {
+    ch.write(kForces18, {F4, F4, F4});
+  }
+  three(ch, m, loadP.data(), true);
+  if (marked) {
+    ch.write(kMoments16, {F3, dash, L2, mark(lm, 3), F3, dash, L2, mark(lm, 4), F3, dash, L2, mark(lm, 5)});
+  } else {
+    ch.write(kMoments18, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  }
+  three(ch, m, loadP.data() + 3, true);
+  ch.write(kDispHead, {});
+  if (marked) {
+    ch.write(kDisp16, {L2, mark(dm, 0), L2, mark(dm, 1), L2, mark(dm, 2)});
+  } else {
+    ch.write(kDisp18, {L2, L2, L2});
+  }
+  three(ch, m, dispP.data(), false);
+  if (marked) {
+    ch.write(kRot16, {rad, mark(dm, 3), rad, mark(dm, 4), rad, mark(dm, 5)});
+  } else {
+    ch.write(kRot18, {rad, rad, rad});
+  }
+  three(ch, m, dispP.data() + 3, false);
+}
+
 void passive_table(Model& m, const PassiveValues& v, bool plane) {
   const UnitLabels& u = m.unitLabels;
   static const io::Format kHead16("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
@@ -300,7 +354,7 @@ void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
 }
 
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
-                     const Vec6& entry, CapSolution& sol) {
+                     const Vec6& entry, CapSolution& sol, const PrescribedDofs* pod) {
   RunStatus& rs = m.runStatus;
   c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
 
@@ -321,6 +375,17 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   static const io::Format kTable16("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   m.channels[30].write(kTable30, {});
   m.channels[16].write(kTable16, {});
+  if (pod != nullptr) {
+    // The origin shows the load the piles carry; the point its own loads and displacement.
+    for (std::size_t k = 0; k < 6; ++k) load[k] = -sol.pointForce[k];
+    Vec6 given{}, dispP{}, loadP{};
+    for (std::size_t k = 0; k < 6; ++k) given[k] = R * pod->Loads[k];
+    if (PODXFER(sol.D.data(), load.data(), pod->Point.data(), dispP.data(), loadP.data(), given.data(),
+                pod->Flags.data())) {
+      point_tables(m, m.channels[16], *pod, loadP, dispP, true);
+      point_tables(m, m.channels[18], *pod, loadP, dispP, false);
+    }
+  }
   cap_blocks(m, m.channels[16], load, sol.D);
   static const io::Format kIter16("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
   static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");

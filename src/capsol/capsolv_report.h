@@ -12,8 +12,11 @@ namespace pilecap {
 // Reports the solution `sol` left by the load steps; `load` is scaled to the last
 // converged fraction of `entry`. A warning scratch file that cannot be read back
 // ends the run with 95.
+// `pod`: the prescriptions of a case of type 1 (null otherwise), whose point tables
+// follow the heading of TABLE L.
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
-                     std::array<double, 6>& load, const std::array<double, 6>& entry, CapSolution& sol);
+                     std::array<double, 6>& load, const std::array<double, 6>& entry, CapSolution& sol,
+                     const PrescribedDofs* pod = nullptr);
 
 // Pieces the plane solution shares.
 // Copies `lines` lines of the warning scratch file to the results file and the runtime

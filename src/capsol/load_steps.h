@@ -16,6 +16,9 @@ namespace pilecap {
 
 using CapVector = std::array<double, 6>;  // the plane uses the first three
 
+// y := A x for an n x n matrix by columns, each row summed from the first column on.
+void matvec_n(int n, const Matrix6& A, const CapVector& x, CapVector& y);
+
 class StepHooks {
  public:
   enum class Result { Ok, Failed, Stop };  // Stop: the status word is set, return at once
@@ -38,6 +41,14 @@ class StepHooks {
                          std::int32_t& status) = 0;
   // Inverts K in place; false when K is singular.
   virtual bool invert(Matrix6& K) = 0;
+  // dD := the correction for the residual R at D (F the force vector, `it` the
+  // iteration); false when the system is singular. By default K^-1 R (K inverted in place).
+  virtual bool solve(Model&, std::int32_t /*it*/, const CapVector& /*D*/, const CapVector& /*F*/, Matrix6& K,
+                     const CapVector& R, CapVector& dD) {
+    if (!invert(K)) return false;
+    matvec_n(dofs(), K, R, dD);
+    return true;
+  }
   // One part (translations or rotations) of the convergence test.
   virtual bool passes(double err, double inc, double tot, double mx, double limit, std::int32_t it, bool absTest,
                       double tol) const = 0;
@@ -55,8 +66,5 @@ class StepHooks {
 // does not close.
 CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
                            const CapVector& entry, CapVector& load, StepHooks& hooks);
-
-// y := A x for an n x n matrix by columns, each row summed from the first column on.
-void matvec_n(int n, const Matrix6& A, const CapVector& x, CapVector& y);
 
 }  // namespace pilecap

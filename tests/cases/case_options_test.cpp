@@ -47,7 +47,6 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"plane", [](Model& m) { m.runStatus.AnalysisType = 2; }, 0, ""},
       {"plane embedded", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 1; }, 0, ""},
       {"plane embedded, spring mode", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 2; m.input.embeddedCap.LateralMode = 1; }, 0, ""},
-      {"plane point", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 1"},
       {"plane estimation", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 97, "ESTIMATION KIND = 11) IN LOAD CASE 2"},
       {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 97, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = 1)"},
       {"flexible cap exported", [](Model& m) { flexible(m, 2); }, 0, ""},
@@ -63,7 +62,6 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"embedded, passive", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 0, ""},
       {"embedded, passive of option 2", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; }, 0, ""},
       {"embedded, element", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; m.input.embeddedCap.LateralMode = 1; }, 97, "EMBEDDED CAP: CAP ELEMENT"},
-      {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},
       {"estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "ESTIMATION KIND = 2) IN LOAD CASE 1"},
       {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 97, "DISTRIBUTED LOADS"},
       {"combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); }, 97, "LOAD COMBINATIONS (LOAD COMB. 1)"},
@@ -82,7 +80,7 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"pile iterations lowest", [](Model& m) { m.input.loadCaseTables.Case[0].LlpIterations = INT32_MIN; }, 96, "LOAD CASE 1: MAXIMUM NO OF ITERATIONS ALLOWED FOR PILE ANALYSIS = -2147483648"},
       {"one iteration each", [](Model& m) { m.input.loadCaseTables.Case[0].MaxIterations = 1; m.input.loadCaseTables.Case[0].LlpIterations = 1; }, 0, ""},
       {"skipped case with iterations 0", [](Model& m) { m.input.loadCaseTables.Case[1].MaxIterations = 0; m.input.loadCaseTables.Case[1].Skip = 1; }, 0, ""},
-      {"point before bad step", [](Model& m) { m.input.loadCaseTables.Case[0].CaseType = 1; m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 97, "POINT OF DEFINITION"},
+      {"point before bad step", [](Model& m) { m.input.loadCaseTables.Case[0].CaseType = 1; m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 96, "LOAD CASE 2"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
