@@ -323,11 +323,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   m.runControl.PyReportFlag = 0;
 
   // A flexible cap is handed over as a plate; the rigid cap is not solved.
-  if (m.input.capModel.CapModelOption > 0) {
-    FLEXCAP(m, load, status);
-    rs.SolutionPass = 0;
-    return CapSolution{};
-  }
+  if (m.input.capModel.CapModelOption > 0) return FLEXCAP(m, c, label, status, load);
 
   PrescribedDofs* pod = point_of_definition_case(m, label) ? &dofs : nullptr;
   SpatialSteps hooks(label, pod);
@@ -335,7 +331,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   sol.passive = hooks.passive;
   sol.pointForce = hooks.point_force();
   if (status != 0) return sol;
-  capsolv_outcome(m, c, label, status, load, entry, sol, pod);
+  capsolv_outcome(m, c, label, status, load, entry, sol, true, pod);
   return sol;
 }
 
