@@ -56,17 +56,6 @@ std::vector<Example> examples() {
   };
 }
 
-// Runs the pilecap host on an input; returns its exit status (-1 when it did not exit).
-int run_host(const fs::path& input, std::string& out) {
-  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + input.string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
-  const int rc = pclose(p);
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
 class Examples : public RunDir, public ::testing::WithParamInterface<Example> {};
 
 TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
