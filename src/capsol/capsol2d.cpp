@@ -11,6 +11,11 @@
 #include "common/model.h"
 #include "common/units.h"
 #include "io/format.h"
+#include "capsol/matinv.h"
+#include "capsol/passive.h"
+#include "capsol/pod.h"
+#include "common/matvec6.h"
+#include "soil/cap_passive.h"
 
 namespace pilecap {
 
@@ -19,6 +24,12 @@ namespace {
 using Vec6 = std::array<double, 6>;
 
 constexpr double kPlaneFloor = 1.0e-10;
+
+std::string trace_line6(const char* tag, const std::array<double, 6>& v) {
+  std::string s(tag);
+  for (double x : v) s += io::format_exp(x, 18, 10);
+  return s;
+}
 
 std::string trace_line(const char* tag, const double* v) {
   std::string s(tag);
@@ -30,21 +41,53 @@ std::string trace_line(const char* tag, const double* v) {
 // evaluations, the cofactor inverse, its own floors and trace layout.
 class PlaneSteps final : public StepHooks {
  public:
-  explicit PlaneSteps(double translationStep) : steps_{translationStep, translationStep, kPlaneRotationStep} {}
+  PlaneSteps(double translationStep, PrescribedDofs* pod)
+      : pod_(pod), steps_{translationStep, translationStep, kPlaneRotationStep} {}
   int dofs() const override { return 3; }
   int translations() const override { return 2; }
   bool raise_failed_iterations() const override { return false; }
-  void step_start(Model& m) override { m.runControl.PyReportFlag = 0; }
+  void before_force(Model& m, const CapVector& D, const CapVector&) override {
+    // The cap pass of user curves reads the movement of the displacement evaluated.
+    if (cap_passive_in_use(m)) m.lateralSoil.CapLateralMovement = std::fabs(D[1]);
+  }
   void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) override {
     FVEC2D(m, c, F, D, status);
   }
   Result tangent(Model& m, CapContext& c, std::int32_t, std::int32_t, const CapVector& D, const CapVector&,
-                 const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+                 CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
                  std::int32_t& status) override {
+    // The passive resistance of an embedded cap at D and its tangent: the force
+    // evaluations at the six perturbed displacements, in the tangent's order.
+    const bool passiveCap = cap_passive_in_use(m);
+    double KP[3][3] = {};
+    double d[3] = {D[0], D[1], D[2]};
+    if (passiveCap) {
+      const PlanePassive p0 = plane_passive(m, D[1]);
+      F[1] += p0.Fs;
+      F[2] -= p0.Ms;
+      double Pm[3][3], Pp[3][3], scratch[3];
+      for (int sign = 0; sign < 2; ++sign) {
+        for (int j = 0; j < 3; ++j) {
+          const double keep = d[j];
+          d[j] = sign == 0 ? keep - steps_[j] : keep + steps_[j];
+          m.lateralSoil.CapLateralMovement = std::fabs(d[1]);
+          FVEC2D(m, c, scratch, d, status);
+          const PlanePassive p = plane_passive(m, d[1]);
+          double* P = sign == 0 ? Pm[j] : Pp[j];
+          P[0] = 0.0;
+          P[1] = -p.Fs;
+          P[2] = p.Ms;
+          passive = PassiveValues{p.Fs, 0.0, p.position};
+          d[j] = keep;
+          if (status != 0) return Result::Stop;
+        }
+      }
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) KP[j][i] = (Pp[j][i] - Pm[j][i]) * 0.5 / steps_[j];
+    }
     // FVEC2D gives the resisting force: the residual is the load minus it.
     for (std::size_t k = 0; k < 3; ++k) R[k] = load[k] - F[k];
     // X-, Y-, rotation-, then X+, Y+, rotation+, each from D and restored.
-    double d[3] = {D[0], D[1], D[2]};
     double Fm[3][3], Fp[3][3];
     for (int sign = 0; sign < 2; ++sign) {
       for (int j = 0; j < 3; ++j) {
@@ -58,7 +101,7 @@ class PlaneSteps final : public StepHooks {
     K.fill(0.0);
     for (int j = 0; j < 3; ++j) {
       for (int i = 0; i < 3; ++i) {
-        K[static_cast<std::size_t>(3 * j + i)] = (Fp[j][i] - Fm[j][i]) * 0.5 / steps_[j];
+        K[static_cast<std::size_t>(3 * j + i)] = (Fp[j][i] - Fm[j][i]) * 0.5 / steps_[j] - KP[j][i];
       }
     }
     const std::int32_t s = m.runStatus.PileState;
@@ -68,6 +111,39 @@ class PlaneSteps final : public StepHooks {
     return Result::Ok;
   }
   bool invert(Matrix6& K) override { return invert3(K.data()); }
+  void step_start(Model& m) override {
+    m.runControl.PyReportFlag = 0;
+    stepX_.fill(0.0);
+  }
+  // A case of type 1: the augmented system of six unknowns; the prescribed displacements
+  // are imposed whole from the first step on.
+  bool solve(Model& m, std::int32_t it, const CapVector& D, const CapVector& F, Matrix6& K, const CapVector& R,
+             CapVector& dD) override {
+    if (pod_ == nullptr) return StepHooks::solve(m, it, D, F, K, R, dD);
+    if (it == 1) clip_tangent(K.data(), 3);
+    double A[36];
+    PODMAT2D(A, K.data(), pod_->Point.data(), pod_->Flags.data());
+    io::Channel& trace = m.channels[26];
+    for (int i = 0; i < 6; ++i) {
+      std::string s = "SE  " + io::format_int(i + 1, 1);
+      for (int j = 0; j < 6; ++j) s += io::format_exp(A[6 * j + i], 18, 10);
+      trace.write_line(s);
+    }
+    std::int32_t singular = 0;
+    MATINV(A, 6, 6, singular);
+    if (singular == 1) return false;
+    PODRHS2D(b_.data(), c_.data(), R.data(), F.data(), pod_->Displacements.data(), D.data(), pod_->Point.data(),
+             pod_->Flags.data());
+    MATVEC6(x_.data(), A, b_.data(), 1);
+    for (std::size_t k = 0; k < 3; ++k) dD[k] = x_[k];
+    for (std::size_t k = 0; k < 6; ++k) {
+      stepX_[k] += x_[k];
+      totalX_[k] += x_[k];
+    }
+    return true;
+  }
+  // The resisting force of the last right-hand side of the augmented system.
+  CapVector point_force() const { return CapVector{c_[0], c_[1], c_[2], 0.0, 0.0, 0.0}; }
   bool passes(double err, double inc, double tot, double mx, double limit, std::int32_t, bool absTest,
               double tol) const override {
     return plane_part_passes(err, inc, tot, mx, limit, absTest, tol);
@@ -83,6 +159,17 @@ class PlaneSteps final : public StepHooks {
   }
   void trace_vectors(io::Channel& ch, const CapVector& dD, const CapVector& R, const CapVector& stepDisp,
                      const CapVector& D, const CapVector& load, const CapVector& F) const override {
+    if (pod_ != nullptr) {
+      CapVector bc{};
+      for (std::size_t k = 0; k < 6; ++k) bc[k] = b_[k] + c_[k];
+      ch.write_line(trace_line6("DDUV ", x_));
+      ch.write_line(trace_line6("DFUV ", b_));
+      ch.write_line(trace_line6("UDUV ", stepX_));
+      ch.write_line(trace_line6("DUV  ", totalX_));
+      ch.write_line(trace_line6("FFUV ", bc));
+      ch.write_line(trace_line6("RUV  ", c_));
+      return;
+    }
     ch.write_line(trace_line("DDV  ", dD.data()));
     ch.write_line(trace_line("DFV  ", R.data()));
     ch.write_line(trace_line("UDV  ", stepDisp.data()));
@@ -91,7 +178,13 @@ class PlaneSteps final : public StepHooks {
     ch.write_line(trace_line("RV   ", F.data()));
   }
 
+  PassiveValues passive;  // of the last passive evaluation
+
  private:
+  PrescribedDofs* pod_ = nullptr;  // a case of type 1
+  // The six components of the augmented system: the last solution, right-hand side and
+  // companion, and the sums of the solutions in the step and in the case.
+  CapVector x_{}, b_{}, c_{}, stepX_{}, totalX_{};
   double steps_[3];
 };
 
@@ -161,8 +254,38 @@ void plane_case_summary(Model& m, const double* load, const double* D) {
   real_line(ch, 7, 15, 5, D);
 }
 
+// The point tables of a case of type 1 (the same on the results and summary files).
+void plane_point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const double* loadP,
+                        const double* dispP) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
+  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2)");
+  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
+  static const io::Format kLoads("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
+  static const io::Format kDisps("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)");
+  char lm[3], dm[3];
+  DOFMARK(pod.Flags.data(), 3, lm, dm);
+  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
+  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
+                         L2 = u.SmallLength2(), rad = u.Radian();
+  ch.write(kHead, {});
+  ch.write(kCoord, {D2, D2});
+  WRBLNK(ch, 5);
+  WRREAL(ch, 19, 5, OUTFT(m, pod.Point[0]));
+  WRREAL(ch, 19, 5, OUTFT(m, pod.Point[1]));
+  WREOL(ch);
+  ch.write(kLoadHead, {});
+  ch.write(kLoads, {F4, mark(lm, 0), F4, mark(lm, 1), F3, dash, L2, mark(lm, 2)});
+  const double kip[3] = {OUTKIP(m, loadP[0]), OUTKIP(m, loadP[1]), OUTKIP(m, loadP[2])};
+  real_line(ch, 10, 18, 5, kip);
+  ch.write(kDispHead, {});
+  ch.write(kDisps, {L2, mark(dm, 0), L2, mark(dm, 1), rad, mark(dm, 2)});
+  real_line(ch, 10, 18, 5, dispP);
+}
+
 void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, const Vec6& entry,
-                   CapSolution& sol) {
+                   CapSolution& sol, const PrescribedDofs* pod) {
   RunStatus& rs = m.runStatus;
   plane_warn_counts(m);
   if (rs.PileState == 3) {
@@ -177,6 +300,16 @@ void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, co
 
   static const io::Format kTable("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   m.channels[16].write(kTable, {});
+  if (pod != nullptr) {
+    // The origin shows the load the piles carry; the point its own loads and displacement.
+    for (std::size_t k = 0; k < 3; ++k) load[k] = sol.pointForce[k];
+    double given[3], dispP[3], loadP[3];
+    for (std::size_t k = 0; k < 3; ++k) given[k] = R * pod->Loads[k];
+    if (PODXFR2D(sol.D.data(), load.data(), pod->Point.data(), dispP, loadP, given, pod->Flags.data())) {
+      plane_point_tables(m, m.channels[16], *pod, loadP, dispP);
+      plane_point_tables(m, m.channels[18], *pod, loadP, dispP);
+    }
+  }
   plane_cap_blocks(m, m.channels[16], load.data(), sol.D.data());
   // The count of the last converged step.
   static const io::Format kIter16("(/,/,10X,'NUMBER OF ITERATIONS = ',I3)");
@@ -192,6 +325,7 @@ void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, co
   completion_line(m, R);
 
   rs.SolutionPass = 1;
+  if (cap_passive_in_use(m)) passive_table(m, sol.passive, true);
   if (m.solutionControl.PrintOption > 0) {
     static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
     m.channels[16].write(kTableM, {});
@@ -260,7 +394,7 @@ CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32
 }
 
 CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
-                     std::int32_t& status, Vec6& load, [[maybe_unused]] PrescribedDofs& dofs) {
+                     std::int32_t& status, Vec6& load, PrescribedDofs& dofs) {
   RunStatus& rs = m.runStatus;
   pyContext = m.runControl.PyContext;
   m.runControl.PyContext = 0;
@@ -270,10 +404,13 @@ CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32
   rs.PileState = 0;
   const Vec6 entry = load;
 
-  PlaneSteps hooks(plane_translation_step(m.UnitSystem));
+  PrescribedDofs* pod = point_of_definition_case(m, label) ? &dofs : nullptr;
+  PlaneSteps hooks(plane_translation_step(m.UnitSystem), pod);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
+  sol.passive = hooks.passive;
+  sol.pointForce = hooks.point_force();
   if (status != 0) return sol;
-  plane_outcome(m, c, status, load, entry, sol);
+  plane_outcome(m, c, status, load, entry, sol, pod);
   return sol;
 }
 

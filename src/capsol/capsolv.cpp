@@ -11,11 +11,15 @@
 #include "capsol/load_steps.h"
 #include "capsol/flexcap.h"
 #include "capsol/matinv.h"
+#include "capsol/passive.h"
+#include "capsol/pod.h"
+#include "capsol/redftan.h"
 #include "common/matvec6.h"
 #include "common/model.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
 #include "io/format.h"
+#include "soil/cap_passive.h"
 #include "soil/group_reduction.h"
 
 namespace pilecap {
@@ -45,7 +49,8 @@ std::int32_t masked_state(std::int32_t s) {
   return s;
 }
 
-std::string vec_line(const char* tag, const Vec6& v) {
+template <std::size_t N>
+std::string vec_line(const char* tag, const std::array<double, N>& v) {
   std::string s(tag);
   for (double x : v) s += io::format_exp(x, 13, 5);
   return s;
@@ -145,29 +150,42 @@ namespace {
 // reduction-factor direction and the progress line of every attempt.
 class SpatialSteps final : public StepHooks {
  public:
-  explicit SpatialSteps(const CaseLabel& label) : label_(label) {}
+  SpatialSteps(const CaseLabel& label, PrescribedDofs* pod) : label_(label), pod_(pod) {
+    if (pod_ != nullptr) {
+      podEntry_ = pod_->Displacements;
+      flag_ = 1;
+    }
+  }
   int dofs() const override { return 6; }
   int translations() const override { return 3; }
   bool raise_failed_iterations() const override { return true; }
+  void step_start(Model&) override { stepX_.fill(0.0); }
   void before_force(Model& m, const CapVector& D, const CapVector& load) override {
     if (m.input.groupReductionFactors.ReductionMode > 0) orient_reduction_factors(m, D, load);
   }
   void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) override {
     FVEC(m, c, F, D, status);
   }
-  Result tangent(Model& m, CapContext& c, std::int32_t step, std::int32_t it, const CapVector& D, const CapVector& dD,
-                 const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+  Result tangent(Model& m, CapContext& c, std::int32_t /*step*/, std::int32_t it, const CapVector& D, const CapVector& dD,
+                 CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
                  std::int32_t& status) override {
-    STIFF(m, c, K, D.data(), dD.data(), it, 0, status);
-    if (status != 0) return Result::Stop;
-    if (m.input.groupReductionFactors.ReductionMode > 0 && it > 10) {
-      m.fail(status, kStatusNotAvailable,
-             {"    REDUCTION-FACTOR TANGENT: REDUCTION MODE " +
-                  std::to_string(m.input.groupReductionFactors.ReductionMode) + ", LOAD CASE " +
-                  std::to_string(label_.number) + ", STEP " + std::to_string(step) + " REACHED ITERATION " +
-                  std::to_string(it)});
-      return Result::Stop;
+    // From the eleventh iteration of a case with reduction multipliers the tangent that
+    // follows them replaces the piles' own (which holds them fixed); it already holds
+    // the piles' part, so the two are never added.
+    const bool followMultipliers = m.input.groupReductionFactors.ReductionMode > 0 && it > 10;
+    if (!followMultipliers) {
+      STIFF(m, c, K, D.data(), dD.data(), it, flag_, status);
+      if (status != 0) return Result::Stop;
     }
+    Matrix6 Kcap{};
+    const bool capTerms = cap_soil_terms(m, c, D, dD, it, F, Kcap, status);
+    if (status != 0) return Result::Stop;
+    if (followMultipliers) {
+      REDFTAN(m, c, K, D, dD.data(), load, it, flag_, status);
+      if (status != 0) return Result::Stop;
+    }
+    if (capTerms)
+      for (std::size_t i = 0; i < 36; ++i) K[i] += Kcap[i];
     // FVEC gives minus the pile forces: the residual is -(load + F).
     for (std::size_t k = 0; k < 6; ++k) R[k] = -(load[k] + F[k]);
     if (masked_state(m.runStatus.PileState) == 1) return Result::Failed;
@@ -178,6 +196,32 @@ class SpatialSteps final : public StepHooks {
     MATINV(K.data(), 6, 6, singular);
     return singular != 1;
   }
+  // A case of type 1: the prescribed displacements at the point of definition enter as
+  // constraints of the augmented system, scaled like the load.
+  bool solve(Model& m, std::int32_t it, const CapVector& D, const CapVector& F, Matrix6& K, const CapVector& R,
+             CapVector& dD) override {
+    if (pod_ == nullptr) return StepHooks::solve(m, it, D, F, K, R, dD);
+    if (it == 1) clip_tangent(K.data(), 6);
+    Matrix12 A{};
+    PODMAT(A, K.data(), pod_->Point.data(), pod_->Flags.data());
+    io::Channel& trace = m.channels[26];
+    for (int i = 1; i <= 12; ++i) {
+      std::string s = "SE " + io::format_int(i, 2);
+      for (int j = 1; j <= 12; ++j) s += io::format_exp(A[static_cast<std::size_t>((j - 1) * 12 + i - 1)], 13, 5);
+      trace.write_line(s);
+    }
+    std::int32_t singular = 0;
+    MATINV(A.data(), 12, 12, singular);
+    if (singular == 1) return false;
+    const double tcur = m.input.soilMovement.LoadFraction;
+    for (std::size_t k = 0; k < 6; ++k) pod_->Displacements[k] = tcur * podEntry_[k];
+    PODRHS(b_.data(), c_.data(), R.data(), F.data(), pod_->Displacements.data(), D.data(), pod_->Point.data(),
+           pod_->Flags.data());
+    MATVEC12(x_.data(), A, b_.data());
+    for (std::size_t k = 0; k < 6; ++k) dD[k] = x_[k];
+    for (std::size_t k = 0; k < 12; ++k) stepX_[k] += x_[k];
+    return true;
+  }
   bool passes(double err, double inc, double tot, double mx, double limit, std::int32_t it, bool absTest,
               double tol) const override {
     return part_passes(err, inc, tot, mx, limit, it, absTest, tol);
@@ -187,6 +231,17 @@ class SpatialSteps final : public StepHooks {
   }
   void trace_vectors(io::Channel& ch, const CapVector& dD, const CapVector& R, const CapVector& stepDisp,
                      const CapVector& D, const CapVector& load, const CapVector& F) const override {
+    if (pod_ != nullptr) {
+      std::array<double, 12> total{};
+      for (std::size_t k = 0; k < 12; ++k) total[k] = baseX_[k] + stepX_[k];
+      ch.write_line(vec_line("DDUV ", x_));
+      ch.write_line(vec_line("DFUV ", b_));
+      ch.write_line(vec_line("UDUV ", stepX_));
+      ch.write_line(vec_line("DUV  ", total));
+      ch.write_line(vec_line("FFUV ", b_));
+      ch.write_line(vec_line("RUV  ", c_));
+      return;
+    }
     ch.write_line(vec_line("DDV  ", dD));
     ch.write_line(vec_line("DFV  ", R));
     ch.write_line(vec_line("UDV  ", stepDisp));
@@ -195,14 +250,63 @@ class SpatialSteps final : public StepHooks {
     ch.write_line(vec_line("RV   ", F));
   }
   void attempt_done(Model& m, CapContext& c, std::int32_t step, double converged) override {
+    // An accepted step raises the converged fraction: its increments join the base.
+    if (converged > converged_) {
+      converged_ = converged;
+      for (std::size_t k = 0; k < 12; ++k) baseX_[k] += stepX_[k];
+    }
     c.file_access().progress(m, progress_attempt(m, label_, step, converged));
   }
+  // The resisting force of the last right-hand side of the augmented system.
+  CapVector point_force() const { return CapVector{c_[0], c_[1], c_[2], c_[3], c_[4], c_[5]}; }
 
  private:
   const CaseLabel& label_;
+  PrescribedDofs* pod_ = nullptr;  // a case of type 1
+  CapVector podEntry_{};           // its prescribed displacements as handed over
+  std::int32_t flag_ = 0;          // 1 in a case of type 1: the tangents keep their base steps
+  // The twelve components of the augmented system: the last solution, right-hand side and
+  // companion, the sum of the solutions in the step and before it.
+  std::array<double, 12> x_{}, b_{}, c_{}, stepX_{}, baseX_{};
+  double converged_ = 0.0;
+
+ public:
+  PassiveValues passive;  // of the last unperturbed passive evaluation
+
+ private:
+  // The embedded cap's own soil terms at D: its force added to F, its tangent into
+  // Kcap; false when the cap has none.
+  bool cap_soil_terms(Model& m, CapContext& c, const CapVector& D, const CapVector& dD, std::int32_t it,
+                      CapVector& F, Matrix6& Kcap, std::int32_t& status) {
+    if (m.input.capInput.EmbeddedCapOption <= 0) return false;
+    if (cap_passive_in_use(m)) {
+      double P[6];
+      CAPPASV(m, c, P, D.data(), status);
+      if (status != 0) return false;
+      for (std::size_t k = 0; k < 6; ++k) F[k] += P[k];
+      passive.Y = std::fabs(P[1]);
+      passive.Z = std::fabs(P[2]);
+      if (std::fabs(P[1]) > 0.0) {
+        passive.position = P[5] / P[1];
+      } else if (std::fabs(P[2]) > 0.0) {
+        passive.position = -P[4] / P[2];
+      } else {
+        passive.position = m.pileTables.arrays.HeadX[pile_slot(m.pileTables.PileCount)];
+      }
+      PASVTAN(m, c, Kcap, D.data(), dD.data(), it, flag_, status);
+      return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace
+
+bool point_of_definition_case(const Model& m, const CaseLabel& label) {
+  const auto& cases = m.input.loadCaseTables.Case;
+  if (label.kind != 0 || label.number < 1 || static_cast<std::size_t>(label.number) > cases.size()) return false;
+  return cases[static_cast<std::size_t>(label.number - 1)].CaseType == 1;
+}
 
 CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load) {
   PrescribedDofs none;
@@ -210,7 +314,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
 }
 
 CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
-                    [[maybe_unused]] PrescribedDofs& dofs) {
+                    PrescribedDofs& dofs) {
   RunStatus& rs = m.runStatus;
   rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
   rs.WarningToScratch = 0;
@@ -221,10 +325,13 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   // A flexible cap is handed over as a plate; the rigid cap is not solved.
   if (m.input.capModel.CapModelOption > 0) return FLEXCAP(m, c, label, status, load);
 
-  SpatialSteps hooks(label);
+  PrescribedDofs* pod = point_of_definition_case(m, label) ? &dofs : nullptr;
+  SpatialSteps hooks(label, pod);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
+  sol.passive = hooks.passive;
+  sol.pointForce = hooks.point_force();
   if (status != 0) return sol;
-  capsolv_outcome(m, c, label, status, load, entry, sol);
+  capsolv_outcome(m, c, label, status, load, entry, sol, true, pod);
   return sol;
 }
 

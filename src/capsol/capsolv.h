@@ -10,6 +10,15 @@
 
 namespace pilecap {
 
+// The passive resistance of an embedded cap as the reports show it: the spatial
+// solution the magnitudes of the Y and Z forces, the plane one its horizontal force
+// with its sign (in Y); the level of the resultant.
+struct PassiveValues {
+  double Y = 0.0;
+  double Z = 0.0;
+  double position = 0.0;
+};
+
 // What one solution ended with (the reports carry the same; tests read it here).
 struct CapSolution {
   std::array<double, 6> D{};      // cap displacement at the origin, at the last converged fraction
@@ -22,6 +31,8 @@ struct CapSolution {
   std::int32_t convergedIterations = 0;  // iterations of the last converged step
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
   bool reported = false;          // the cap tables were written and the printing pass stored its results
+  PassiveValues passive;          // embedded cap with passive resistance
+  std::array<double, 6> pointForce{};  // case of type 1: the piles' resisting force of the last iteration
 };
 
 // Where the progress texts come from: the current case or combination, their number,
@@ -55,8 +66,12 @@ class CapSolver {
   virtual CapSolution plane(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
                             std::int32_t& status, std::array<double, 6>& load, PrescribedDofs& dofs);
   // Whether a load case of type 1 (point of definition) can be solved.
-  virtual bool solves_point_of_definition() const { return false; }
+  virtual bool solves_point_of_definition() const { return true; }
 };
+
+// A load case (not a combination) of type 1: its loads and displacements are prescribed
+// at its point of definition.
+bool point_of_definition_case(const Model& m, const CaseLabel& label);
 
 // Solves the case whose load at the origin is `load` (forces X, Y, Z, moments about
 // X, Y, Z); `load` ends scaled by the last converged fraction. The controls come from

@@ -7,7 +7,9 @@
 #include "common/model.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
+#include "capsol/pod.h"
 #include "common/units.h"
+#include "soil/cap_passive.h"
 #include "io/format.h"
 
 namespace pilecap {
@@ -244,6 +246,100 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
   return false;
 }
 
+static void point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const Vec6& loadP, const Vec6& dispP,
+                  bool marked) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
+  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)");
+  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
+  static const io::Format kForces16("(/,/,11X,'VERT. LOAD,',A4,A1,3X,'HOR. LOAD Y,',A4,A1,2X,'HOR. LOAD Z,',A4,A1)");
+  static const io::Format kForces18("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
+  static const io::Format kMoments16(
+      "(/,10X,'MOMENT X ,',A3,A1,A2,A1,3X,'MOMENT Y,',A3,A1,A2,A1,3X,'MOMENT Z,',A3,A1,A2,A1)");
+  static const io::Format kMoments18("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
+  static const io::Format kDisp16("(/,/,10X,'  VERTICAL ,',A2,A1,5X,'HORIZONTAL Y,',A2,A1,4X,'HORIZONTAL Z,',A2,A1)");
+  static const io::Format kDisp18("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
+  static const io::Format kRot16("(/,10X,'ANGLE ROT. X,',A3,A1,3X,'ANGLE ROT. Y,',A3,A1,3X,'ANGLE ROT. Z,',A3,A1)");
+  static const io::Format kRot18("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
+  char lm[6], dm[6];
+  DOFMARK(pod.Flags.data(), 6, lm, dm);
+  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
+  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
+                         L2 = u.SmallLength2(), rad = u.Radian();
+  ch.write(kHead, {});
+  ch.write(kCoord, {D2, D2, D2});
+  const double coords[3] = {OUTFT(m, pod.Point[0]), OUTFT(m, pod.Point[1]), OUTFT(m, pod.Point[2])};
+  three(ch, m, coords, false);
+  ch.write(kLoadHead, {});
+  if (marked) {
+    ch.write(kForces16, {F4, mark(lm, 0), F4, mark(lm, 1), F4, mark(lm, 2)});
+  } else {
+    ch.write(kForces18, {F4, F4, F4});
+  }
+  three(ch, m, loadP.data(), true);
+  if (marked) {
+    ch.write(kMoments16, {F3, dash, L2, mark(lm, 3), F3, dash, L2, mark(lm, 4), F3, dash, L2, mark(lm, 5)});
+  } else {
+    ch.write(kMoments18, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  }
+  three(ch, m, loadP.data() + 3, true);
+  ch.write(kDispHead, {});
+  if (marked) {
+    ch.write(kDisp16, {L2, mark(dm, 0), L2, mark(dm, 1), L2, mark(dm, 2)});
+  } else {
+    ch.write(kDisp18, {L2, L2, L2});
+  }
+  three(ch, m, dispP.data(), false);
+  if (marked) {
+    ch.write(kRot16, {rad, mark(dm, 3), rad, mark(dm, 4), rad, mark(dm, 5)});
+  } else {
+    ch.write(kRot18, {rad, rad, rad});
+  }
+  three(ch, m, dispP.data() + 3, false);
+}
+
+void passive_table(Model& m, const PassiveValues& v, bool plane) {
+  const UnitLabels& u = m.unitLabels;
+  static const io::Format kHead16("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
+  static const io::Format kHead14("('* PASSIVE RESISTANCE IN PILE CAP *')");
+  static const io::Format kSpatial(
+      "(/,5X,8X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
+  static const io::Format kPlane("(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
+  const std::string_view F3 = u.OutForce3(), D3 = u.LargeLength3(), D2 = u.LargeLength2();
+  const double diameter = m.input.capInput.Width;
+  if (m.solutionControl.PrintOption >= 0) {
+    for (int ch : {16, 18}) {
+      io::Channel& o = m.channels[ch];
+      o.write(kHead16, {});
+      if (plane) {
+        o.write(kPlane, {F3, D3, D2});
+        WRBLNK(o, 10);
+        WRREAL(o, 18, 5, OUTKIP(m, v.Y));
+        WRREAL(o, 18, 5, OUTFT(m, v.position));
+        WRREAL(o, 18, 5, OUTFT(m, diameter));
+      } else {
+        o.write(kSpatial, {F3, F3, D3, D2});
+        WRBLNK(o, 5);
+        WRREAL(o, 19, 5, OUTKIP(m, v.Y));
+        WRREAL(o, 19, 5, OUTKIP(m, v.Z));
+        WRREAL(o, 19, 5, OUTFT(m, v.position));
+        WRREAL(o, 19, 5, OUTFT(m, diameter));
+      }
+      WREOL(o);
+    }
+  }
+  io::Channel& d = m.channels[14];
+  d.write(kHead14, {});
+  const double values[3] = {v.Y, v.Z, v.position};
+  for (int i = 0; i < 3; ++i) {
+    if (plane && i == 1) continue;
+    WRREAL(d, 18, 8, values[i]);
+    if (!plane || i == 0) WRBLNK(d, 5);
+  }
+  WREOL(d);
+}
+
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
@@ -260,7 +356,7 @@ void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
 }
 
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
-                     const Vec6& entry, CapSolution& sol, bool printingPass) {
+                     const Vec6& entry, CapSolution& sol, bool printingPass, const PrescribedDofs* pod) {
   RunStatus& rs = m.runStatus;
   c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
 
@@ -281,6 +377,17 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   static const io::Format kTable16("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
   m.channels[30].write(kTable30, {});
   m.channels[16].write(kTable16, {});
+  if (pod != nullptr) {
+    // The origin shows the load the piles carry; the point its own loads and displacement.
+    for (std::size_t k = 0; k < 6; ++k) load[k] = -sol.pointForce[k];
+    Vec6 given{}, dispP{}, loadP{};
+    for (std::size_t k = 0; k < 6; ++k) given[k] = R * pod->Loads[k];
+    if (PODXFER(sol.D.data(), load.data(), pod->Point.data(), dispP.data(), loadP.data(), given.data(),
+                pod->Flags.data())) {
+      point_tables(m, m.channels[16], *pod, loadP, dispP, true);
+      point_tables(m, m.channels[18], *pod, loadP, dispP, false);
+    }
+  }
   cap_blocks(m, m.channels[16], load, sol.D);
   static const io::Format kIter16("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
   static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
@@ -296,6 +403,7 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   completion_line(m, R);
 
   rs.SolutionPass = 1;
+  if (m.input.capInput.EmbeddedCapOption > 0 && cap_passive_in_use(m)) passive_table(m, sol.passive, false);
   if (m.solutionControl.PrintOption > 0) {
     static const io::Format kTableM16("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
     static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");

@@ -12,10 +12,11 @@ namespace pilecap {
 // Reports the solution `sol` left by the load steps; `load` is scaled to the last
 // converged fraction of `entry`. A warning scratch file that cannot be read back
 // ends the run with 95. Without `printingPass` the piles hold their results at the solution already
-// (a flexible cap's final pass) and are not evaluated again.
+// (a flexible cap's final pass) and are not evaluated again. `pod`: the prescriptions of a case of
+// type 1 (null otherwise), whose point tables follow the heading of TABLE L.
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
                      std::array<double, 6>& load, const std::array<double, 6>& entry, CapSolution& sol,
-                     bool printingPass = true);
+                     bool printingPass = true, const PrescribedDofs* pod = nullptr);
 
 // Pieces the plane solution shares.
 // Copies `lines` lines of the warning scratch file to the results file and the runtime
@@ -30,6 +31,8 @@ void scale_to_converged(Model& m, double R, const double* entry, double* load, i
 // "ANALYSIS COMPLETED", or the partial-solution status line and, with `warning`, its
 // warning on the results and summary files.
 void completion_line(Model& m, double R, bool warning = true);
+// The passive resistance of an embedded cap (the plane's table when `plane`).
+void passive_table(Model& m, const PassiveValues& v, bool plane);
 // The status line of a solution without results (piles, singular tangent, first step);
 // true when one was written.
 bool failure_status_line(Model& m, const CapSolution& sol);

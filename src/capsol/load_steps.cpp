@@ -157,7 +157,7 @@ CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std:
             }
           }
         }
-        if (!hooks.invert(K)) {
+        if (!hooks.solve(m, it, D, F, K, R, dD)) {
           m.channels[16].write(kSingular16, {});
           log.write(kSingular10, {});
           log.flush();
@@ -165,10 +165,7 @@ CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std:
           failed = true;
         }
       }
-      if (!failed) {
-        matvec_n(n, K, R, dD);
-        failed = !finite(dD, n);
-      }
+      if (!failed) failed = !finite(dD, n);
       if (!failed) {
         for (int i = 0; i < n; ++i) {
           const auto k = static_cast<std::size_t>(i);

@@ -16,6 +16,9 @@ namespace pilecap {
 
 using CapVector = std::array<double, 6>;  // the plane uses the first three
 
+// y := A x for an n x n matrix by columns, each row summed from the first column on.
+void matvec_n(int n, const Matrix6& A, const CapVector& x, CapVector& y);
+
 class StepHooks {
  public:
   enum class Result { Ok, Failed, Stop };  // Stop: the status word is set, return at once
@@ -31,12 +34,21 @@ class StepHooks {
   // The iteration's main force evaluation at D (the pile warnings are being kept).
   virtual void force(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) = 0;
   // The tangent K (n x n, column by column, leading dimension n) and the residual R,
-  // dD = K^-1 R, at D with load `load`; F is the main evaluation's force.
+  // dD = K^-1 R, at D with load `load`; F is the main evaluation's force, to which the
+  // cap's own soil terms are added.
   virtual Result tangent(Model& m, CapContext& c, std::int32_t step, std::int32_t it, const CapVector& D,
-                         const CapVector& dD, const CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
+                         const CapVector& dD, CapVector& F, const CapVector& load, Matrix6& K, CapVector& R,
                          std::int32_t& status) = 0;
   // Inverts K in place; false when K is singular.
   virtual bool invert(Matrix6& K) = 0;
+  // dD := the correction for the residual R at D (F the force vector, `it` the
+  // iteration); false when the system is singular. By default K^-1 R (K inverted in place).
+  virtual bool solve(Model&, std::int32_t /*it*/, const CapVector& /*D*/, const CapVector& /*F*/, Matrix6& K,
+                     const CapVector& R, CapVector& dD) {
+    if (!invert(K)) return false;
+    matvec_n(dofs(), K, R, dD);
+    return true;
+  }
   // One part (translations or rotations) of the convergence test.
   virtual bool passes(double err, double inc, double tot, double mx, double limit, std::int32_t it, bool absTest,
                       double tol) const = 0;
@@ -54,8 +66,5 @@ class StepHooks {
 // does not close.
 CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
                            const CapVector& entry, CapVector& load, StepHooks& hooks);
-
-// y := A x for an n x n matrix by columns, each row summed from the first column on.
-void matvec_n(int n, const Matrix6& A, const CapVector& x, CapVector& y);
 
 }  // namespace pilecap

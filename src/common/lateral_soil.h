@@ -44,6 +44,8 @@ struct LateralSoil {
   std::vector<double> LayerResistanceSumStore;  // slots x 40
   std::vector<double> EquivalentDepthStore;     // slots x 40
   double CapLateralMovement = 0.0;       // set by the cap solution for the cap pass
+  double CapPassiveAvg = 0.0;            // mean ground depth below the pile heads (passive resistance)
+  double CapBaseReaction = 0.0;          // mean cap-pass reaction per length: the pressure at the cap base
   CurveExportStore curveExport;
   PyReportWork pyReport;
 

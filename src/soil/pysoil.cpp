@@ -420,7 +420,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
     if (cap && first != 1) continue;
     const std::int32_t j0 = cap ? 1 : first, j1 = cap ? 1 : last;
     for (std::int32_t j = j0; j <= j1; ++j) {
-      const double x = (cap && c.capOption == 1) ? 0.99 * c.headDepth : nodes.NodeDepth(j, c.p);
+      const double x = (cap && c.passive) ? 0.99 * c.headDepth : nodes.NodeDepth(j, c.p);
       double pm = 1.0, ym = 1.0;
       bool factors = false;
       if (c.useDepthFactors) {
@@ -473,7 +473,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
         Pcap = Phi - (Phi - Plo) * t;
       }
       c.Es[at(j)] = es;
-      if (cap && c.capOption == 1) m.lateralSoil.cap_reaction(c.p) = Pcap;
+      if (cap && c.passive) m.lateralSoil.cap_reaction(c.p) = Pcap;
       if (!ended) {
         S = S + U * h;
         layer_sum(c, L) = S;

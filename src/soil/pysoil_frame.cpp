@@ -12,6 +12,7 @@
 #include "common/units.h"
 #include "io/format.h"
 #include "io/list_directed.h"
+#include "soil/cap_passive.h"
 #include "soil/py_sand.h"
 #include "soil/section_props.h"
 
@@ -39,6 +40,7 @@ void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile) {
   c.unitSystem = m.UnitSystem;
   c.analysisType = m.runStatus.AnalysisType;
   c.capOption = m.input.capInput.EmbeddedCapOption;
+  c.passive = cap_passive_in_use(m);
   c.capWidth = m.input.capInput.Width;
   c.capThickness = m.input.capInput.Thickness;
   c.pi = m.runConstants.Pi;

@@ -48,6 +48,7 @@ struct Call {
   std::int32_t store = 0;        // export store flag
   std::int32_t loading = 0, unitSystem = 0, analysisType = 0;
   std::int32_t capOption = 0;
+  bool passive = false;          // the embedded cap resists by passive pressure: cap width, cap reaction
   double capWidth = 0.0, capThickness = 0.0;
   double pi = 0.0;
   double headDepth = 0.0, headToGround = 0.0, ground = 0.0;  // ground: absolute depth
@@ -344,7 +345,7 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         layer_sum(c, L) = 0.0;
       }
       nd.D = SECTDIA(m.pileTables, c.p, c.k, nd.s);
-      if ((cap && c.capOption == 1) || (T.capPass && c.env.capAsPile)) nd.D = c.capWidth;
+      if ((cap && c.passive) || (T.capPass && c.env.capAsPile)) nd.D = c.capWidth;
       if (!crit.lookup(c, lay, nd, status)) return;
       c.Es[at(j)] = 0.0;
       using Act = KeptCurves::Action;
@@ -361,9 +362,9 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
       if (T.capPass && c.reportFlag) {
         const bool inCap = nd.x >= c.headDepth - c.capThickness && nd.x <= c.headDepth;
         if (cap && !inCap) break;
-        if (!cap && c.capOption == 1 && inCap) continue;
+        if (!cap && c.passive && inCap) continue;
       }
-      const bool capReaction = T.capReaction && cap && c.capOption == 1;
+      const bool capReaction = T.capReaction && cap && c.passive;
       // Without a diameter the curve has no meaning: no spring at this node.
       if (!(nd.D > 0.0)) {
         c.pr[at(j)] = 0.0;

@@ -66,7 +66,7 @@ void PYUSER(Model& m, PyPileEnv& env, std::int32_t p, std::span<const double> y,
     return true;
   };
 
-  for (int pass = c.capOption == 1 ? 0 : 1; pass < 2; ++pass) {
+  for (int pass = c.passive ? 0 : 1; pass < 2; ++pass) {
     const bool cap = pass == 0;
     const std::int32_t i0 = 4, i1 = cap ? 4 : c.n + 4;
     for (std::int32_t i = i0; i <= i1; ++i) {

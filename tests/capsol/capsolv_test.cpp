@@ -20,7 +20,7 @@
 #include "common/matvec6.h"
 #include "common/model.h"
 #include "common/run_files.h"
-#include "cap_fixture.h"
+#include "support/cap_doubles.h"
 #include "support/input_run.h"
 
 namespace pilecap {
@@ -29,96 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using Vec6 = std::array<double, 6>;
 
-// A pile of known response: local stiffness matrix Kl (pile axes) for the lateral and
-// torsional parts; the axial force comes from `axial` (force and tangent at the axial
-// displacement), and `state` may mark the pile as failing at an axial displacement.
-class TestPiles final : public PileEvaluator {
- public:
-  Matrix6 Kl{};
-  std::function<void(double d, double& f, double& k)> axial;
-  std::function<std::int32_t(double d)> state;  // PileState raised at axial displacement d
-  std::function<void(std::int32_t p, double d, PileOutcome& out)> warn;
-
-  TestPiles() {
-    Kl.fill(0.0);
-    const double diag[6] = {1e6, 5e4, 5e4, 1e6, 5e7, 5e7};
-    for (int i = 1; i <= 6; ++i) Kl[m6(i, i)] = diag[i - 1];
-    Kl[m6(2, 6)] = Kl[m6(6, 2)] = 1e6;
-    Kl[m6(3, 5)] = Kl[m6(5, 3)] = -1e6;
-  }
-
-  void local(Model& m, std::int32_t p, const double* u, double* ul, Matrix6& Rt, Matrix6& R) {
-    Matrix6 Ot, O;
-    PILETRM(m.pileTables, p, Ot, O, Rt, R);
-    MATVEC6(ul, R.data(), u, 1);
-  }
-  void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace&, PileOutcome& out) noexcept override {
-    Matrix6 Rt, R;
-    double ul[6], fl[6];
-    local(m, p, u, ul, Rt, R);
-    MATVEC6(fl, Kl.data(), ul, 1);
-    if (axial) {
-      double f, k;
-      axial(ul[0], f, k);
-      fl[0] = f;
-    }
-    for (double& v : fl) v = -v;
-    MATVEC6(F, Rt.data(), fl, 1);
-    if (state) out.set_state(state(ul[0]));
-    if (warn && m.runStatus.WarningToScratch == 1) warn(p, ul[0], out);
-  }
-  void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double*, std::int32_t, std::int32_t,
-               PileWorkspace&, PileOutcome& out) noexcept override {
-    Matrix6 Rt, R, Kg, KR;
-    double ul[6];
-    local(m, p, u, ul, Rt, R);
-    Matrix6 Kloc = Kl;
-    if (axial) {
-      double f, k;
-      axial(ul[0], f, k);
-      Kloc[m6(1, 1)] = k;
-    }
-    MATVEC6(KR.data(), Kloc.data(), R.data(), 6);
-    MATVEC6(Kg.data(), Rt.data(), KR.data(), 6);
-    for (std::size_t i = 0; i < 36; ++i) K[i] = -Kg[i];
-    if (state) out.set_state(state(ul[0]));
-  }
-};
-
-struct Group : testing::CapRun {
-  TestPiles piles;
-  CapContext c;
-
-  explicit Group(int n = 4) : CapRun(3, n) {
-    const double Y[4] = {60, 60, -60, -60}, Z[4] = {60, -60, 60, -60};
-    for (int p = 1; p <= n; ++p) {
-      const auto i = static_cast<std::size_t>(p - 1);
-      m->pileTables.arrays.HeadY[i] = n == 1 ? 0.0 : Y[i];
-      m->pileTables.arrays.HeadZ[i] = n == 1 ? 0.0 : Z[i];
-      m->pileTables.arrays.Angle2[i] = std::numbers::pi / 2.0;
-    }
-    c.piles = &piles;
-  }
-  void batter_outward_y() {
-    for (int p = 1; p <= 4; ++p) {
-      const auto i = static_cast<std::size_t>(p - 1);
-      m->pileTables.arrays.Angle2[i] = std::atan(4.0);
-      m->pileTables.arrays.Angle3[i] = m->pileTables.arrays.HeadY[i] > 0 ? 0.0 : std::numbers::pi;
-    }
-  }
-  // Load steps of `step` down to `minStep`, at most `maxIterations` per attempt.
-  void controls(double step, double minStep, std::int32_t maxIterations, double tolerance) {
-    auto& sc = m->solutionControl;
-    sc.StepFactor = step;
-    sc.MinStepFactor = minStep;
-    sc.MaxIterations = maxIterations;
-    sc.Tolerance = tolerance;
-  }
-  CapSolution solve(Vec6 load, std::int32_t& status) {
-    status = 0;
-    return CAPSOLV(*m, c, CaseLabel{1, 1}, status, load);
-  }
-};
+using doubles::Group;
+using doubles::TestPiles;
 
 struct LinearRow {
   const char* name;

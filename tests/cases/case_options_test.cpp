@@ -59,8 +59,8 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
   const Row rows[] = {
       {"fine", [](Model&) {}, 0, ""},
       {"plane", [](Model& m) { m.runStatus.AnalysisType = 2; }, 0, ""},
-      {"plane embedded", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
-      {"plane point", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 1"},
+      {"plane embedded", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 1; }, 0, ""},
+      {"plane embedded, spring mode", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 2; m.input.embeddedCap.LateralMode = 1; }, 0, ""},
       {"plane estimation", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 97, "ESTIMATION KIND = 11) IN LOAD CASE 2"},
       {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 0, ""},
       {"flexible cap solved, no divisions", [](Model& m) { flexible(m, 1); m.input.capModel.DivisionsZ = 0; }, 38, "DIVISIONS ALONG Z = 0"},
@@ -75,8 +75,9 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"head on the edge", [](Model& m) { flexible(m, 2); m.pileTables.arrays.HeadZ[1] = -48.0; }, 0, ""},
       {"one head position", [](Model& m) { flexible(m, 2); m.pileTables.arrays.HeadY[1] = 36.0; m.pileTables.arrays.HeadZ[1] = 30.0; }, 38, "ALL PILE HEADS AT ONE POSITION"},
       {"point on a flexible cap", [](Model& m) { flexible(m, 2); m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 2"},
-      {"embedded", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
-      {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},
+      {"embedded, passive", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 0, ""},
+      {"embedded, passive of option 2", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; }, 0, ""},
+      {"embedded, element", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; m.input.embeddedCap.LateralMode = 1; }, 97, "EMBEDDED CAP: CAP ELEMENT"},
       {"estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "ESTIMATION KIND = 2) IN LOAD CASE 1"},
       {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 0, ""},
       {"combination", [](Model& m) { combinations(m, 2); }, 0, ""},
@@ -97,7 +98,7 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"pile iterations lowest", [](Model& m) { m.input.loadCaseTables.Case[0].LlpIterations = INT32_MIN; }, 96, "LOAD CASE 1: MAXIMUM NO OF ITERATIONS ALLOWED FOR PILE ANALYSIS = -2147483648"},
       {"one iteration each", [](Model& m) { m.input.loadCaseTables.Case[0].MaxIterations = 1; m.input.loadCaseTables.Case[0].LlpIterations = 1; }, 0, ""},
       {"skipped case with iterations 0", [](Model& m) { m.input.loadCaseTables.Case[1].MaxIterations = 0; m.input.loadCaseTables.Case[1].Skip = 1; }, 0, ""},
-      {"point before bad step", [](Model& m) { m.input.loadCaseTables.Case[0].CaseType = 1; m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 97, "POINT OF DEFINITION"},
+      {"point before bad step", [](Model& m) { m.input.loadCaseTables.Case[0].CaseType = 1; m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 96, "LOAD CASE 2"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

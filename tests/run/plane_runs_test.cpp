@@ -27,18 +27,24 @@ TEST_F(PlaneRuns, InputDocsExampleIsAnalysed) {
   expect_plane_balance(sets[0], {{0.0, 0.0, 3}}, 1e-5);
 }
 
-TEST_F(PlaneRuns, EmbeddedCapRefusedByTheProgram) {
-  RunSpec s = minimal_plane();
-  s.in.Option[3] = 1;  // embedded cap, no record of its own
-  InputBuilder(s).write("t.inp");
-  std::string out;
-  ASSERT_EQ(run_host("t.inp", out), 97) << out;
-  EXPECT_NE(out.find("pilecap: EMBEDDED CAP: PASSIVE RESISTANCE, CAP ELEMENT (EMBEDDED-CAP OPTION = 1)\n"
-                     "pilecap: status 97: * ERROR IN ANALYSIS * OPTION NOT AVAILABLE IN THIS VERSION"),
-            std::string::npos)
-      << out;
-  EXPECT_EQ(slurp("t.stat").find("ANALYSIS COMPLETED"), std::string::npos);
-  EXPECT_EQ(slurp("t.out").find("* TABLE L *"), std::string::npos);
+TEST_F(PlaneRuns, EmbeddedCapSolvedWithItsPassiveResistance) {
+  struct Row {
+    int option, mode;
+    bool passive;  // option 2 and above with a mode other than 0: no cap term in a plane run
+  };
+  for (const Row& r : {Row{1, 0, true}, Row{2, 1, false}}) {
+    SCOPED_TRACE(r.option);
+    RunSpec s = minimal_plane();
+    s.in.Option[3] = r.option;
+    s.in.embeddedCap.LateralMode = r.mode;
+    s.in.embeddedCap.Increments = 4;
+    InputBuilder(s).write("t.inp");
+    std::string out;
+    ASSERT_EQ(run_host("t.inp", out), 0) << out;
+    EXPECT_NE(slurp("t.stat").find("ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_NE(slurp("t.out").find("* TABLE L *"), std::string::npos);
+    EXPECT_EQ(slurp("t.out").find("* PASSIVE RESISTANCE IN PILE CAP *") != std::string::npos, r.passive);
+  }
 }
 
 }  // namespace
