@@ -17,6 +17,9 @@
 namespace pilecap {
 
 struct Model;
+struct CapContext;
+struct CapSolution;
+struct CaseLabel;
 
 // One pile's head forces and head tangent at a head displacement in cap axes. The
 // run binds PILEHEAD and PILEKTAN; solver tests bind simple piles with known answers.
@@ -52,11 +55,25 @@ class RunFileAccess {
   virtual ~RunFileAccess() = default;
   virtual void progress(const Model& m, std::string_view text);
   virtual int stop(const Model& m);
+  // The equivalent-stiffness file's whole text as the case loop reads it back at the
+  // end of a stiffness point (recorders keep it; the run does nothing more).
+  virtual void equivalent_stiffness(const Model&, std::string_view /*text*/) {}
+};
+
+// One solver call of the case loop: the cap solution of the analysis type (the plane
+// load already packed into the first three components). Tests of the case loop bind
+// stand-ins that follow the estimation protocol with known displacements.
+class CapSolver {
+ public:
+  virtual ~CapSolver() = default;
+  virtual CapSolution solve(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                            std::array<double, 6>& load) = 0;
 };
 
 struct CapContext {
   PileEvaluator* piles = nullptr;  // nullptr: the run's single-pile analysis
   RunFileAccess* files = nullptr;  // nullptr: the run's files
+  CapSolver* solver = nullptr;     // nullptr: CAPSOLV or CAPSOL2D
 
   // Loop storage (grown by `prepare`, never shrunk).
   std::vector<PileWorkspace> workspaces;  // one per thread

@@ -12,6 +12,7 @@
 #include "capsol/flexcap.h"
 #include "cases/envewr.h"
 #include "cases/envewr2d.h"
+#include "cases/stiffness_points.h"
 #include "common/lceqld.h"
 #include "common/load_type_names.h"
 #include "common/phase_times.h"
@@ -129,13 +130,38 @@ void envelope_tables(Model& m, std::int32_t kind, std::int32_t& status) {
 // The one place that chooses the cap solution of a case.
 CapSolution solve_case(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
                        std::array<double, 6>& load) {
-  if (m.runStatus.AnalysisType != 2) return CAPSOLV(m, context, label, status, load);
+  if (m.runStatus.AnalysisType != 2) {
+    if (context.solver) return context.solver->solve(m, context, label, status, load);
+    return CAPSOLV(m, context, label, status, load);
+  }
   // The plane load: vertical and horizontal force and the moment about Z.
   load = {load[0], load[1], load[5], 0.0, 0.0, 0.0};
+  if (context.solver) return context.solver->solve(m, context, label, status, load);
   std::int32_t pyContext = 0;  // handed over by the solution, not used here
   CapSolution sol = CAPSOL2D(m, context, label, pyContext, status, load);
   m.channels[10].flush();
   return sol;
+}
+
+// One solver call of a case: channel 23 holds the case number while the solution
+// runs; the pile tables of a reported solution follow.
+bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
+                      std::array<double, 6>& load, CapSolution& sol) {
+  static const io::Format kNumber("('LOAD CASE : ',I5)");
+  if (!open_run_channel(m, status, 23)) {
+    m.channels[24].close();
+    return false;
+  }
+  m.channels[23].write(kNumber, {std::int64_t{label.number}});
+  status = 0;
+  sol = solve_case(m, context, label, status, load);
+  report_case_piles(m, sol, status);
+  m.channels[23].close();
+  if (status != 0) {
+    m.channels[24].close();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -160,6 +186,21 @@ void check_case_options(Model& m, std::int32_t& status) {
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
   const std::int32_t capModel = m.input.capModel.CapModelOption;
+  // Estimation needs a rigid cap whose load it can scale: checked ahead of the options
+  // not built yet, so these answers hold whatever else the input asks for.
+  for (std::size_t i = 0; i < m.input.loadCaseTables.Case.size(); ++i) {
+    const LoadCase& lc = m.input.loadCaseTables.Case[i];
+    if (lc.Skip == 1 || lc.EstimationKind <= 0) continue;
+    const std::string item = case_item(static_cast<std::int32_t>(i + 1));
+    if (lc.CaseType == 1) {
+      m.fail(status, kStatusSolutionControls,
+             {"    " + item + ": ESTIMATION KIND = " + std::to_string(lc.EstimationKind),
+              "    ALLOWED: 0 IN A CASE OF TYPE 1 (POINT OF DEFINITION)"});
+      return;
+    }
+    if (capModel > 0)
+      return not_available(m, status, "FLEXIBILITY OR STIFFNESS ESTIMATION WITH A FLEXIBLE CAP IN " + item);
+  }
   if (capModel > 0 && capModel != 2)
     return not_available(m, status, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = " + std::to_string(capModel) + ")");
   if (capModel > 0) {
@@ -181,11 +222,12 @@ void check_case_options(Model& m, std::int32_t& status) {
     if (lc.CaseType == 1) {
       return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
     }
-    if (lc.EstimationKind > 0) {
+    if (lc.EstimationKind > 0 && lc.EstimationKind < 11) {
       return not_available(m, status,
-                           "FLEXIBILITY OR STIFFNESS ESTIMATION (ESTIMATION KIND = " +
-                               std::to_string(lc.EstimationKind) + ") IN " + item);
+                           "FLEXIBILITY ESTIMATION (ESTIMATION KIND = " + std::to_string(lc.EstimationKind) +
+                               ") IN " + item);
     }
+    if (lc.EstimationKind >= 11 && !check_stiffness_row(m, status, lc, item)) return;
     if (lc.DistLoadCount > 0) {
       return not_available(m, status,
                            "DISTRIBUTED LOADS (" + std::to_string(lc.DistLoadCount) + " LOADS) IN " + item);
@@ -233,7 +275,8 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   lines.write_line(m.inputTitle.Line[0]);
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.FirstCaseFlag = 0;
-  if (!open_run_channel(m, status, 24)) return;
+  // Emptied now: a run without stiffness points leaves no earlier run's matrices.
+  if (!open_run_channel(m, status, 24, true, true)) return;
 
   const auto& cases = m.input.loadCaseTables.Case;
   const auto nc = static_cast<std::int32_t>(cases.size());
@@ -287,27 +330,17 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.channels[26].write(kNumber, {std::int64_t{c}});
     copy_case_controls(m, lc);
     m.input.loadCaseTables.Running = c;
+    set_estimation_points(m, lc);
 
-    std::array<double, 6> load{};
-    LCEQLD(m, c, load);
-    std::array<double, 6> work = load;
-    static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
-    lines.write(kTotal, {});
-    // The equivalent-stiffness file holds the case number while its solution runs.
-    if (open_run_channel(m, status, 23)) {
-      m.channels[23].write(kNumber, {std::int64_t{c}});
+    if (lc.EstimationKind >= 11) {
+      if (!run_stiffness_case(m, context, c, nc, status, case_solver_call)) return;
     } else {
-      m.channels[24].close();
-      return;
-    }
-    status = 0;
-    const CaseLabel label{c, nc};
-    const CapSolution sol = solve_case(m, context, label, status, work);
-    report_case_piles(m, sol, status);
-    m.channels[23].close();
-    if (status != 0) {
-      m.channels[24].close();
-      return;
+      std::array<double, 6> load{};
+      LCEQLD(m, c, load);
+      static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+      lines.write(kTotal, {});
+      CapSolution sol;
+      if (!case_solver_call(m, context, CaseLabel{c, nc}, status, load, sol)) return;
     }
 
     files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " FINISHED"));
