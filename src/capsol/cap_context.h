@@ -17,9 +17,7 @@
 namespace pilecap {
 
 struct Model;
-struct CapContext;
-struct CapSolution;
-struct CaseLabel;
+class CapSolver;
 
 // One pile's head forces and head tangent at a head displacement in cap axes. The
 // run binds PILEHEAD and PILEKTAN; solver tests bind simple piles with known answers.
@@ -60,20 +58,10 @@ class RunFileAccess {
   virtual void equivalent_stiffness(const Model&, std::string_view /*text*/) {}
 };
 
-// One solver call of the case loop: the cap solution of the analysis type (the plane
-// load already packed into the first three components). Tests of the case loop bind
-// stand-ins that follow the estimation protocol with known displacements.
-class CapSolver {
- public:
-  virtual ~CapSolver() = default;
-  virtual CapSolution solve(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
-                            std::array<double, 6>& load) = 0;
-};
-
 struct CapContext {
   PileEvaluator* piles = nullptr;  // nullptr: the run's single-pile analysis
   RunFileAccess* files = nullptr;  // nullptr: the run's files
-  CapSolver* solver = nullptr;     // nullptr: CAPSOLV or CAPSOL2D
+  CapSolver* solvers = nullptr;    // nullptr: the run's cap solutions (CAPSOLV, CAPSOL2D)
 
   // Loop storage (grown by `prepare`, never shrunk).
   std::vector<PileWorkspace> workspaces;  // one per thread
@@ -85,6 +73,7 @@ struct CapContext {
   void prepare(std::int32_t pileCount, std::int32_t threads);
   PileEvaluator& evaluator();
   RunFileAccess& file_access();
+  CapSolver& solver();
 };
 
 }  // namespace pilecap

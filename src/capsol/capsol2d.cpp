@@ -261,6 +261,12 @@ void CAPENV2D(Model& m, const double* load, const double* D) {
 
 CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
                      std::int32_t& status, Vec6& load) {
+  PrescribedDofs none;
+  return CAPSOL2D(m, c, label, pyContext, status, load, none);
+}
+
+CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
+                     std::int32_t& status, Vec6& load, [[maybe_unused]] PrescribedDofs& dofs) {
   RunStatus& rs = m.runStatus;
   pyContext = m.runControl.PyContext;
   m.runControl.PyContext = 0;

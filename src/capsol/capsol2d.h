@@ -18,6 +18,9 @@ namespace pilecap {
 // results (the caller writes their tables with ENVEWR2D).
 CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
                      std::int32_t& status, std::array<double, 6>& load);
+// The same with what a load case of type 1 prescribes at its point of definition.
+CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
+                     std::int32_t& status, std::array<double, 6>& load, PrescribedDofs& dofs);
 
 // Central-difference steps of the tangent: the translation step by unit system and the
 // rotation step.

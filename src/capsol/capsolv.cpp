@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "capsol/assembly.h"
 #include "capsol/capsolv_report.h"
@@ -65,11 +66,17 @@ void trace_matrix6(io::Channel& ch, std::int32_t it, const Matrix6& K) {
 
 namespace {
 
-// "- ANALYSIS FOR LOAD CASE c/n (u/a proc.)", the line end, and an estimation point's insert.
+// The words before the number: a load case or a load combination.
+std::string_view progress_subject(const CaseLabel& label) {
+  return label.kind == 1 ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ";
+}
+
+// "- ANALYSIS FOR LOAD CASE c/n (u/a proc.)" (or COMB), the line end, and an estimation
+// point's insert.
 std::string progress_head(const Model& m, const CaseLabel& label) {
-  static const io::Format kHead("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/)");
+  static const io::Format kHead("(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/)");
   static const io::Format kInsert("(A,I3,'/',I3)");
-  std::string s = kHead.to_string({std::int64_t{label.number}, std::int64_t{label.count},
+  std::string s = kHead.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
                                    std::int64_t{m.runControl.ThreadsUsedPhase},
                                    std::int64_t{m.runControl.ThreadsAvailable}});
   if (!label.insert.empty())
@@ -210,6 +217,12 @@ class SpatialSteps final : public StepHooks {
 }  // namespace
 
 CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load) {
+  PrescribedDofs none;
+  return CAPSOLV(m, c, label, status, load, none);
+}
+
+CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
+                    [[maybe_unused]] PrescribedDofs& dofs) {
   RunStatus& rs = m.runStatus;
   rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
   rs.WarningToScratch = 0;

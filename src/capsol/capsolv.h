@@ -30,12 +30,15 @@ struct CapSolution {
   std::array<double, 6> displacement{};
 };
 
-// Where the progress texts come from: the current case and the number of cases.
+// Where the progress texts come from: the current case or combination, their number,
+// and which of the two is solved (0 a load case, 1 a load combination).
 struct CaseLabel {
   CaseLabel() = default;
-  CaseLabel(std::int32_t caseNumber, std::int32_t caseCount) : number(caseNumber), count(caseCount) {}
+  CaseLabel(std::int32_t caseNumber, std::int32_t caseCount, std::int32_t caseKind = 0)
+      : number(caseNumber), count(caseCount), kind(caseKind) {}
   std::int32_t number = 1;
   std::int32_t count = 1;
+  std::int32_t kind = 0;
   // An estimation point before its last names itself before " STEP:": the insert
   // (" DOF:" or " POINT:", empty for none) with the point and the loop or level; TCUR
   // is then printed as F9.3 unless `wideFraction`.
@@ -43,6 +46,32 @@ struct CaseLabel {
   std::int32_t insertPoint = 0;
   std::int32_t insertLoop = 0;
   bool wideFraction = false;
+};
+
+// What a load case of type 1 prescribes at its point of definition, in the degree-of-
+// freedom order (X, Y, Z, RX, RY, RZ); the case loop fills it with DOFLOADS and hands it
+// to the solution of every case and combination (it keeps what the last case of type 1
+// left; the solutions read it only for such a case). In a plane run element 3 holds the
+// rotation's values (the case loop packs element 6 into it).
+struct PrescribedDofs {
+  std::array<double, 6> Loads{};          // prescribed forces and moments
+  std::array<double, 6> Displacements{};  // prescribed displacements and rotations; the solution may
+                                          // scale them in place, the case loop restores them before each call
+  std::array<double, 3> Point{};          // X, Y, Z of the point of definition
+  std::array<std::int32_t, 6> Flags{};    // 1 the load is prescribed, 0 the displacement
+};
+
+// The cap solutions the case loop calls: the run's CAPSOLV and CAPSOL2D unless a test
+// puts a recorder in the context.
+class CapSolver {
+ public:
+  virtual ~CapSolver() = default;
+  virtual CapSolution spatial(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                              std::array<double, 6>& load, PrescribedDofs& dofs);
+  virtual CapSolution plane(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& pyContext,
+                            std::int32_t& status, std::array<double, 6>& load, PrescribedDofs& dofs);
+  // Whether a load case of type 1 (point of definition) can be solved.
+  virtual bool solves_point_of_definition() const { return false; }
 };
 
 // Solves the case whose load at the origin is `load` (forces X, Y, Z, moments about
@@ -54,6 +83,9 @@ struct CaseLabel {
 // written and `status` stays 0.
 CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
                     std::array<double, 6>& load);
+// The same with what a load case of type 1 prescribes at its point of definition.
+CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                    std::array<double, 6>& load, PrescribedDofs& dofs);
 
 // The progress text of an iteration ("ITERATION:") or of a finished attempt.
 std::string progress_iteration(const Model& m, const CaseLabel& label, std::int32_t step, double tcur,

@@ -12,6 +12,7 @@
 #include "capsol/flexcap.h"
 #include "cases/envewr.h"
 #include "cases/envewr2d.h"
+#include "cases/load_vectors.h"
 #include "cases/stiffness_points.h"
 #include "common/lceqld.h"
 #include "common/load_type_names.h"
@@ -127,26 +128,47 @@ void envelope_tables(Model& m, std::int32_t kind, std::int32_t& status) {
   if (status == 0) writer(m, kind, 2, status);
 }
 
-// The one place that chooses the cap solution of a case.
+// Arguments 7 to 10 of the cap solutions: what the last case of type 1 prescribed, and
+// its displacements as built (the solution scales its copy in place).
+struct PointArguments {
+  PrescribedDofs dofs;
+  std::array<double, 6> entryDisplacements{};
+};
+
+// The one place that chooses the cap solution of a case or combination.
 CapSolution solve_case(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
-                       std::array<double, 6>& load) {
-  if (m.runStatus.AnalysisType != 2) {
-    if (context.solver) return context.solver->solve(m, context, label, status, load);
-    return CAPSOLV(m, context, label, status, load);
-  }
+                       std::array<double, 6>& load, PointArguments& point) {
+  point.dofs.Displacements = point.entryDisplacements;
+  CapSolver& solver = context.solver();
+  if (m.runStatus.AnalysisType != 2) return solver.spatial(m, context, label, status, load, point.dofs);
   // The plane load: vertical and horizontal force and the moment about Z.
   load = {load[0], load[1], load[5], 0.0, 0.0, 0.0};
-  if (context.solver) return context.solver->solve(m, context, label, status, load);
   std::int32_t pyContext = 0;  // handed over by the solution, not used here
-  CapSolution sol = CAPSOL2D(m, context, label, pyContext, status, load);
+  CapSolution sol = solver.plane(m, context, label, pyContext, status, load, point.dofs);
   m.channels[10].flush();
   return sol;
+}
+
+// The load of case c at the origin, and for a case of type 1 what it prescribes at its
+// point of definition (which replaces the concentrated loads).
+void case_load(Model& m, std::int32_t c, std::array<double, 6>& load, PointArguments& point) {
+  LCEQLD(m, c, load);
+  const LoadCase& lc = m.input.loadCaseTables.Case[static_cast<std::size_t>(c - 1)];
+  if (lc.CaseType != 1) return;
+  DOFLOADS(m, c, load, point.dofs);
+  // The plane solution reads the rotation's displacement and flag third; in a spatial
+  // run element 3 is the Z translation and stays.
+  if (m.runStatus.AnalysisType == 2) {
+    point.dofs.Displacements[2] = point.dofs.Displacements[5];
+    point.dofs.Flags[2] = point.dofs.Flags[5];
+  }
+  point.entryDisplacements = point.dofs.Displacements;
 }
 
 // One solver call of a case: channel 23 holds the case number while the solution
 // runs; the pile tables of a reported solution follow.
 bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
-                      std::array<double, 6>& load, CapSolution& sol) {
+                      std::array<double, 6>& load, PointArguments& point, CapSolution& sol) {
   static const io::Format kNumber("('LOAD CASE : ',I5)");
   if (!open_run_channel(m, status, 23)) {
     m.channels[24].close();
@@ -154,7 +176,7 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
   }
   m.channels[23].write(kNumber, {std::int64_t{label.number}});
   status = 0;
-  sol = solve_case(m, context, label, status, load);
+  sol = solve_case(m, context, label, status, load, point);
   report_case_piles(m, sol, status);
   m.channels[23].close();
   if (status != 0) {
@@ -179,7 +201,7 @@ void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
   m.runStatus.SolutionPass = 0;
 }
 
-void check_case_options(Model& m, std::int32_t& status) {
+void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) {
   // A run that analyses nothing needs nothing that is missing.
   bool analyses = false;
   for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
@@ -219,7 +241,7 @@ void check_case_options(Model& m, std::int32_t& status) {
     const std::string item = case_item(static_cast<std::int32_t>(i + 1));
     if (lc.CaseType == 1 && capModel > 0)
       return not_available(m, status, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN " + item);
-    if (lc.CaseType == 1) {
+    if (lc.CaseType == 1 && !pointOfDefinition) {
       return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
     }
     if (lc.EstimationKind > 0 && lc.EstimationKind < 11) {
@@ -251,7 +273,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status) {
 }
 
 void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContext& context) {
-  check_case_options(m, status);
+  check_case_options(m, status, context.solver().solves_point_of_definition());
   if (status != 0) return;
 
   RunFileAccess& files = context.file_access();
@@ -280,6 +302,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
 
   const auto& cases = m.input.loadCaseTables.Case;
   const auto nc = static_cast<std::int32_t>(cases.size());
+  PointArguments point;
   auto stop_now = [&]() {
     if (files.stop(m) != 1) return false;
     status = kStatusStopped;
@@ -333,14 +356,21 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     set_estimation_points(m, lc);
 
     if (lc.EstimationKind >= 11) {
-      if (!run_stiffness_case(m, context, c, nc, status, case_solver_call)) return;
+      const StiffnessCaseCalls calls{
+          [&](std::array<double, 6>& load) { case_load(m, c, load, point); },
+          [&](const CaseLabel& label, std::array<double, 6>& load, CapSolution& sol) {
+            return case_solver_call(m, context, label, status, load, point, sol);
+          }};
+      if (!run_stiffness_case(m, context, c, nc, status, calls)) return;
     } else {
       std::array<double, 6> load{};
-      LCEQLD(m, c, load);
+      case_load(m, c, load, point);
+      // The case's single point: the load rebuilt as every point builds it.
+      case_load(m, c, load, point);
       static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
       lines.write(kTotal, {});
       CapSolution sol;
-      if (!case_solver_call(m, context, CaseLabel{c, nc}, status, load, sol)) return;
+      if (!case_solver_call(m, context, CaseLabel{c, nc, 0}, status, load, point, sol)) return;
     }
 
     files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " FINISHED"));

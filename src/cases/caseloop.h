@@ -18,8 +18,9 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
 
 // Refuses, before any case runs, what this version cannot analyse (97, the option
 // named) and load-step controls that cannot work (96, the case and the field named).
-// Skipped cases and combinations are not checked.
-void check_case_options(Model& m, std::int32_t& status);
+// Skipped cases and combinations are not checked. `pointOfDefinition`: the cap
+// solutions in use can solve a load case of type 1.
+void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition = false);
 
 // Writes the pile tables of a case whose solution `sol` was reported, from the results
 // its printing pass stored, and ends that pass. A failed write leaves 95 in `status`.

@@ -6,7 +6,6 @@
 #include "capstiff/captstf.h"
 #include "capstiff/capsthd.h"
 #include "cases/eqstfrd.h"
-#include "common/lceqld.h"
 #include "common/status_messages.h"
 #include "io/format.h"
 
@@ -180,7 +179,7 @@ CaseLabel point_label(const Model& m, std::int32_t c, std::int32_t nc) {
 }  // namespace
 
 bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int32_t nc, std::int32_t& status,
-                        SolverCall call) {
+                        const StiffnessCaseCalls& calls) {
   EstimationPoints& ep = m.pileTables.estimationPoints;
   StiffnessEstimationState& s = m.pileTables.stiffnessEstimation;
   const bool plane = m.runStatus.AnalysisType == 2;
@@ -200,13 +199,13 @@ bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int3
     ep.CurrentLoop = 0;
     ep.Mode = 0;
     Vec6 load{};
-    LCEQLD(m, c, load);
+    calls.load(load);
     CapSolution sol;
 
     if (p == N) {
       s.Enabled = 0;
       ep.CurrentLoop = 1;
-      LCEQLD(m, c, load);
+      calls.load(load);
       Vec6 work = load;
       static const io::Format kLog("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
       static const io::Format kLines("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
@@ -216,7 +215,7 @@ bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int3
       lines.write(kLines, {});
       m.channels[16].write(kOut, {});
       m.channels[18].write(kOut, {});
-      if (!call(m, context, point_label(m, c, nc), status, work, sol)) return false;
+      if (!calls.solve(point_label(m, c, nc), work, sol)) return false;
       continue;
     }
 
@@ -284,7 +283,7 @@ bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int3
       lines.write(kIterLines, {std::int64_t{s.HistoryCount}, s.Factor});
       // A single loop always ends with the matrix, whatever the basis.
       s.State = loops > 1 ? (l < loops ? 2 : 1) : 3;
-      if (!call(m, context, point_label(m, c, nc), status, work, sol)) return false;
+      if (!calls.solve(point_label(m, c, nc), work, sol)) return false;
       if (s.State <= 0) break;
       // The pair pairs the displacement with the load that gave it.
       const double factor = s.Factor * sol.converged;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "capsol/cap_context.h"
@@ -31,15 +32,18 @@ bool check_stiffness_row(Model& m, std::int32_t& status, const LoadCase& lc, con
 // cleared) and sets the point count.
 void set_estimation_points(Model& m, const LoadCase& lc);
 
-// One solver call of the case loop: channel 23 holds the case number while the
-// solution runs, the pile tables of a reported solution follow. False when the loop
-// must end (status not 0; channel 24 is then closed).
-using SolverCall = bool (*)(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
-                            std::array<double, 6>& load, CapSolution& sol);
+// What the point loop asks of the case loop: the case's load at the origin, rebuilt as
+// at the start of every point, and one solver call (channel 23 holds the case number
+// while the solution runs, the pile tables of a reported solution follow; false when
+// the loop must end: status not 0, channel 24 closed).
+struct StiffnessCaseCalls {
+  std::function<void(std::array<double, 6>& load)> load;
+  std::function<bool(const CaseLabel& label, std::array<double, 6>& load, CapSolution& sol)> solve;
+};
 
 // Runs the points of stiffness case c (kind 11 or more) of nc cases. False when the
 // case loop must end.
 bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int32_t nc, std::int32_t& status,
-                        SolverCall call);
+                        const StiffnessCaseCalls& calls);
 
 }  // namespace pilecap

@@ -36,8 +36,8 @@ class StubSolver final : public CapSolver {
   int dof = 2, fail = 0, stop = 0, calls = 0;
   std::vector<int> states;      // at the call; 9 for the total-load point
   std::vector<double> factors;  // at the call
-  CapSolution solve(Model& m, CapContext& c, const CaseLabel&, std::int32_t& status,
-                    std::array<double, 6>& load) override {
+  CapSolution spatial(Model& m, CapContext& c, const CaseLabel&, std::int32_t& status, std::array<double, 6>& load,
+                      PrescribedDofs&) override {
     ++calls;
     StiffnessEstimationState& s = m.pileTables.stiffnessEstimation;
     states.push_back(s.Enabled == 1 ? s.State : 9);
@@ -100,7 +100,7 @@ struct PointRun {
   void run() {
     CapContext c;
     c.files = &files;
-    c.solver = &solver;
+    c.solvers = &solver;
     std::int32_t py = 0;
     CASELOOP(*m, py, status, c);
     m->channels.close_all();

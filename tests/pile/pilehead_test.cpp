@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "pile/springs.h"
+#include "pile/axial_dist.h"
 #include "pile_fixture.h"
+#include "tz_fixture.h"
 
 namespace pilecap {
 namespace {
@@ -227,6 +229,72 @@ TEST(Pilehead, NoClosureLeavesAxialAndTorsion) {
   EXPECT_NEAR(f[3], -5e8, 1e-3);
   EXPECT_NEAR(f[1], 0.0, 1e-6);
   EXPECT_NEAR(f[5], 0.0, 1e-6);
+}
+
+
+// With the axial force distributed along the pile, each axial evaluation solves the t-z
+// problem on its own and may take another number of passes, so the axial column is
+// checked against the routine's own evaluations, not against a smooth slope; it must
+// differ from the column of the curve alone.
+TEST(Pilektan, AxialColumnFromTheDistributedEvaluations) {
+  Head h{testing::PileSpec{}};
+  ASSERT_EQ(testing::make_generated(h.m, true), 0);
+  const std::array<double, 6> u{0.03, 0.5, 0.0, 0.0, 0.0, 0.0};
+  const double dt = static_cast<double>(1.0E-7f);
+  const double dn[6] = {};
+  Matrix6 K{};
+  PILEKTAN(h.m, 1, K, u.data(), dn, 1, 1, h.ws, h.out);
+  ASSERT_EQ(h.out.status, 0);
+  EXPECT_EQ(h.out.PileState, 0);
+  std::array<double, 6> up = u, um = u;
+  up[0] += dt;
+  um[0] -= dt;
+  const auto Fp = h.F(up), Fm = h.F(um);
+  ASSERT_EQ(h.out.status, 0);
+  EXPECT_NE(h.ws.axForce[node_index(101)], 0.0);  // distributed down to the tip
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(K[m6(i + 1, 1)], (Fp[static_cast<std::size_t>(i)] - Fm[static_cast<std::size_t>(i)]) / (2.0 * dt),
+                1e-9 * std::fabs(K[m6(1, 1)]))
+        << "K" << i + 1 << "1";
+
+  h.m.runControl.AxialDistSwitch = 0;
+  Matrix6 K0{};
+  PILEKTAN(h.m, 1, K0, u.data(), dn, 1, 1, h.ws, h.out);
+  EXPECT_GT(std::fabs(K[m6(1, 1)] - K0[m6(1, 1)]), 1e-3 * std::fabs(K0[m6(1, 1)]));
+}
+
+// A lateral analysis that does not close (1) is reported over a distribution that did
+// not converge (4) in the same evaluation, and over the 4 of any of the tangent's calls.
+TEST(Pilehead, NoClosureOutranksAnUnsettledDistribution) {
+  struct Row {
+    const char* name;
+    bool halvedTips;
+    std::int32_t iterLimit, state;
+  } rows[] = {{"distribution alone", true, 100, 4}, {"both", true, 2, 1}, {"lateral alone", false, 2, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (bool tangent : {false, true}) {
+      Head h{testing::PileSpec{}};
+      ASSERT_EQ(testing::make_generated(h.m, true), 0);
+      // Tip movements halved: no bracket of the table holds the solution.
+      if (r.halvedTips)
+        for (double& t : h.m.pileAnalysis.tzCurves[0].TipMove) t = t / 2.0;
+      h.m.LlpIterLimit = r.iterLimit;
+      const std::array<double, 6> u{0.03, 1.0, 0.0, 0.0, 0.0, 0.0};
+      if (tangent) {
+        Matrix6 K{};
+        const double dn[6] = {};
+        PILEKTAN(h.m, 1, K, u.data(), dn, 1, 1, h.ws, h.out);
+      } else {
+        h.F(u);
+      }
+      EXPECT_EQ(h.out.status, 0) << tangent;
+      EXPECT_EQ(h.out.PileState, r.state) << tangent;
+      if (r.halvedTips && !tangent) {
+        EXPECT_EQ(axsolv_passes(), 26);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "pile/tz_curves.h"
 #include "pile/tz_generate.h"
+#include "support/input_run.h"
 #include "tz_fixture.h"
 
 namespace pilecap {
@@ -143,6 +146,57 @@ TEST(TzGenerate, StiffnessNotAboveZeroStops) {
     if (r.status != 0) {
       EXPECT_EQ(b.npts, 0);
     }
+  }
+}
+
+TEST(TzGenerate, SegmentThatDoesNotSettleStopsTheCurve) {
+  // Axial: a diameter of 1e39 in puts the first point of the clay t-z shape (0.3 of
+  // 2 psi at 0.0016 D) beyond every guess, so the side curve is linear with the gain
+  // 0.6 x 3.1416 h^2 / (0.0128 AE) per evaluation of the midpoint guess; 2 doubles the
+  // error each time. Torsion: a 0.2-in pile in clay (the US shape, 18 x 2 psi per in up
+  // to 0.01 in) with GJ for a gain of 0.99: the error shrinks by 1 % per evaluation and
+  // is still above 1e-4 rad after 100, while R theta stays on the first segment.
+  const double h = 12.0;
+  struct Row {
+    bool torsion;
+    double D, E, GJ;
+    std::int32_t criterion;
+    const char* line;
+  } rows[] = {{false, 1e39, 0.6 * 3.1416 * h * h / 0.0128 / 2.0 / 36.9137, 1e18, 0,
+               "     LS CURVE, PILE    1: ITERATION OF SEGMENT    1 DOES NOT SETTLE AT TIP MOVEMENT  1.0000E-04"},
+              {true, 0.2, 1e18, 18.0 * 2.0 * 0.1 * 3.1416 * 0.2 * 0.1 * h * h / 8.0 / 0.99, 11,
+               "     TR CURVE, PILE    1: ITERATION OF SEGMENT    1 DOES NOT SETTLE AT TIP MOVEMENT  1.0000E-03"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.torsion ? "torque-rotation" : "load-settlement");
+    TzPileSpec spec;
+    spec.E = r.E;
+    spec.GJ = r.GJ;
+    if (r.torsion) {  // clay of 1000 psf: the tip checks pass
+      spec.layer.criterion = r.criterion;
+      spec.layer.t.Strength = spec.layer.b.Strength = 1000.0;
+    }
+    auto m = tz_model(spec);
+    PileSectionProps& sp = m->pileTables.sections[0].Props[0];
+    sp.DiamTop = sp.DiamBot = r.D;
+    testing::TempDir dir;
+    for (int u : {10, 16, 20}) ASSERT_TRUE(m->channels[u].open_write(dir.path("c" + std::to_string(u))));
+    const Branch b = r.torsion ? tr(*m, 2) : ls(*m, 2);
+    m->channels.close_all();
+    EXPECT_EQ(b.status, 36);
+    EXPECT_TRUE(m->pileAnalysis.tzCurves.empty());
+    const std::string block = "\n" + std::string(29, ' ') + "**** WARNING ****\n" + r.line + "\n";
+    std::string text[3];
+    int i = 0;
+    for (int u : {10, 16, 20}) {
+      std::ifstream in(dir.path("c" + std::to_string(u)));
+      std::stringstream t;
+      t << in.rdbuf();
+      text[i++] = t.str();
+    }
+    EXPECT_EQ(text[0], block);
+    EXPECT_EQ(text[1], block);
+    // No head table: the generation stopped at the first tip movement.
+    EXPECT_EQ(text[2].find("TOP "), std::string::npos) << text[2];
   }
 }
 

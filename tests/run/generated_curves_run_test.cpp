@@ -161,6 +161,65 @@ TEST_F(GeneratedCurvesRun, RigidPileTablesAndFiles) {
   EXPECT_EQ(t[4 + 3], "       1   480.000   -0.9128709E-04      -0.1000000E-03");
 }
 
+// The same pile typed in SI (m, mm, kN, kPa): the generated curve is the US one in SI
+// units. Every length the t-z shape and the tip curve use scales with the diameter or is
+// a tip movement converted by 0.0254 exactly, so the compression loads of table 1 times
+// 0.0044482216152605 kN/lb come back to the printed digits. In uplift the tip keeps an
+// area of 0.0001 in the run's own units: 1 cm2 in SI against 0.0001 in2 in US, so its
+// tip load is 689.4757 kPa x 1e-4 m2 = 0.06894757 kN (US 0.01 lb) times the same
+// factor (w / 1.2 in)^0.5 (0.00912871 at 0.0001 in, 0.0912871 at 0.01 in, 1.166424 at
+// 2.0 in, the last from the tip curve's own points).
+TEST_F(GeneratedCurvesRun, RigidPileInSiUnits) {
+  RunSpec s = rigid();
+  InputTables& in = s.in;
+  const double ft = 0.3048, psf = 0.047880258980335843, lbf = 0.0044482216152605;
+  in.Option[1] = 2;
+  in.capInput.Length *= ft;
+  in.capInput.Width *= ft;
+  in.capInput.Thickness *= ft;
+  for (ConcentratedLoad& q : in.loadCaseTables.Case[0].Loads) {
+    q.Fx *= lbf;
+    q.Fy *= lbf;
+  }
+  InputPropertySet& g = in.propertySets.Set[0];
+  g.Length = 40.0 * ft;
+  g.Section[0] = {0.0, 40.0 * ft, 1};
+  InputCrossSection& x = in.sections.Section[0];
+  x.TopDims.Diameter = 609.6;
+  x.WallThickness = 12.7;
+  x.TopConst.Area = 36.9137 * 645.16;
+  x.TopConst.Iz = x.TopConst.Iy = 5000.0 * 416231.4256;
+  x.BotDims = x.TopDims;
+  x.BotConst = x.TopConst;
+  InputSoilLayer& l = in.soilLayers.Layer[0];
+  l.Bottom = 50.0 * ft;
+  for (SoilPointValues& v : l.Point) {
+    v.UnitWeight = 60.0 * 0.15708746;
+    v.SubgradeModulus = 50.0 * 271.4471375;
+    v.SideFriction = 288.0 * psf;
+    v.TipResistance = 14400.0 * psf;
+  }
+  write_names();
+  InputBuilder(s).write("t.inp");
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+
+  const Lines h = cut(lines_of("t.echo"), "* TABLE H *");
+  ASSERT_EQ(h.size(), 9u + 19u);
+  EXPECT_EQ(h[8], "       DISPLACEMENT,  M       AXIAL LOAD, KN");
+  // Table 1 in SI: tip movements x 0.0254 m, head loads x lbf kN.
+  const struct {
+    int point;
+    const char* line;
+  } points[] = {{1, "  -0.0508000    -257.659 "},   // 257.5785929 side + 0.0804215 tip
+                {6, "-2.54000E-04    -25.1605 "},   // 25.1541594 + 0.0062940
+                {9, "-2.54000E-06    -0.25217 "},   // 0.2515416 + 0.0006294
+                {10, "     0.00000     0.00000 "},
+                {11, " 2.54000E-06     0.40144 "},  // 90.2462436 lb
+                {15, " 1.27000E-03     120.693 "},  // 27,132.8846 lb
+                {19, "   0.0508000     276.731 "}};  // 62,211.6726 lb
+  for (const auto& pt : points) EXPECT_EQ(h[static_cast<std::size_t>(8 + pt.point)], pt.line) << "point " << pt.point;
+}
+
 TEST_F(GeneratedCurvesRun, UserCurvesOnlyAndMixed) {
   RunSpec user = rigid();
   user.in.Option[6] = 1;

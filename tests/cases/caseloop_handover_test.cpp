@@ -1,0 +1,175 @@
+// What the case loop hands to the cap solutions, seen by a stand-in in the context's
+// solver seam: the kind and number of each case or combination, the load at the origin,
+// and for a load case of type 1 what it prescribes at its point of definition. The
+// prescribed displacements reach every call as they were built although the solution
+// scales its copy in place; a plane run gets the rotation's values third, a spatial
+// run keeps its Z translation there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "cases/caseloop.h"
+#include "input/stages.h"
+#include "run/run_dir.h"
+#include "run/runmain.h"
+#include "support/input_builder.h"
+
+namespace pilecap::testing {
+namespace {
+
+using Vec6 = std::array<double, 6>;
+
+class Recorder final : public CapSolver {
+ public:
+  struct Call {
+    CaseLabel label;
+    Vec6 load;
+    PrescribedDofs dofs;
+  };
+  std::vector<Call> calls;
+  CapSolution spatial(Model&, CapContext&, const CaseLabel& label, std::int32_t&, Vec6& load,
+                      PrescribedDofs& dofs) override {
+    return record(label, load, dofs);
+  }
+  CapSolution plane(Model&, CapContext&, const CaseLabel& label, std::int32_t&, std::int32_t&, Vec6& load,
+                    PrescribedDofs& dofs) override {
+    return record(label, load, dofs);
+  }
+  bool solves_point_of_definition() const override { return true; }
+
+ private:
+  CapSolution record(const CaseLabel& label, Vec6& load, PrescribedDofs& dofs) {
+    calls.push_back({label, load, dofs});
+    dofs.Displacements.fill(-1.0);  // as a solution scales them
+    return CapSolution{};
+  }
+};
+
+// Case 1: type 1, scale 2, point (1, 2, 3) ft; flags of X, Y, RZ, Z, RY, RX 1, 0, `rz`, 0, 0, 1.
+// Case 2: Fx = 100 lb at the origin.
+LoadCase point_case(const LoadCase& proto, std::int32_t rz) {
+  LoadCase c = proto;
+  c.CaseType = 1;
+  c.ScaleFactor = 2.0;
+  c.Loads.clear();
+  c.LoadCount = 0;
+  c.DefinitionPoint = {1.0, 2.0, 3.0};
+  c.Dof.X = {1, 0.1, 100};
+  c.Dof.Y = {0, 0.2, 200};
+  c.Dof.RZ = {rz, 0.003, 300};
+  c.Dof.Z = {0, 0.4, 400};
+  c.Dof.RY = {0, 0.005, 500};
+  c.Dof.RX = {1, 0.006, 600};
+  return c;
+}
+
+std::vector<Recorder::Call> run_loop(RunSpec spec) {
+  InputBuilder(spec).write("t.inp");
+  auto model = std::make_unique<Model>();
+  Model& m = *model;
+  std::int32_t status = 0;
+  RDNAMES(m, status);
+  RDINPUT(m, status);
+  m.runControl.ThreadsAvailable = 1;
+  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
+  CNVUNIT(m, status);
+  ECHOINP(m, status);
+  EXPECT_EQ(status, 0);
+  Recorder rec;
+  CapContext c;
+  c.solvers = &rec;
+  std::int32_t py = 0;
+  CASELOOP(m, py, status, c);
+  EXPECT_EQ(status, 0);
+  ENDREP(m, status);
+  m.channels.close_all();
+  return rec.calls;
+}
+
+void expect6(const Vec6& got, const Vec6& want, const char* what) {
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 1e-12 * (1.0 + std::fabs(want[k]))) << what << " " << k;
+}
+
+using CaseLoopHandover = RunDir;
+
+TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
+  write_names();
+  RunSpec s = minimal_spatial();
+  LoadCase plain = s.in.loadCaseTables.Case[0];
+  ConcentratedLoad q;
+  q.Fx = 100.0;
+  plain.Loads = {q};
+  plain.LoadCount = 1;
+  plain.ScaleFactor = 1.0;
+  s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
+  const auto calls = run_loop(s);
+  ASSERT_EQ(calls.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i].label.kind, 0);
+    EXPECT_EQ(calls[i].label.number, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(calls[i].label.count, 2);
+    // Case 2 still holds what case 1 prescribed, displacements as built.
+    const PrescribedDofs& d = calls[i].dofs;
+    expect6(d.Loads, {200, 0, 0, 1200, 0, 600}, "loads");
+    expect6(d.Displacements, {0, 0.4, 0.8, 0, 0.01, 0}, "displacements");
+    EXPECT_EQ(d.Flags, (std::array<std::int32_t, 6>{1, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(d.Point, (std::array<double, 3>{12, 24, 36}));
+  }
+  // Point (12, 24, 36) in: moments 600, 0 + 36 * 100, 300 - 24 * 100, times 2.
+  expect6(calls[0].load, {200, 0, 0, 1200, 7200, -4200}, "load 1");
+  expect6(calls[1].load, {100, 0, 0, 0, 0, 0}, "load 2");
+}
+
+TEST_F(CaseLoopHandover, PlanePointOfDefinition) {
+  write_names();
+  RunSpec s = minimal_plane();
+  LoadCase plain = s.in.loadCaseTables.Case[0];
+  ConcentratedLoad q;
+  q.Fx = 100.0;
+  plain.Loads = {q};
+  plain.LoadCount = 1;
+  plain.ScaleFactor = 1.0;
+  s.in.loadCaseTables.Case = {point_case(plain, 1), point_case(plain, 0), plain};
+  const auto calls = run_loop(s);
+  ASSERT_EQ(calls.size(), 3u);
+  // Moment about Z at the origin: Mz + X Fy - Y Fx with the point at (12, 24) in, times 2.
+  expect6(calls[0].load, {200, 0, -4200, 0, 0, 0}, "load 1");
+  expect6(calls[0].dofs.Loads, {200, 0, 600, 0, 0, 0}, "loads 1");
+  expect6(calls[0].dofs.Displacements, {0, 0.4, 0, 0, 0, 0}, "displacements 1");
+  EXPECT_EQ(calls[0].dofs.Flags, (std::array<std::int32_t, 6>{1, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(calls[0].dofs.Point, (std::array<double, 3>{12, 24, 0}));
+  // The rotation prescribed: its displacement third and sixth, its flag 0.
+  expect6(calls[1].load, {200, 0, -4800, 0, 0, 0}, "load 2");
+  expect6(calls[1].dofs.Loads, {200, 0, 0, 0, 0, 0}, "loads 2");
+  expect6(calls[1].dofs.Displacements, {0, 0.4, 0.006, 0, 0, 0.006}, "displacements 2");
+  EXPECT_EQ(calls[1].dofs.Flags, (std::array<std::int32_t, 6>{1, 0, 0, 0, 0, 0}));
+  // Case 3 gets case 2's data back unchanged.
+  expect6(calls[2].load, {100, 0, 0, 0, 0, 0}, "load 3");
+  expect6(calls[2].dofs.Displacements, {0, 0.4, 0.006, 0, 0, 0.006}, "displacements 3");
+}
+
+}  // namespace
+}  // namespace pilecap::testing
+
+namespace pilecap::testing {
+namespace {
+
+// The solutions' progress texts name a load case or, without the period of the loop's
+// own texts, a load combination.
+TEST(ProgressTexts, CaseAndCombination) {
+  auto m = std::make_unique<Model>();
+  m->runControl.ThreadsUsedPhase = 3;
+  m->runControl.ThreadsAvailable = 8;
+  const CaseLabel comb{1, 2, 1}, lc{4, 12, 0};
+  EXPECT_EQ(progress_iteration(*m, comb, 2, 0.5, 7),
+            "- ANALYSIS FOR LOAD COMB   1/  2 ( 3/ 8 proc.)\n STEP:    2 TCUR:    0.5000 ITERATION:    7\n\n");
+  EXPECT_EQ(progress_attempt(*m, comb, 2, 1.0),
+            "- ANALYSIS FOR LOAD COMB   1/  2 ( 3/ 8 proc.)\n STEP:    2 TCUR:    1.0000 COMPLETED\n\n");
+  EXPECT_EQ(progress_steps_done(*m, comb, 3), "- ANALYSIS FOR LOAD COMB   1/  2 ( 3/ 8 proc.)\n STEP:    3 COMPLETED\n\n");
+  EXPECT_EQ(progress_steps_done(*m, lc, 3), "- ANALYSIS FOR LOAD CASE   4/ 12 ( 3/ 8 proc.)\n STEP:    3 COMPLETED\n\n");
+}
+
+}  // namespace
+}  // namespace pilecap::testing
