@@ -1,5 +1,5 @@
 // The head matrix of the beam-column chain against an independent dense assembly and
-// Schur complement (tools/headk_reference.py, whose table is checked in beside it):
+// Schur complement (tools/reference/headk_reference.py, its table in tests/fixtures/references):
 // synthetic chains, the linear fixture pile with and without its axial force, and the
 // head releases against a chain with one extra rotational DOF condensed by hand.
 #include <gtest/gtest.h>

@@ -34,6 +34,9 @@ class StubSolver final : public CapSolver {
  public:
   std::function<double(double)> D = [](double f) { return f; };
   int dof = 2, fail = 0, stop = 0, calls = 0;
+  double fraction = 1.0;  // the converged load fraction of every solution
+  bool silent = false;    // returns without the estimation outcome (no matrix written)
+  bool shortMatrix = false;  // writes the matrix title and one row only
   std::vector<int> states;      // at the call; 9 for the total-load point
   std::vector<double> factors;  // at the call
   CapSolution spatial(Model& m, CapContext& c, const CaseLabel&, std::int32_t& status, std::array<double, 6>& load,
@@ -47,13 +50,20 @@ class StubSolver final : public CapSolver {
       status = 4;
       return sol;
     }
-    sol.converged = 1.0;
+    sol.converged = fraction;
     sol.steps = 1;
     sol.lastResult = 1;
     for (int i = 1; i <= 6; ++i) sol.K[m6(i, i)] = -1000.0 * i;
     if (s.Enabled == 1) sol.D[static_cast<std::size_t>(dof - 1)] = D(s.Factor);
     if (calls == fail) {
       fail_stiffness_point(m);
+      return sol;
+    }
+    if (silent) return sol;
+    if (shortMatrix && s.Enabled == 1) {
+      m.channels[23].write_line("     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+      m.channels[23].write_line("     1.0 2.0 3.0 4.0 5.0 6.0");
+      s.State = 0;
       return sol;
     }
     stiffness_point_outcome(m, c, status, 6, load.data(), sol);
@@ -227,6 +237,54 @@ TEST(StiffnessPoints, InterpolationKeepsTheHistoryInFactorOrder) {
     s.HistoryCount += 1;
     s.FactorHistory[static_cast<std::size_t>(s.HistoryCount)] = s.Factor;
     s.DeflectionHistory[static_cast<std::size_t>(s.HistoryCount)] = D(s.Factor);
+  }
+}
+
+// A point solved to part of its load pairs the displacement with that part: the history,
+// the reported load and the status line say so.
+TEST(StiffnessPoints, PartialSolution) {
+  PointRun run({1.0}, 1, 0.8, 0.1, 3);
+  run.solver.fraction = 0.5;
+  run.solver.D = [](double f) { return 0.4 * f; };
+  run.run();
+  ASSERT_EQ(run.status, 0);
+  const StiffnessEstimationState& s = run.m->pileTables.stiffnessEstimation;
+  ASSERT_EQ(s.HistoryCount, 3);
+  EXPECT_EQ(s.FactorHistory[2], 0.5);  // loop 2 ran at factor 1.0, solved to half of it
+  EXPECT_EQ(s.DeflectionHistory[2], 0.4);
+  EXPECT_NE(run.file(19).find("    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"), std::string::npos);
+  EXPECT_EQ(PointRun::count(run.file(19), "    1 ANALYSIS COMPLETED"), 0u);
+  // The point's load is half the scaled case load (Fy of the last loop's factor).
+  const std::string detail = run.file(14);
+  const auto at = detail.find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream line(detail.substr(detail.find('\n', at) + 1));
+  double fx = 1, fy = 0;
+  line >> fx >> fy;
+  EXPECT_EQ(fx, 0.0);
+  EXPECT_NEAR(fy, 0.5 * 1e4 * s.Factor, 1e-6);
+}
+
+// A solution that leaves no matrix on the equivalent-stiffness file fails its point; a
+// block cut short ends the run with 95 naming the file.
+TEST(StiffnessPoints, MissingAndShortMatrixBlocks) {
+  {
+    PointRun run({1.0}, 0, 0, 0, 0);
+    run.solver.silent = true;
+    run.run();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.file(14).find("       -1   N:    1  FACTOR :    1.0000\n"), std::string::npos);
+    EXPECT_EQ(PointRun::count(run.file(24), "MATRIX"), 0u);
+  }
+  {
+    PointRun run({1.0}, 0, 0, 0, 0);
+    run.solver.shortMatrix = true;
+    run.run();
+    EXPECT_EQ(run.status, 95);
+    ASSERT_GE(run.m->error.detail.size(), 2u);
+    EXPECT_NE(run.m->error.detail[0].find("Names.dat RECORD 19: "), std::string::npos);
+    EXPECT_NE(run.m->error.detail[1].find("a short or malformed matrix row (line 4)"), std::string::npos);
+    EXPECT_EQ(run.solver.calls, 1);
   }
 }
 

@@ -6,7 +6,7 @@ node, nodal springs on the lateral DOFs) and condensed onto the head by a single
 complement. Prints the table that tests/capstiff/headk_test.cpp checks (plane 1,
 lateral y with rotation z; plane 2 has the same values with the coupling negated).
 
-Usage: python3 tools/reference/headk_reference.py > tools/reference/headk_reference.txt
+Usage: python3 tools/reference/headk_reference.py > tests/fixtures/references/headk_reference.txt
 """
 
 
