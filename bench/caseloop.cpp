@@ -8,9 +8,12 @@
 #include <omp.h>
 
 #include "../tests/pile/pile_fixture.h"
-#include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "cases/caseloop.h"
+#if __has_include("capsol/capsol2d.h")  // tools/bench-compare builds this file on older trees too
+#include "capsol/capsol2d.h"
+#define PILECAP_BENCH_PLANE 1
+#endif
 
 namespace {
 
@@ -72,6 +75,7 @@ void run_case(benchmark::State& state) {
 
 BENCHMARK(run_case)->Args({100, 1})->Args({100, 0})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
 
+#ifdef PILECAP_BENCH_PLANE
 // The same on generated plane groups of N rows (one pile each): row evaluations per
 // second count 7 N per iteration plus N for the printing pass.
 void run_plane_case(benchmark::State& state) {
@@ -115,6 +119,7 @@ BENCHMARK(run_plane_case)
     ->Args({1000, 1})
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

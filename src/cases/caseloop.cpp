@@ -10,7 +10,9 @@
 #include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "capsol/flexcap.h"
+#include "cases/curve_export.h"
 #include "cases/envewr.h"
+#include "cases/dist_loads.h"
 #include "cases/envewr2d.h"
 #include "cases/load_vectors.h"
 #include "cases/stiffness_points.h"
@@ -85,13 +87,19 @@ std::string progress_case(const char* what, std::int32_t c, std::int32_t n, cons
   return kText.to_string({std::string_view(what), std::int64_t{c}, std::int64_t{n}, std::string_view(tail)}) + "\n";
 }
 
-void copy_case_controls(Model& m, const LoadCase& lc) {
-  set_item_controls(m, lc);
-  m.solutionControl.StepFactor = std::min(lc.StepFactor, 1.0);
+// The solution controls of a case or combination and its resistance factors (a step
+// factor above 1 is taken as 1).
+void copy_controls(Model& m, const ItemControls& k, double bendingRF, double shearRF) {
+  set_item_controls(m, k);
+  m.solutionControl.StepFactor = std::min(k.StepFactor, 1.0);
   CaseFlags& cf = m.pileAnalysis.caseFlags;
-  cf.BendingRF = 1.0;
-  cf.ShearRF = 1.0;
+  cf.BendingRF = bendingRF;
+  cf.ShearRF = shearRF;
   cf.DistLoadFlag = 0;
+}
+
+void copy_case_controls(Model& m, const LoadCase& lc) {
+  copy_controls(m, lc, 1.0, 1.0);
   m.input.capModel.CurrentCaseKind = lc.EstimationKind;
 }
 
@@ -223,8 +231,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
     if (capModel > 0)
       return not_available(m, status, "FLEXIBILITY OR STIFFNESS ESTIMATION WITH A FLEXIBLE CAP IN " + item);
   }
-  if (capModel > 0 && capModel != 2)
-    return not_available(m, status, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = " + std::to_string(capModel) + ")");
   if (capModel > 0) {
     check_cap_plate(m, status);
     if (status != 0) return;
@@ -250,20 +256,16 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
                                ") IN " + item);
     }
     if (lc.EstimationKind >= 11 && !check_stiffness_row(m, status, lc, item)) return;
-    if (lc.DistLoadCount > 0) {
-      return not_available(m, status,
-                           "DISTRIBUTED LOADS (" + std::to_string(lc.DistLoadCount) + " LOADS) IN " + item);
-    }
     if (!check_steps(m, status, item, lc.StepFactor, lc.MinStepFactor)) return;
     if (!check_iterations(m, status, item, lc.MaxIterations, lc.LlpIterations)) return;
   }
   const auto& combs = m.input.loadCombTables.Comb;
   for (std::size_t i = 0; i < combs.size(); ++i) {
-    if (combs[i].Skip == 1) continue;
-    return not_available(m, status, "LOAD COMBINATIONS (LOAD COMB. " + std::to_string(i + 1) + ")");
-  }
-  if (m.input.curveExport.Request == 1) {
-    return not_available(m, status, "CURVE AND PILE-DATA EXPORT (EXPORT REQUEST = 1)");
+    const LoadComb& lm = combs[i];
+    if (lm.Skip == 1) continue;
+    const std::string item = "LOAD COMB. " + std::to_string(i + 1);
+    if (!check_steps(m, status, item, lm.StepFactor, lm.MinStepFactor)) return;
+    if (!check_iterations(m, status, item, lm.MaxIterations, lm.LlpIterations)) return;
   }
 }
 
@@ -355,18 +357,28 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.input.loadCaseTables.Running = c;
     set_estimation_points(m, lc);
 
+    std::array<double, 6> load{};
+    case_load(m, c, load, point);
+    if (lc.EstimationKind > 0) {
+      DLRESET(m);
+    } else {
+      DLCASE(m, c);
+    }
+    // Every point rebuilds the load, with the axial parts of global distributed loads
+    // carried from the heads.
+    auto point_load = [&](std::array<double, 6>& l) {
+      case_load(m, c, l, point);
+      DLCASE(m, c);
+      DLRESULT(m, l);
+    };
     if (lc.EstimationKind >= 11) {
-      const StiffnessCaseCalls calls{
-          [&](std::array<double, 6>& load) { case_load(m, c, load, point); },
-          [&](const CaseLabel& label, std::array<double, 6>& load, CapSolution& sol) {
-            return case_solver_call(m, context, label, status, load, point, sol);
-          }};
+      const StiffnessCaseCalls calls{point_load, [&](const CaseLabel& label, std::array<double, 6>& l, CapSolution& sol) {
+                                       return case_solver_call(m, context, label, status, l, point, sol);
+                                     }};
       if (!run_stiffness_case(m, context, c, nc, status, calls)) return;
     } else {
-      std::array<double, 6> load{};
-      case_load(m, c, load, point);
-      // The case's single point: the load rebuilt as every point builds it.
-      case_load(m, c, load, point);
+      // The case's single point.
+      point_load(load);
       static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
       lines.write(kTotal, {});
       CapSolution sol;
@@ -386,7 +398,6 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     if (status != 0) return;
   }
 
-  // Combinations: only skipped ones reach this point (analysed ones are refused above).
   const auto& combs = m.input.loadCombTables.Comb;
   const auto nm = static_cast<std::int32_t>(combs.size());
   for (std::int32_t k = 1; k <= nm; ++k) {
@@ -422,12 +433,44 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
       lines.write_line("     9 ANALYSIS NOT PERFORMED");
       continue;
     }
+    static const io::Format kComb30("(/,5X,'LOAD COMB : ',I5)");
+    m.channels[30].write(kComb30, {std::int64_t{k}});
+    copy_controls(m, lm, lm.BendingRF, lm.ShearRF);
+
+    // The factored cases' loads, their distributed loads with the pair factors, and the
+    // axial parts of global ones carried from the heads.
+    std::array<double, 6> load{};
+    LOADRES(m, k, load);
+    DLCOMB(m, k);
+    LOADRES(m, k, load);
+    DLCOMB(m, k);
+    DLRESULT(m, load);
+    std::array<double, 6> work = load;
+    static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+    lines.write(kTotal, {});
+    status = 0;
+    const CaseLabel label{k, nm, 1};
+    const CapSolution sol = solve_case(m, context, label, status, work, point);
+    report_case_piles(m, sol, status);
+    if (status != 0) return;
+
+    files.progress(m, progress_case("- ANALYSIS FOR LOAD COMB. ", k, nm, " FINISHED"));
+    static const io::Format kFinished("('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/)");
+    log.write(kFinished, {std::int64_t{k}, std::int64_t{nm}});
+    log.flush();
+    time_phase(m);
+    if (files.stop(m) == 1) {
+      status = kStatusStopped;
+      return;
+    }
   }
-  m.pileAnalysis.caseFlags.CurrentComb = 0;
+  // The combination envelopes print with the combinations' columns: the current
+  // combination stays set through them.
   if (nm > 0 && ec.CombEnvelopes > 0) {
     envelope_tables(m, 2, status);
     if (status != 0) return;
   }
+  m.pileAnalysis.caseFlags.CurrentComb = 0;
 
   // After the loops: the printed p-y curves, with the equivalent depths the analysis
   // settled. Its status goes to the end report; nothing here tests it.
@@ -438,6 +481,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.channels[32].write(kTable, {});
     PYREPORT(m, status);
   }
+  if (m.input.curveExport.Request == 1) export_curves(m, status);
   if (m.runControl.PyContext == 1) m.runControl.PyContext = 0;
   m.runStatus.SolutionPass = 0;
 }

@@ -261,10 +261,15 @@ bool read_dist_load_sets(InputReader& r) {
     if (!r.count(set.PointCount, w + "NUMBER OF POINTS", 0, limits::MaxDistLoadPoints)) return false;
     set.Depth.assign(static_cast<std::size_t>(set.PointCount), 0.0);
     set.Load.assign(static_cast<std::size_t>(set.PointCount), 0.0);
-    for (int p = 1; p <= set.PointCount; ++p)
-      if (!r.record({&set.Depth[static_cast<std::size_t>(p - 1)], &set.Load[static_cast<std::size_t>(p - 1)]},
-                    w + "POINT " + num(p) + " (DEPTH, LOAD)"))
-        return false;
+    for (int p = 1; p <= set.PointCount; ++p) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      if (!r.record({&set.Depth[i], &set.Load[i]}, w + "POINT " + num(p) + " (DEPTH, LOAD)")) return false;
+      // A depth above its predecessor would drop the load between them; equal depths
+      // make a step.
+      if (p > 1 && set.Depth[i] < set.Depth[i - 1])
+        return r.refuse(r.line(), 1, w + "POINT " + num(p) + ": DEPTH (NOT LESS THAN THE DEPTH OF POINT " + num(p - 1) + ")",
+                        real_num(set.Depth[i]));
+    }
   }
   return true;
 }

@@ -96,13 +96,17 @@ void ldprof(const Model& m, std::int32_t p, double* w) {
   const LoadProfiles& lp = m.pileAnalysis.loadProfiles;
   const std::int32_t R = m.pileAnalysis.distLoadHead.NodeCount[pile_slot(p)];
   auto Q = [&](std::int32_t r) { return Second ? lp.LoadZ(r, p) : lp.LoadY(r, p); };
+  // The nodes go down the pile and the profile rows too: each node's row search goes on
+  // from the row where the node above found its own.
+  std::int32_t first = 2;
   for (std::int32_t j = 1; j <= n + 1; ++j) {
     const double e = static_cast<double>(j - 1) * h;
     double v = 0.0;
     if (R >= 1 && !(e < lp.Position(1, p) || e > lp.Position(R, p))) {
-      for (std::int32_t r = 2; r <= R; ++r) {
+      for (std::int32_t r = first; r <= R; ++r) {
         const double D0 = lp.Position(r - 1, p), D1 = lp.Position(r, p);
         if (D1 >= e) {
+          first = r;
           if (std::fabs(D1 - D0) < m.runConstants.TolLoad) {
             v = 0.5 * (Q(r) + Q(r - 1));
           } else {

@@ -1,6 +1,6 @@
 // What the case loop refuses before the first case: options not built yet (97, the
 // first one found named), a flexible cap that cannot be meshed or solved as a plate (38,
-// field or pile named), load-step controls that cannot work (96, case and field named) and
+// field or pile named), load-step controls that cannot work (96, case or combination and field named) and
 // iteration limits below 1 (96); skipped items are not checked, and a run that analyses nothing passes.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,20 @@ void stiffness_row(Model& m, double basis, double dof, double targetY, double it
   lc.EstimationRowCount = 14;
 }
 
+void valid(ItemControls& c) {
+  c.StepFactor = 0.5;
+  c.MinStepFactor = 0.1;
+  c.MaxIterations = 100;
+  c.LlpIterations = 100;
+}
+
+// n combinations with workable controls.
+LoadComb& combinations(Model& m, std::size_t n) {
+  m.input.loadCombTables.Comb.resize(n);
+  for (auto& k : m.input.loadCombTables.Comb) valid(k);
+  return m.input.loadCombTables.Comb.back();
+}
+
 TEST(CaseOptions, RefusedBeforeTheFirstCase) {
   struct Row {
     const char* name;
@@ -69,7 +83,9 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"zero target", [](Model& m) { stiffness_row(m, 1, 2, 0.0, 5); }, 96, "LOAD CASE 1: ESTIMATION ROW VALUE 6 = 0"},
       {"zero level", [](Model& m) { stiffness_row(m, 1, 2, 0.05, 5); m.input.loadCaseTables.Case[0].EstimationRows[1] = 0.0; }, 96, "ESTIMATION ROW VALUE 2 = 0"},
       {"load basis takes any controls", [](Model& m) { stiffness_row(m, 0, 0, 0.0, 0); }, 0, ""},
-      {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 97, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = 1)"},
+      {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 0, ""},
+      {"flexible cap solved, no divisions", [](Model& m) { flexible(m, 1); m.input.capModel.DivisionsZ = 0; }, 38, "DIVISIONS ALONG Z = 0"},
+      {"point on a solved flexible cap", [](Model& m) { flexible(m, 1); m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 1"},
       {"flexible cap exported", [](Model& m) { flexible(m, 2); }, 0, ""},
       {"no divisions", [](Model& m) { flexible(m, 2); m.input.capModel.DivisionsY = 0; }, 38, "DIVISIONS ALONG Y = 0"},
       {"no width", [](Model& m) { flexible(m, 2); m.input.capInput.InputWidth = 0.0; }, 38, "CAP WIDTH"},
@@ -83,10 +99,12 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"embedded", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},
       {"flexibility estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "FLEXIBILITY ESTIMATION (ESTIMATION KIND = 2) IN LOAD CASE 1"},
-      {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 97, "DISTRIBUTED LOADS"},
-      {"combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); }, 97, "LOAD COMBINATIONS (LOAD COMB. 1)"},
-      {"skipped combination", [](Model& m) { m.input.loadCombTables.Comb.resize(1); m.input.loadCombTables.Comb[0].Skip = 1; }, 0, ""},
-      {"export", [](Model& m) { m.input.curveExport.Request = 1; }, 97, "CURVE AND PILE-DATA EXPORT"},
+      {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 0, ""},
+      {"combination", [](Model& m) { combinations(m, 2); }, 0, ""},
+      {"combination step 0", [](Model& m) { combinations(m, 1).StepFactor = 0.0; }, 96, "LOAD COMB. 1: FACTOR TO APPLY THE LOAD IN INCREMENTS = 0"},
+      {"combination step NaN", [nan](Model& m) { combinations(m, 2).StepFactor = nan; }, 96, "LOAD COMB. 2: FACTOR TO APPLY THE LOAD IN INCREMENTS = nan"},
+      {"combination iterations 0", [](Model& m) { combinations(m, 1).MaxIterations = 0; }, 96, "LOAD COMB. 1: MAX NO OF ITERATIONS"},
+      {"skipped combination, step 0", [](Model& m) { LoadComb& k = combinations(m, 1); k.Skip = 1; k.StepFactor = 0.0; }, 0, ""},
       {"skipped point case", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; m.input.loadCaseTables.Case[1].Skip = 1; }, 0, ""},
       {"nothing analysed", [](Model& m) { m.runStatus.AnalysisType = 2; for (auto& c : m.input.loadCaseTables.Case) c.Skip = 1; }, 0, ""},
       {"step 0", [](Model& m) { m.input.loadCaseTables.Case[1].StepFactor = 0.0; }, 96, "LOAD CASE 2: FACTOR TO APPLY THE LOAD IN INCREMENTS = 0"},
@@ -107,12 +125,7 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
     Model m;
     m.runStatus.AnalysisType = 3;
     m.input.loadCaseTables.Case.resize(2);
-    for (auto& c : m.input.loadCaseTables.Case) {
-      c.StepFactor = 0.5;
-      c.MinStepFactor = 0.1;
-      c.MaxIterations = 100;
-      c.LlpIterations = 100;
-    }
+    for (auto& c : m.input.loadCaseTables.Case) valid(c);
     r.set(m);
     std::int32_t status = 0;
     check_case_options(m, status);

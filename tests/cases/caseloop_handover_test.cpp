@@ -28,9 +28,12 @@ class Recorder final : public CapSolver {
     PrescribedDofs dofs;
   };
   std::vector<Call> calls;
-  CapSolution spatial(Model&, CapContext&, const CaseLabel& label, std::int32_t&, Vec6& load,
+  std::int32_t failCall = 0;  // this call (1-based) returns the status 25
+  CapSolution spatial(Model&, CapContext&, const CaseLabel& label, std::int32_t& status, Vec6& load,
                       PrescribedDofs& dofs) override {
-    return record(label, load, dofs);
+    CapSolution sol = record(label, load, dofs);
+    if (static_cast<std::int32_t>(calls.size()) == failCall) status = 25;
+    return sol;
   }
   CapSolution plane(Model&, CapContext&, const CaseLabel& label, std::int32_t&, std::int32_t&, Vec6& load,
                     PrescribedDofs& dofs) override {
@@ -64,7 +67,7 @@ LoadCase point_case(const LoadCase& proto, std::int32_t rz) {
   return c;
 }
 
-std::vector<Recorder::Call> run_loop(RunSpec spec) {
+std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
   InputBuilder(spec).write("t.inp");
   auto model = std::make_unique<Model>();
   Model& m = *model;
@@ -77,11 +80,12 @@ std::vector<Recorder::Call> run_loop(RunSpec spec) {
   ECHOINP(m, status);
   EXPECT_EQ(status, 0);
   Recorder rec;
+  rec.failCall = failCall;
   CapContext c;
   c.solvers = &rec;
   std::int32_t py = 0;
   CASELOOP(m, py, status, c);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, expectStatus);
   ENDREP(m, status);
   m.channels.close_all();
   return rec.calls;
@@ -120,6 +124,43 @@ TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
   // Point (12, 24, 36) in: moments 600, 0 + 36 * 100, 300 - 24 * 100, times 2.
   expect6(calls[0].load, {200, 0, 0, 1200, 7200, -4200}, "load 1");
   expect6(calls[1].load, {100, 0, 0, 0, 0, 0}, "load 2");
+}
+
+// Combinations: kind 1, their number and count, the factored loads (a case of type 1
+// adds nothing), the prescribed data of the last case of type 1 as built. A status from
+// the solution ends the loop at once.
+TEST_F(CaseLoopHandover, Combinations) {
+  write_names();
+  RunSpec s = minimal_spatial();
+  LoadCase plain = s.in.loadCaseTables.Case[0];
+  ConcentratedLoad q;
+  q.Fx = 100.0;
+  plain.Loads = {q};
+  plain.LoadCount = 1;
+  plain.ScaleFactor = 1.0;
+  s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
+  LoadComb k;
+  static_cast<ItemControls&>(k) = plain;
+  k.BendingRF = k.ShearRF = 1.0;
+  k.FirstPairCount = 2;
+  k.PairCase = {1, 2};
+  k.PairFactor = {2.0, 1.5};
+  s.in.loadCombTables.Comb = {k, k, k};
+  s.in.envelopeControl.CombEnvelopes = 1;
+  const auto calls = run_loop(s, 4, 25);
+  ASSERT_EQ(calls.size(), 4u);
+  for (std::size_t i = 2; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i].label.kind, 1);
+    EXPECT_EQ(calls[i].label.number, static_cast<std::int32_t>(i - 1));
+    EXPECT_EQ(calls[i].label.count, 3);
+    expect6(calls[i].load, {150, 0, 0, 0, 0, 0}, "load");
+    expect6(calls[i].dofs.Displacements, {0, 0.4, 0.8, 0, 0.01, 0}, "displacements");
+  }
+  const std::string log = slurp("t.log");
+  EXPECT_NE(log.find("ANALYSIS FOR LOAD COMB.   1/  3 FINISHED"), std::string::npos);
+  EXPECT_EQ(log.find("ANALYSIS FOR LOAD COMB.   2/  3 FINISHED"), std::string::npos);
+  EXPECT_EQ(log.find("LOAD COMB. :     3"), std::string::npos);
 }
 
 TEST_F(CaseLoopHandover, PlanePointOfDefinition) {

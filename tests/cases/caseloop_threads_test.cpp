@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -88,6 +89,32 @@ RunSpec battered_group(int threads, double stepFactor = 1.0) {
     c2.Loads[0].Fx = 2.9e6;
     c2.Loads[0].Mx = 3e6;
     in.loadCaseTables.Case.push_back(c2);
+    // A global load along every other pile, its axial part carried to the heads, and two
+    // combinations of the three cases.
+    LoadCase c3 = c;
+    c3.Loads.clear();
+    c3.LoadCount = 0;
+    c3.DistLoads = {{0, 1, 1, 9, 2, 1, 1.0, 1, 0.5}};
+    c3.DistLoadCount = 1;
+    c3.GlobalAxialAtHead = 1;
+    in.loadCaseTables.Case.push_back(c3);
+    in.distLoadCurves.Set = {{2, {0.0, 100.0}, {20.0, 5.0}}};
+    in.distLoadCurves.SetCount = 1;
+    LoadComb k;
+    static_cast<ItemControls&>(k) = c;
+    k.Name = name80("NONLINEAR COMBINATION");
+    k.BendingRF = 0.9;
+    k.ShearRF = 0.75;
+    k.FirstPairCount = 3;
+    k.PairCase = {1, 3, 2};
+    k.PairFactor = {1.3, 1.0, 0.2};
+    LoadComb k2 = k;
+    k2.PairCase = {3, 1};
+    k2.PairFactor = {1.5, 0.8};
+    in.loadCombTables.Comb = {k, k2};
+    in.envelopeControl.CombEnvelopes = 1;
+    in.envelopeControl.CombPrintOption = 1;
+    in.envelopeControl.CombPrintEvery = 1;
   }
   return s;
 }
@@ -110,8 +137,8 @@ TEST_F(CaseLoopThreads, OneAndFourThreadsGiveTheSameFiles) {
     SCOPED_TRACE(threads);
     write_names();
     RunSpec spec = battered_group(threads);
-    spec.in.loadCaseTables.Case[0].RequestedThreads = threads;
-    spec.in.loadCaseTables.Case[1].RequestedThreads = threads;
+    for (auto& c : spec.in.loadCaseTables.Case) c.RequestedThreads = threads;
+    for (auto& k : spec.in.loadCombTables.Comb) k.RequestedThreads = threads;
     InputBuilder(spec).write("t.inp");
     // The echo shows the requested count: write both inputs with the same text there.
     auto model = std::make_unique<Model>();
@@ -212,6 +239,63 @@ TEST_F(CaseLoopThreads, ProgressAndStopEvents) {
       EXPECT_EQ(slurp("t.out").find("* TABLE L *"), std::string::npos);
       EXPECT_EQ(slurp("t.log").find("FINISHED"), std::string::npos);
       EXPECT_NE(slurp("t.log").find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);
+    }
+  }
+}
+
+// A stop answered at the first poll of combination 2: status 4, combination 1 reported
+// whole, no combination envelopes. The progress texts name the combinations.
+TEST_F(CaseLoopThreads, StopBeforeTheSecondCombination) {
+  int firstPollOfComb2 = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    write_names();
+    InputBuilder(battered_group(1)).write("t.inp");
+    auto model = std::make_unique<Model>();
+    Model& m = *model;
+    std::int32_t status = 0;
+    RDNAMES(m, status);
+    RDINPUT(m, status);
+    m.runControl.ThreadsAvailable = 1;
+    m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
+    CNVUNIT(m, status);
+    ECHOINP(m, status);
+    ASSERT_EQ(status, 0);
+    Recorder rec;
+    rec.stopAt = pass == 0 ? 0 : firstPollOfComb2;
+    CapContext c;
+    c.files = &rec;
+    std::int32_t py = 0;
+    CASELOOP(m, py, status, c);
+    ENDREP(m, status);
+    m.channels.close_all();
+    auto has = [&](const std::string& e) { return std::find(rec.events.begin(), rec.events.end(), e) != rec.events.end(); };
+    EXPECT_TRUE(has("P - ANALYSIS FOR LOAD COMB.   1/  2 STARTED"));
+    EXPECT_TRUE(has("P - ANALYSIS FOR LOAD COMB.   1/  2 FINISHED"));
+    EXPECT_TRUE(has("P - ANALYSIS FOR LOAD COMB   1/  2 ( 1/ 1 proc.) | STEP:    1 TCUR:    1.0000 ITERATION:    1"));
+    EXPECT_TRUE(has("P - ANALYSIS FOR LOAD COMB   1/  2 ( 1/ 1 proc.) | STEP:    1 COMPLETED"));
+    const std::string detail = slurp("t.detl");
+    EXPECT_NE(detail.find("LOAD COMB. :     1"), std::string::npos);
+    if (pass == 0) {
+      ASSERT_EQ(status, 0);
+      for (std::size_t i = 0, polls = 0; i < rec.events.size(); ++i) {
+        if (rec.events[i] == "S") ++polls;
+        if (rec.events[i] == "P - ANALYSIS FOR LOAD COMB.   2/  2 STARTED") firstPollOfComb2 = static_cast<int>(polls) + 1;
+      }
+      ASSERT_GT(firstPollOfComb2, 0);
+      EXPECT_NE(detail.find("LOAD COMB. ENV"), std::string::npos);
+    } else {
+      EXPECT_EQ(status, 4);
+      EXPECT_EQ(rec.events.back(), "S");
+      EXPECT_EQ(rec.events[rec.events.size() - 2], "P - ANALYSIS FOR LOAD COMB.   2/  2 STARTED");
+      EXPECT_EQ(detail.find("LOAD COMB. :     2"), std::string::npos);
+      EXPECT_EQ(detail.find("LOAD COMB. ENV"), std::string::npos);
+      // Combination 1's pile tables are there: nine piles after its cap table.
+      const auto comb1 = detail.find("LOAD COMB. :     1");
+      std::size_t piles = 0;
+      for (auto k = detail.find("* PILE GROUP *", comb1); k != std::string::npos; k = detail.find("* PILE GROUP *", k + 1))
+        ++piles;
+      EXPECT_EQ(piles, 9u);
+      EXPECT_NE(slurp("t.log").find("     ANALYSIS FOR LOAD COMB.   1/  2 FINISHED"), std::string::npos);
     }
   }
 }
