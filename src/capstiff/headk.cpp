@@ -27,6 +27,44 @@ void add(M& K, At at, int i, int j, double v) {
   if (i != j) K[at(j, i)] += v;
 }
 
+// An axial or torsional pair of DOFs i, j with stiffness k.
+template <class M, class At>
+void pair_terms(M& K, At at, int i, int j, double k) {
+  put(K, at, i, i, k);
+  put(K, at, j, j, k);
+  put(K, at, i, j, -k);
+}
+
+// One bending plane of an element: DOFs (lateral, rotation) of end 1, then of end 2;
+// `s` the sign of the lateral-rotation coupling (the second spatial plane has -1). With
+// `axial` the axial force P (compression positive) adds its terms.
+template <class M, class At>
+void bending(M& K, At at, std::array<int, 4> d, double EI, double L, double P, bool axial, double s) {
+  const auto [v1, r1, v2, r2] = d;
+  const double L2 = L * L, L3 = L2 * L;
+  put(K, at, v1, v1, 12.0 * EI / L3);
+  put(K, at, v2, v2, 12.0 * EI / L3);
+  put(K, at, v1, v2, -12.0 * EI / L3);
+  put(K, at, v1, r1, -s * 6.0 * EI / L2);
+  put(K, at, v1, r2, -s * 6.0 * EI / L2);
+  put(K, at, r1, v2, s * 6.0 * EI / L2);
+  put(K, at, v2, r2, s * 6.0 * EI / L2);
+  put(K, at, r1, r1, 4.0 * EI / L);
+  put(K, at, r2, r2, 4.0 * EI / L);
+  put(K, at, r1, r2, 2.0 * EI / L);
+  if (!axial) return;
+  add(K, at, v1, v1, -P / L);
+  add(K, at, v2, v2, -P / L);
+  add(K, at, v1, v2, P / L);
+  add(K, at, v1, r1, s * P / 10.0);
+  add(K, at, v1, r2, s * P / 10.0);
+  add(K, at, r1, v2, -s * P / 10.0);
+  add(K, at, v2, r2, -s * P / 10.0);
+  add(K, at, r1, r1, -2.0 * P * L / 15.0);
+  add(K, at, r2, r2, -2.0 * P * L / 15.0);
+  add(K, at, r1, r2, P * L / 30.0);
+}
+
 // Gauss elimination of DOFs 1..e of the a x a matrix K (leading dimension a); false at
 // an exactly zero pivot.
 bool eliminate(double* K, int a, int e) {
@@ -97,72 +135,17 @@ void BEAMK12(double EI1, double EI2, double EA, double GJ, double L, double P, s
              Matrix12& K) {
   K.fill(0.0);
   auto at = [](int i, int j) { return at12(i, j); };
-  const double L2 = L * L, L3 = L2 * L;
-  put(K, at, 1, 1, EA / L);
-  put(K, at, 7, 7, EA / L);
-  put(K, at, 1, 7, -EA / L);
-  put(K, at, 4, 4, GJ / L);
-  put(K, at, 10, 10, GJ / L);
-  put(K, at, 4, 10, -GJ / L);
-  put(K, at, 2, 2, 12.0 * EI1 / L3);
-  put(K, at, 8, 8, 12.0 * EI1 / L3);
-  put(K, at, 2, 8, -12.0 * EI1 / L3);
-  put(K, at, 2, 6, -6.0 * EI1 / L2);
-  put(K, at, 2, 12, -6.0 * EI1 / L2);
-  put(K, at, 6, 8, 6.0 * EI1 / L2);
-  put(K, at, 8, 12, 6.0 * EI1 / L2);
-  put(K, at, 6, 6, 4.0 * EI1 / L);
-  put(K, at, 12, 12, 4.0 * EI1 / L);
-  put(K, at, 6, 12, 2.0 * EI1 / L);
-  put(K, at, 3, 3, 12.0 * EI2 / L3);
-  put(K, at, 9, 9, 12.0 * EI2 / L3);
-  put(K, at, 3, 9, -12.0 * EI2 / L3);
-  put(K, at, 3, 5, 6.0 * EI2 / L2);
-  put(K, at, 3, 11, 6.0 * EI2 / L2);
-  put(K, at, 5, 9, -6.0 * EI2 / L2);
-  put(K, at, 9, 11, -6.0 * EI2 / L2);
-  put(K, at, 5, 5, 4.0 * EI2 / L);
-  put(K, at, 11, 11, 4.0 * EI2 / L);
-  put(K, at, 5, 11, 2.0 * EI2 / L);
-  if (axialSwitch != 1) return;
-  for (int i : {2, 3, 8, 9}) add(K, at, i, i, -P / L);
-  add(K, at, 2, 8, P / L);
-  add(K, at, 3, 9, P / L);
-  for (auto [i, j] : {std::pair{2, 6}, {2, 12}, {5, 9}, {9, 11}}) add(K, at, i, j, P / 10.0);
-  for (auto [i, j] : {std::pair{3, 5}, {3, 11}, {6, 8}, {8, 12}}) add(K, at, i, j, -P / 10.0);
-  for (int i : {5, 6, 11, 12}) add(K, at, i, i, -2.0 * P * L / 15.0);
-  add(K, at, 5, 11, P * L / 30.0);
-  add(K, at, 6, 12, P * L / 30.0);
+  pair_terms(K, at, 1, 7, EA / L);
+  pair_terms(K, at, 4, 10, GJ / L);
+  bending(K, at, {2, 6, 8, 12}, EI1, L, P, axialSwitch == 1, 1.0);
+  bending(K, at, {3, 5, 9, 11}, EI2, L, P, axialSwitch == 1, -1.0);
 }
 
 void BEAMK6(double EI, double EA, double L, double P, std::int32_t axialSwitch, std::array<double, 36>& K) {
   K.fill(0.0);
   auto at = [](int i, int j) { return at6(i, j); };
-  const double L2 = L * L, L3 = L2 * L;
-  put(K, at, 1, 1, EA / L);
-  put(K, at, 4, 4, EA / L);
-  put(K, at, 1, 4, -EA / L);
-  put(K, at, 2, 2, 12.0 * EI / L3);
-  put(K, at, 5, 5, 12.0 * EI / L3);
-  put(K, at, 2, 5, -12.0 * EI / L3);
-  put(K, at, 2, 3, -6.0 * EI / L2);
-  put(K, at, 2, 6, -6.0 * EI / L2);
-  put(K, at, 3, 5, 6.0 * EI / L2);
-  put(K, at, 5, 6, 6.0 * EI / L2);
-  put(K, at, 3, 3, 4.0 * EI / L);
-  put(K, at, 6, 6, 4.0 * EI / L);
-  put(K, at, 3, 6, 2.0 * EI / L);
-  if (axialSwitch != 1) return;
-  add(K, at, 2, 2, -P / L);
-  add(K, at, 5, 5, -P / L);
-  add(K, at, 2, 5, P / L);
-  add(K, at, 2, 3, P / 10.0);
-  add(K, at, 2, 6, P / 10.0);
-  add(K, at, 3, 5, -P / 10.0);
-  add(K, at, 5, 6, -P / 10.0);
-  add(K, at, 3, 3, -2.0 * P * L / 15.0);
-  add(K, at, 6, 6, -2.0 * P * L / 15.0);
-  add(K, at, 3, 6, P * L / 30.0);
+  pair_terms(K, at, 1, 4, EA / L);
+  bending(K, at, {2, 3, 5, 6}, EI, L, P, axialSwitch == 1, 1.0);
 }
 
 void CONDENSE(double* K, double* R, std::int32_t a, std::int32_t m, std::int32_t& zeroPivot) {
