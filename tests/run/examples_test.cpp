@@ -52,6 +52,7 @@ std::vector<Example> examples() {
       {"group_2x2", 4, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
       {"battered_3x3", 3, battered_heads()},
       {"generated_curves", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
+      {"foundation_stiffness", 1, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
       {"curve_export", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
       {"flexible_cap", 3, battered_heads(), 1e-3},
   };
@@ -153,6 +154,14 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
   }
   EXPECT_EQ(checked, ex.cases);
 
+  // A stiffness estimation: one matrix block per level, and the detail file's point lines.
+  if (name == "foundation_stiffness") {
+    int blocks = 0, points = 0;
+    for (const std::string& l : lines_of(dir_ / (name + ".kmat"))) blocks += l == "     * EQV. STIFFNESS MATRIX AT ORIGIN *";
+    for (const std::string& l : lines_of(dir_ / (name + ".detl"))) points += l.rfind("        1   N:", 0) == 0;
+    EXPECT_EQ(blocks, 3);
+    EXPECT_EQ(points, 3);
+  }
   if (name == "curve_export") expect_export_structure(lines_of(dir_ / (name + ".cexp")), 4, 10, 17);
 }
 
