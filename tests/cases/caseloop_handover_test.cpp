@@ -14,6 +14,7 @@
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/input_builder.h"
+#include "support/input_run.h"
 
 namespace pilecap::testing {
 namespace {
@@ -67,17 +68,22 @@ LoadCase point_case(const LoadCase& proto, std::int32_t rz) {
   return c;
 }
 
+// The minimal run's case with Fx = 100 lb at the origin, scale 1.
+LoadCase plain_case(const RunSpec& s) {
+  LoadCase c = s.in.loadCaseTables.Case[0];
+  ConcentratedLoad q;
+  q.Fx = 100.0;
+  c.Loads = {q};
+  c.LoadCount = 1;
+  c.ScaleFactor = 1.0;
+  return c;
+}
+
 std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
   InputBuilder(spec).write("t.inp");
-  auto model = std::make_unique<Model>();
-  Model& m = *model;
   std::int32_t status = 0;
-  RDNAMES(m, status);
-  RDINPUT(m, status);
-  m.runControl.ThreadsAvailable = 1;
-  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-  CNVUNIT(m, status);
-  ECHOINP(m, status);
+  auto model = echoed_model(status);
+  Model& m = *model;
   EXPECT_EQ(status, 0);
   Recorder rec;
   rec.failCall = failCall;
@@ -100,12 +106,7 @@ using CaseLoopHandover = RunDir;
 TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
   write_names();
   RunSpec s = minimal_spatial();
-  LoadCase plain = s.in.loadCaseTables.Case[0];
-  ConcentratedLoad q;
-  q.Fx = 100.0;
-  plain.Loads = {q};
-  plain.LoadCount = 1;
-  plain.ScaleFactor = 1.0;
+  const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
   const auto calls = run_loop(s);
   ASSERT_EQ(calls.size(), 2u);
@@ -132,12 +133,7 @@ TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
 TEST_F(CaseLoopHandover, Combinations) {
   write_names();
   RunSpec s = minimal_spatial();
-  LoadCase plain = s.in.loadCaseTables.Case[0];
-  ConcentratedLoad q;
-  q.Fx = 100.0;
-  plain.Loads = {q};
-  plain.LoadCount = 1;
-  plain.ScaleFactor = 1.0;
+  const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
   LoadComb k;
   static_cast<ItemControls&>(k) = plain;
@@ -166,12 +162,7 @@ TEST_F(CaseLoopHandover, Combinations) {
 TEST_F(CaseLoopHandover, PlanePointOfDefinition) {
   write_names();
   RunSpec s = minimal_plane();
-  LoadCase plain = s.in.loadCaseTables.Case[0];
-  ConcentratedLoad q;
-  q.Fx = 100.0;
-  plain.Loads = {q};
-  plain.LoadCount = 1;
-  plain.ScaleFactor = 1.0;
+  const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), point_case(plain, 0), plain};
   const auto calls = run_loop(s);
   ASSERT_EQ(calls.size(), 3u);

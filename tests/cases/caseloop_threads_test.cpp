@@ -16,6 +16,7 @@
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/input_builder.h"
+#include "support/input_run.h"
 
 namespace pilecap::testing {
 namespace {
@@ -190,15 +191,9 @@ TEST_F(CaseLoopThreads, ProgressAndStopEvents) {
     SCOPED_TRACE(stopAt);
     write_names();
     InputBuilder(battered_group(1, 0.5)).write("t.inp");
-    auto model = std::make_unique<Model>();
-    Model& m = *model;
     std::int32_t status = 0;
-    RDNAMES(m, status);
-    RDINPUT(m, status);
-    m.runControl.ThreadsAvailable = 1;
-    m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-    CNVUNIT(m, status);
-    ECHOINP(m, status);
+    auto model = echoed_model(status);
+    Model& m = *model;
     ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = stopAt;
@@ -250,15 +245,9 @@ TEST_F(CaseLoopThreads, StopBeforeTheSecondCombination) {
   for (int pass = 0; pass < 2; ++pass) {
     write_names();
     InputBuilder(battered_group(1)).write("t.inp");
-    auto model = std::make_unique<Model>();
-    Model& m = *model;
     std::int32_t status = 0;
-    RDNAMES(m, status);
-    RDINPUT(m, status);
-    m.runControl.ThreadsAvailable = 1;
-    m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-    CNVUNIT(m, status);
-    ECHOINP(m, status);
+    auto model = echoed_model(status);
+    Model& m = *model;
     ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = pass == 0 ? 0 : firstPollOfComb2;
