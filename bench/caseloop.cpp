@@ -10,10 +10,16 @@
 #include <omp.h>
 
 #include "../tests/pile/pile_fixture.h"
-#include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "cases/caseloop.h"
+#if __has_include("capsol/capsol2d.h")  // tools/bench-compare builds this file on older trees too
+#include "capsol/capsol2d.h"
+#define PILECAP_BENCH_PLANE 1
+#endif
+#if __has_include("cases/dist_loads.h")
 #include "cases/dist_loads.h"
+#define PILECAP_BENCH_DISTRIBUTED 1
+#endif
 
 namespace {
 
@@ -38,6 +44,7 @@ void run_case(benchmark::State& state) {
   testing::build_piles(m, s);
   testing::prepare_frame(m);
   if (distributed) {
+#ifdef PILECAP_BENCH_DISTRIBUTED
     m.input.distLoadCurves.Set = {{2, {0.0, 360.0}, {40.0, 0.0}}};
     m.input.distLoadCurves.SetCount = 1;
     LoadCase lc;
@@ -46,6 +53,10 @@ void run_case(benchmark::State& state) {
     lc.DistLoadCount = 1;
     m.input.loadCaseTables.Case = {lc};
     DLCASE(m, 1);
+#else
+    state.SkipWithError("no distributed loads in this tree");
+    return;
+#endif
   }
   const int side = static_cast<int>(std::ceil(std::sqrt(N)));
   for (int p = 1; p <= N; ++p) {
@@ -95,6 +106,7 @@ BENCHMARK(run_case)
     ->Args({1000, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
+#ifdef PILECAP_BENCH_PLANE
 // The same on generated plane groups of N rows (one pile each): row evaluations per
 // second count 7 N per iteration plus N for the printing pass.
 void run_plane_case(benchmark::State& state) {
@@ -138,6 +150,7 @@ BENCHMARK(run_plane_case)
     ->Args({1000, 1})
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

@@ -6,7 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/pile/pile_fixture.h"
+#if __has_include("../tests/pile/tz_fixture.h")  // tools/bench-compare builds this file on older trees too
 #include "../tests/pile/tz_fixture.h"
+#define PILECAP_BENCH_GENERATED 1
+#endif
 #include "common/unit_labels.h"
 #include "pile/pilehead.h"
 
@@ -33,16 +36,26 @@ std::unique_ptr<Model> pile(Soil soil) {
       at(t.profiles.FrictionAngle, k) = 35.0 * m.runConstants.Pi / 180.0;
     }
   }
-  if (soil == Soil::SoftClay) testing::use_soft_clay(m);
+  if (soil == Soil::SoftClay) {
+    SoilTables& t = m.soilTables;
+    t.layers.LayerCriterion[0] = 1;
+    for (std::int32_t k = 1; k <= 2; ++k) {
+      at(t.profiles.UnitWeight, k) = 50.0 / 1728.0;
+      at(t.profiles.Strength, k) = 600.0 / 144.0;
+      at(t.profiles.Strain, k) = 0.01;
+    }
+  }
   return mp;
 }
 
+#ifdef PILECAP_BENCH_GENERATED
 // The elastic pile on its generated load-settlement curve, with or without the axial
 // distribution.
 std::unique_ptr<Model> generated(bool distribute) {
   auto m = pile(Soil::Elastic);
   return testing::make_generated(*m, distribute) == 0 ? std::move(m) : nullptr;
 }
+#endif
 
 void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent);
 
@@ -90,6 +103,7 @@ BENCHMARK(BM_PilektanElastic);
 BENCHMARK(BM_PilektanSoftClay);
 BENCHMARK(BM_PilektanSand);
 
+#ifdef PILECAP_BENCH_GENERATED
 void BM_PileheadGeneratedCurve(benchmark::State& s) { run_model(s, generated(false), false); }
 void BM_PileheadDistributed(benchmark::State& s) { run_model(s, generated(true), false); }
 void BM_PilektanGeneratedCurve(benchmark::State& s) { run_model(s, generated(false), true); }
@@ -98,6 +112,7 @@ BENCHMARK(BM_PileheadGeneratedCurve);
 BENCHMARK(BM_PileheadDistributed);
 BENCHMARK(BM_PilektanGeneratedCurve);
 BENCHMARK(BM_PilektanDistributed);
+#endif
 
 }  // namespace
 

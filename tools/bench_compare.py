@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs the benchmarks of two builds alternately and prints the ratio table (tools/bench-compare)."""
+import difflib
 import json
 import os
+import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -9,6 +12,9 @@ import sys
 import time
 
 work, rounds, src = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+# BENCH_COMPARE_ROWS: a regular expression of the row labels to run (default all; "^$" runs none);
+# BENCH_COMPARE_WHOLE=0 leaves out the whole runs.
+only_rows = os.environ.get("BENCH_COMPARE_ROWS", "")
 sides = {"base": os.path.join(work, "base-build"), "new": os.path.join(work, "new-build")}
 
 # (program, filter, label, counter shown besides the time)
@@ -52,6 +58,8 @@ print()
 print("| benchmark | base | new | base/new | %s |" % "counter base -> new")
 print("|---|---|---|---|---|")
 for prog, filt, label, counter in rows:
+    if not re.search(only_rows, label):
+        continue
     times = {"base": [], "new": []}
     last = {}
     for _ in range(rounds):
@@ -74,8 +82,10 @@ def group_input(threads):
     for i in range(100):
         y, z = 4.5 * (i % 10 - 4.5), 4.5 * (i // 10 - 4.5)
         piles.append("2 2 1 0 1 1 0 0 0 0\n0. 0. 1. 1. 1. 1. 1.\n0. %.2f %.2f 0. 90. 0. 0.\n" % (y, z))
+    # Two title lines, then every section with its own title line, the options' included.
     return """100-PILE GROUP, SAND OVER SOFT CLAY
 ONE CASE
+OPTIONS
 1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0
 PILE CAP
 48.0 48.0 4.0 0.0 0.0 0
@@ -155,9 +165,17 @@ def whole_run(side, threads):
     with open(os.path.join(d, "group100.inp"), "w") as f:
         f.write(group_input(threads))
     host = os.path.join(sides[side], "pilecap")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    subprocess.run([host, "run", "group100.inp"], cwd=d, capture_output=True, check=False)
-    return time.monotonic() - start, d
+    done = subprocess.run([host, "run", "group100.inp"], cwd=d, capture_output=True, check=False)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if done.returncode != 0:
+        # A refused or failed run measures nothing: stop rather than print its time.
+        sys.exit("whole run (%s, %d threads) ended with status %d:\n%s" %
+                 (side, threads, done.returncode, done.stderr.decode(errors="replace")))
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall, cpu, d
 
 
 def masked(path):
@@ -168,28 +186,58 @@ def masked(path):
     return [l for l in lines if not any(k in l for k in keys)]
 
 
+def only_additions(old_lines, new_lines):
+    """True when new_lines is old_lines with lines inserted and none changed or removed."""
+    ops = difflib.SequenceMatcher(None, old_lines, new_lines, autojunk=False).get_opcodes()
+    return all(tag in ("equal", "insert") for tag, *_ in ops)
+
+
+if os.environ.get("BENCH_COMPARE_WHOLE", "1") == "0":
+    sys.exit(0)
+print()
+print("Whole runs: the wall time of `pilecap run` and, on one thread, the CPU time of the process; medians of "
+      "%d alternating runs." % rounds)
 print()
 print("| whole run, 100 piles | base | new | base/new |")
 print("|---|---|---|---|")
 res = {}
 for threads in (1, 8):
-    t = {"base": [], "new": []}
+    wall = {"base": [], "new": []}
+    cpu = {"base": [], "new": []}
     for _ in range(rounds):
         for side in ("base", "new"):
-            s, d = whole_run(side, threads)
-            t[side].append(s)
+            w, c, d = whole_run(side, threads)
+            wall[side].append(w)
+            cpu[side].append(c)
             res[(side, threads)] = d
-    tb, tn = statistics.median(t["base"]), statistics.median(t["new"])
-    print("| %d thread(s) | %.3g s | %.3g s | %.2f |" % (threads, tb, tn, tb / tn), flush=True)
+    tb, tn = statistics.median(wall["base"]), statistics.median(wall["new"])
+    print("| %d thread(s), wall | %.3g s | %.3g s | %.2f |" % (threads, tb, tn, tb / tn), flush=True)
+    if threads == 1:
+        cb, cn = statistics.median(cpu["base"]), statistics.median(cpu["new"])
+        print("| 1 thread, CPU | %.3g s | %.3g s | %.2f |" % (cb, cn, cb / cn), flush=True)
     res[("t", threads)] = (tb, tn)
 print()
-print("new, 1 thread / 8 threads: %.2f" % (res[("t", 1)][1] / res[("t", 8)][1]))
+print("new, 1 thread / 8 threads (wall): %.2f" % (res[("t", 1)][1] / res[("t", 8)][1]))
+print("base, 1 thread / 8 threads (wall): %.2f" % (res[("t", 1)][0] / res[("t", 8)][0]))
 same = True
 for name in sorted(os.listdir(res[("base", 1)])):
     if name.endswith(".inp"):
         continue
+    ref = masked(os.path.join(res[("base", 1)], name))
     for key in (("new", 1), ("base", 8), ("new", 8)):
-        if masked(os.path.join(res[("base", 1)], name)) != masked(os.path.join(res[key], name)):
-            print("differs: %s (%s, %d threads)" % (name, key[0], key[1]))
-            same = False
+        other = masked(os.path.join(res[key], name))
+        if ref == other:
+            continue
+        if key[0] == "new" and only_additions(ref, other):
+            # Tables that later work added to a report (the base commit does not write them): every
+            # line the base writes is still there, unchanged and in order.
+            print("%s (%s, %d threads): lines added since the base, none changed" % (name, key[0], key[1]))
+            continue
+        print("differs: %s (%s, %d threads)" % (name, key[0], key[1]))
+        same = False
+for name in sorted(os.listdir(res[("new", 1)])):
+    if not name.endswith(".inp") and masked(os.path.join(res[("new", 1)], name)) != \
+            masked(os.path.join(res[("new", 8)], name)):
+        print("differs between 1 and 8 threads: %s (new)" % name)
+        same = False
 print("report files of the whole runs identical (timing lines masked): %s" % ("yes" if same else "NO"))

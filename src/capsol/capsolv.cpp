@@ -219,11 +219,7 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   m.runControl.PyReportFlag = 0;
 
   // A flexible cap is handed over as a plate; the rigid cap is not solved.
-  if (m.input.capModel.CapModelOption > 0) {
-    FLEXCAP(m, load, status);
-    rs.SolutionPass = 0;
-    return CapSolution{};
-  }
+  if (m.input.capModel.CapModelOption > 0) return FLEXCAP(m, c, label, status, load);
 
   SpatialSteps hooks(label);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);

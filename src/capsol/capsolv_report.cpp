@@ -210,14 +210,16 @@ void scale_to_converged(Model& m, double R, const double* entry, double* load, i
   }
 }
 
-void completion_line(Model& m, double R) {
+void completion_line(Model& m, double R, bool warning) {
   if (R < 1.0 - 1.0e-14) {
     static const io::Format kPartial(
         "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
         "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
     static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
-    m.channels[16].write(kPartial, {100.0 * R});
-    m.channels[18].write(kPartial, {100.0 * R});
+    if (warning) {
+      m.channels[16].write(kPartial, {100.0 * R});
+      m.channels[18].write(kPartial, {100.0 * R});
+    }
     m.channels[19].write(kStatus, {100.0 * R});
   } else {
     m.channels[19].write_line("    1 ANALYSIS COMPLETED");
@@ -258,7 +260,7 @@ void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
 }
 
 void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
-                     const Vec6& entry, CapSolution& sol) {
+                     const Vec6& entry, CapSolution& sol, bool printingPass) {
   RunStatus& rs = m.runStatus;
   c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
 
@@ -302,8 +304,10 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
     m.channels[30].write(kTableM30, {});
   }
   // The printing pass: every pile stores its results at the solution.
-  Vec6 F{};
-  FVEC(m, c, F.data(), sol.D.data(), status);
+  if (printingPass) {
+    Vec6 F{};
+    FVEC(m, c, F.data(), sol.D.data(), status);
+  }
   m.inputTitle.Line[0].replace(0, 4, m.runMarker.EndText.substr(0, 4));
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.CurrentPrintOption = m.solutionControl.PrintOption;

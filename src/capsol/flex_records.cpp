@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "capsol/capsolv.h"
+#include "capsol/capsolv_report.h"
 #include "common/model.h"
 #include "io/format.h"
 
@@ -58,6 +60,18 @@ void write_flex_failure(Model& m, std::int32_t level, std::int32_t p, std::int32
   write_flex_record(m.channels[12], -level, std::span<const double>(zeros.data(), n + 1));
   write_flex_record(m.channels[12], -level, std::span<const double>(zeros.data(), n));
   write_unit_column(m, level, p, dof);
+}
+
+void flex_level_records(Model& m, const CapSolution& sol, bool failed, const double* entry, std::int32_t p,
+                        std::int32_t level, std::int32_t dof) {
+  if (failed) {
+    write_flex_failure(m, level, p, dof);
+    return;
+  }
+  // A solution that stopped short of the full load carries R times it.
+  const double R = sol.converged;
+  write_flex_level(m, level, dof, R * entry[p - 1], sol.D.data());
+  completion_line(m, R, false);
 }
 
 void write_unit_column(Model& m, std::int32_t level, std::int32_t p, std::int32_t dof) {

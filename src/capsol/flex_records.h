@@ -13,6 +13,7 @@
 namespace pilecap {
 
 struct Model;
+struct CapSolution;
 
 // Loads below this magnitude are not divided by: the record carries the displacements.
 inline constexpr double kFlexLoadFloor = 1.0e-14;
@@ -28,6 +29,14 @@ void write_flex_level(Model& m, std::int32_t level, std::int32_t dof, double F, 
 // A level without a solution: (-l and dof + 1 zeros), (-l and dof zeros) on channel 12,
 // then the unit column of p at level l on channel 11.
 void write_flex_failure(Model& m, std::int32_t level, std::int32_t p, std::int32_t dof);
+
+// The records of level l of DOF point p that a solution leaves: the failure form when it
+// has no result (`failed`: its status line is written already), otherwise the level's
+// displacement over the load it carries, R times the level's load component entry[p-1]
+// (R the last converged fraction), and the status line "ANALYSIS COMPLETED" or, short of
+// the full load, "SOLUTION AT" with the percentage.
+void flex_level_records(Model& m, const CapSolution& sol, bool failed, const double* entry, std::int32_t p,
+                        std::int32_t level, std::int32_t dof);
 
 // The unit column of DOF p, the marker of a column not estimated, as level l on channel 11.
 void write_unit_column(Model& m, std::int32_t level, std::int32_t p, std::int32_t dof);

@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "capsol/capsolv_report.h"
+#include "capsol/plate_piles.h"
 #include "common/model.h"
+#include "common/run_files.h"
 #include "common/status_messages.h"
+#include "io/format.h"
+#include "slab/plate_files.h"
 #include "slab/slab_input.h"
+#include "slab/slabdrv.h"
 
 namespace pilecap {
 
@@ -120,17 +126,11 @@ void check_cap_plate(Model& m, std::int32_t& status) {
   if (!distinct) return stop_plate(m, status, "CAP MODEL: ALL PILE HEADS AT ONE POSITION (THE PLATE CANNOT TURN ON THEM)");
 }
 
-void FLEXCAP(Model& m, const std::array<double, 6>& load, std::int32_t& status) {
-  const CapPlate cap = cap_plate_of(m, load);
-  if (std::fabs(load[3]) > 1.0E-10 && !(torsion_arm(cap) > 0.0))
-    return stop_plate(m, status, "CAP MODEL: THE TORSION HAS NO ROOM ON THE CAP (CAP CENTRE TOO FAR FROM THE ORIGIN)");
+namespace {
+
+// The export of option 2: the case's two slab model files and "gslab.dat".
+void export_slab_files(Model& m, const CapPlate& cap, std::int32_t& status) {
   const std::string slab = plate_file_name(m, 5), keywords = plate_file_name(m, 9);
-  for (const std::string& name : {slab, keywords}) {
-    if (names_run_file(m, name)) {
-      m.fail(status, kStatusRunFile, {"    SLAB MODEL FILE " + name + " IS ALSO A RUN FILE"});
-      return;
-    }
-  }
   std::vector<std::string> a, b;
   write_slab_model_files(cap, [&](std::string_view l) { a.emplace_back(l); },
                          [&](std::string_view l) { b.emplace_back(l); });
@@ -138,6 +138,148 @@ void FLEXCAP(Model& m, const std::array<double, 6>& load, std::int32_t& status) 
                                           padded(plate_file_name(m, 7)), padded(plate_file_name(m, 8))};
   if (!write_file(slab, a) || !write_file(keywords, b) || !write_file("gslab.dat", names))
     m.fail(status, kStatusRunFile, {"    SLAB MODEL FILES OF THE CASE CANNOT BE WRITTEN (" + slab + ")"});
+}
+
+// The load level h of the piles: the load fraction and the soil movements at h.
+void pile_load_level(Model& m, double h) {
+  SoilMovement& sm = m.input.soilMovement;
+  sm.LoadFraction = h;
+  for (std::int32_t k = 0; k < sm.PointCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    sm.MoveY[i] = h * sm.InputMoveY[i];
+    sm.MoveZ[i] = h * sm.InputMoveZ[i];
+  }
+}
+
+// The run record on the plot file and the headings of the results and summary files.
+void handover_records(Model& m) {
+  m.channels[17].write_line(io::format_int(m.input.capModel.CurrentCaseKind, 12));
+  m.channels[17].write_line(io::format_int(m.pileTables.PileCount, 12) + io::format_int(1, 12) +
+                            io::format_int(m.UnitSystem, 12));
+  static const io::Format kHeadings(
+      "(/,/,/,17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****',/,/,/,/,/,5X,"
+      "'* TABLE I *   COMPUTATION ON INDIVIDUAL PILE')");
+  m.channels[16].write(kHeadings, {});
+  m.channels[18].write(kHeadings, {});
+}
+
+// What a plate data stop says: the diagnosis or cause and the item.
+std::string plate_stop_text(const SlabOutcome& o) {
+  switch (o.kind) {
+    case SlabOutcomeKind::jacobian:
+      return "ZERO OR NEGATIVE AREA IN PLATE ELEMENT " + std::to_string(o.element);
+    case SlabOutcomeKind::material:
+      return "PLATE MATERIAL " + std::to_string(o.material) + ": " + o.field + " " + o.message;
+    default:
+      return o.message;
+  }
+}
+
+// The plate program on the case: its files, the piles bound to the run's pile analysis, the load
+// level of the piles at every attempt, the stop poll at every iteration and the final pass as the
+// printing pass.
+CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                        std::array<double, 6>& load, const CapPlate& cap) {
+  CapSolution sol;
+  RunStatus& rs = m.runStatus;
+  const std::array<double, 6> entry = load;
+  const PlateNames names{m.files.name(9), plate_file_name(m, 5), plate_file_name(m, 6), plate_file_name(m, 7),
+                         plate_file_name(m, 8)};
+  // No iteration trace when the run keeps none.
+  const std::string trace = m.files.name(22).empty() ? std::string() : plate_file_name(m, 22);
+  for (const std::string* name : {&names.model, &names.report, &names.results, &names.log, &trace}) {
+    if (!name->empty() && names_run_file(m, *name)) {
+      m.fail(status, kStatusRunFile, {"    PLATE FILE " + *name + " IS ALSO A RUN FILE"});
+      return sol;
+    }
+  }
+  handover_records(m);
+  std::vector<std::string> input;
+  write_plate_input(cap_plate_model(cap), m.inputTitle.Line[0].substr(0, 72),
+                    [&](std::string_view l) { input.emplace_back(l); });
+  if (!write_file(names.model, input) || !WRSLNAM("gslab.dat", names)) {
+    m.fail(status, kStatusRunFile, {"    PLATE INPUT FILE OF THE CASE CANNOT BE WRITTEN (" + names.model + ")"});
+    return sol;
+  }
+
+  CapPileSprings piles(m, c, status);
+  bool scratchOpen = false;
+  SlabDriverHooks hooks;
+  hooks.attempt = [&](double h) { pile_load_level(m, h); };
+  hooks.stop_requested = [&] { return c.file_access().stop(m) == 1; };
+  hooks.pile_pass = [&](double R, std::int32_t lastState) {
+    // A last attempt that ended on piles without closure or on a singular matrix reports no table.
+    if (lastState == 1 || lastState == 2) return false;
+    pile_load_level(m, R);
+    rs.SolutionPass = 1;
+    rs.WarningToScratch = 1;
+    scratchOpen = open_run_channel(m, status, 25, true, true);
+    return scratchOpen;
+  };
+  io::Channel& log = m.channels[10];
+  const SlabRun run = SLABDRV_files("gslab.dat", trace, &piles, m.pileTables.PileCount,
+                                    [&](std::string_view l) {
+                                      log.write_line(l);
+                                      log.flush();
+                                    },
+                                    hooks);
+  if (scratchOpen) m.channels[25].close();
+  rs.WarningToScratch = 0;
+  auto leave = [&]() {
+    rs.SolutionPass = 0;
+    return sol;
+  };
+  if (status != 0) return leave();
+  if (run.stop_request) {
+    status = kStatusStopped;
+    return leave();
+  }
+  if (run.outcome.kind == SlabOutcomeKind::pile) {
+    if (run.outcome.status != 0) {
+      status = run.outcome.status;
+      return leave();
+    }
+  } else if (!run.outcome.ok()) {
+    m.fail(status, kStatusPlate,
+           {"    " + plate_stop_text(run.outcome), "    PLATE REPORT: " + names.report});
+    return leave();
+  }
+
+  sol.steps = run.STEP;
+  sol.lastResult = run.below_minimum ? -1 : 1;
+  sol.converged = run.R;
+  sol.iterations = run.ITER;
+  sol.convergedIterations = run.ITER;
+  SlabWork work;
+  sol.D = cap_displacement_at(run.model, 0.0, 0.0, run.ASDIS, work);
+  const bool passed = rs.SolutionPass == 1;
+  if (!passed) rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
+  rs.PileState = run.last_state;
+  capsolv_outcome(m, c, label, status, load, entry, sol, false);
+  if (!sol.reported) rs.SolutionPass = 0;
+  return sol;
+}
+
+}  // namespace
+
+CapSolution FLEXCAP(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                    std::array<double, 6>& load) {
+  m.runStatus.SolutionPass = 0;
+  const CapPlate cap = cap_plate_of(m, load);
+  if (std::fabs(load[3]) > 1.0E-10 && !(torsion_arm(cap) > 0.0)) {
+    stop_plate(m, status, "CAP MODEL: THE TORSION HAS NO ROOM ON THE CAP (CAP CENTRE TOO FAR FROM THE ORIGIN)");
+    return {};
+  }
+  if (m.input.capModel.CapModelOption != 2) return solve_plate(m, c, label, status, load, cap);
+  for (int record : {5, 9}) {
+    const std::string name = plate_file_name(m, record);
+    if (names_run_file(m, name)) {
+      m.fail(status, kStatusRunFile, {"    SLAB MODEL FILE " + name + " IS ALSO A RUN FILE"});
+      return {};
+    }
+  }
+  export_slab_files(m, cap, status);
+  return {};
 }
 
 }  // namespace pilecap

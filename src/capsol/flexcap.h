@@ -26,8 +26,14 @@ std::string plate_file_name(const Model& m, int record);
 void check_cap_plate(Model& m, std::int32_t& status);
 
 // Hands the case over. Option 2 writes the slab model file and the keyword file of the case and the
-// names file "gslab.dat"; a file that cannot be written ends the run with 95, a torsion that has no
-// room on the cap with 38.
-void FLEXCAP(Model& m, const std::array<double, 6>& load, std::int32_t& status);
+// names file "gslab.dat"; nothing is solved. Option 1 writes the case's plate input file and
+// "gslab.dat", runs the plate program on the piles of the run (files of the case: record name +
+// ".slab.case<n>") and reports the case like a rigid cap: TABLE L at the displacement of the plate at
+// the origin, and the piles' results of the final pass at the plate's displacement. A file that cannot
+// be written ends the run with 95, a torsion that has no room on the cap or a plate data stop with 38,
+// a pile failure with its code, a stop request with 4. `load` ends scaled to the last converged
+// fraction of a reported case.
+CapSolution FLEXCAP(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                    std::array<double, 6>& load);
 
 }  // namespace pilecap

@@ -10,6 +10,7 @@
 #include "capsol/capsol2d.h"
 #include "capsol/capsolv.h"
 #include "capsol/flexcap.h"
+#include "cases/curve_export.h"
 #include "cases/envewr.h"
 #include "cases/dist_loads.h"
 #include "cases/envewr2d.h"
@@ -193,8 +194,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
   const std::int32_t capModel = m.input.capModel.CapModelOption;
-  if (capModel > 0 && capModel != 2)
-    return not_available(m, status, "FLEXIBLE CAP SOLVED AS A PLATE (CAP MODEL OPTION = " + std::to_string(capModel) + ")");
   if (capModel > 0) {
     check_cap_plate(m, status);
     if (status != 0) return;
@@ -229,9 +228,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
     const std::string item = "LOAD COMB. " + std::to_string(i + 1);
     if (!check_steps(m, status, item, lm.StepFactor, lm.MinStepFactor)) return;
     if (!check_iterations(m, status, item, lm.MaxIterations, lm.LlpIterations)) return;
-  }
-  if (m.input.curveExport.Request == 1) {
-    return not_available(m, status, "CURVE AND PILE-DATA EXPORT (EXPORT REQUEST = 1)");
   }
 }
 
@@ -449,6 +445,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.channels[32].write(kTable, {});
     PYREPORT(m, status);
   }
+  if (m.input.curveExport.Request == 1) export_curves(m, status);
   if (m.runControl.PyContext == 1) m.runControl.PyContext = 0;
   m.runStatus.SolutionPass = 0;
 }

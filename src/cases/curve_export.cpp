@@ -4,8 +4,10 @@
 #include <cstddef>
 
 #include "common/model.h"
+#include "pile/curve_plot.h"
 #include "soil/pyreport.h"
 #include "soil/section_props.h"
+#include "soil/warning_sink.h"
 
 namespace pilecap {
 
@@ -142,6 +144,28 @@ void PYPLOT(Model& m, std::int32_t i, std::int32_t& status, ExportBlock& out) {
     x = x + h;
   }
   if (status == 0) status = first;
+}
+
+void export_curves(Model& m, std::int32_t& status) {
+  io::Channel& ch = m.channels[28];
+  ExportBlock block(m.input.curveExport.Form == 0);
+  const std::int32_t piles = m.pileTables.PileCount;
+  block.ints3(piles, m.runStatus.AnalysisType, m.UnitSystem);
+  block.write_to(ch);
+  m.lateralSoil.curveExport.StoreFlag = 1;
+  if (piles < 1) return;
+  m.runControl.PyContext = 1;
+  ChannelSink sink(m.channels);
+  // Serial, in pile order: PYPLOT moves each pile's nodes and writes the shared store.
+  // Each pile's blocks are built in one buffer and written together.
+  for (std::int32_t i = 1; i <= piles; ++i) {
+    PILEPLOT(m, i, block);
+    PYPLOT(m, i, status, block);
+    LSPLOT(m, i, status, block, sink);
+    if (m.runStatus.AnalysisType == 3) TRPLOT(m, i, status, block, sink);
+    block.write_to(ch);
+  }
+  m.runControl.PyContext = 0;
 }
 
 }  // namespace pilecap

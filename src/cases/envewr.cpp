@@ -92,46 +92,12 @@ void envelope_cap_table(Model& m, const ResultSet& rs) {
   detail_table(m, rs.CapLoad.data(), rs.CapDisplacement.data(), 6);
 }
 
-// Section A: the pile's tables on the detail file, as stored.
-void section_a(const Model& m, const PileWorkSet& w, ReportText& out) {
-  static const io::Format kPile("('* PILE GROUP *',I6)");
-  static const io::Format kGlobal("(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
-  static const io::Format kLocal("(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
-  static const io::Format kEffects("(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
-  auto hv = [&](int k) { return w.head[static_cast<std::size_t>(k - 1)]; };
-  auto values = [&](int disp, int force) {
-    out.blanks(5);
-    for (int k = disp; k < disp + 6; ++k) {
-      out.real(15, 8, hv(k));
-      out.blanks(2);
-    }
-    out.blanks(5);
-    for (int k = force; k < force + 6; ++k) {
-      out.real(15, 8, hv(k));
-      out.blanks(2);
-    }
-    out.real(15, 8, hv(13));
-    out.eol();
-  };
-  out.put(kPile, {std::int64_t{w.pile}});
-  out.put(kGlobal, {});
-  values(1, 7);
-  out.put(kLocal, {});
-  values(14, 20);
-  out.put(kEffects, {});
-  PTABWR(m, w, out);
-}
+void section_a(const Model& m, const PileWorkSet& w, ReportText& out) { section_a_values(m, w, out, 6); }
 
 // The pile-top table of the results file.
 void pile_top_table(const Model& m, const PileWorkSet& w, ReportText& out) {
   const UnitLabels& u = m.unitLabels;
   const std::string_view L2 = u.SmallLength2(), rad = u.Radian(), F3 = u.OutForce3(), dash = u.Dash();
-  static const io::Format kPile("(/,/,7X,'* PILE GROUP *',I6)");
-  static const io::Format kTitle("(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)");
-  static const io::Format kGlobal("(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
-                                  "'---------------------------------------',/)");
-  static const io::Format kLocal("(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
-                                 "'---------------------------------------',/)");
   static const io::Format kDispG("(/,5X,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
                                  "'ROT. Y,',A3,3X,'ROT. Z,',A3,2X)");
   static const io::Format kForceG("(/,5X,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,2X,'MOM X,',A3,A1,A2,1X,"
@@ -149,16 +115,14 @@ void pile_top_table(const Model& m, const PileWorkSet& w, ReportText& out) {
     }
     out.eol();
   };
-  out.put(kPile, {std::int64_t{w.pile}});
-  out.put(kTitle, {});
-  out.put(kGlobal, {});
+  pile_top_global_title(out, w.pile);
   out.put(kDispG, {L2, L2, L2, rad, rad, rad});
   row(1, 6, false);
   out.put(kForceG, {F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
   row(7, 6, true);
   out.put(kStress, {F3, u.Slash(), L2, u.Power(), u.Two()});
   row(13, 1, true);
-  out.put(kLocal, {});
+  pile_top_local_title(out);
   out.put(kDispL, {L2, L2, L2, rad, rad, rad});
   row(14, 6, false);
   out.put(kForceL, {F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
@@ -173,6 +137,51 @@ struct PileTexts {
 };
 
 }  // namespace
+
+void section_a_values(const Model& m, const PileWorkSet& w, ReportText& out, int values) {
+  static const io::Format kPile("('* PILE GROUP *',I6)");
+  static const io::Format kGlobal("(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
+  static const io::Format kLocal("(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
+  static const io::Format kEffects("(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+  auto hv = [&](int k) { return w.head[static_cast<std::size_t>(k - 1)]; };
+  auto line = [&](int disp, int force) {
+    out.blanks(5);
+    for (int k = disp; k < disp + values; ++k) {
+      out.real(15, 8, hv(k));
+      out.blanks(2);
+    }
+    out.blanks(5);
+    for (int k = force; k < force + values; ++k) {
+      out.real(15, 8, hv(k));
+      out.blanks(2);
+    }
+    out.real(15, 8, hv(2 * values + 1));
+    out.eol();
+  };
+  out.put(kPile, {std::int64_t{w.pile}});
+  out.put(kGlobal, {});
+  line(1, 1 + values);
+  out.put(kLocal, {});
+  line(14, 14 + values);
+  out.put(kEffects, {});
+  PTABWR(m, w, out);
+}
+
+void pile_top_global_title(ReportText& out, std::int32_t pile) {
+  static const io::Format kPile("(/,/,7X,'* PILE GROUP *',I6)");
+  static const io::Format kTitle("(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)");
+  static const io::Format kGlobal("(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
+                                  "'---------------------------------------',/)");
+  out.put(kPile, {std::int64_t{pile}});
+  out.put(kTitle, {});
+  out.put(kGlobal, {});
+}
+
+void pile_top_local_title(ReportText& out) {
+  static const io::Format kLocal("(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
+                                 "'---------------------------------------',/)");
+  out.put(kLocal, {});
+}
 
 void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status, const ResultForms& forms) {
   const std::int32_t N = m.pileTables.PileCount;

@@ -27,6 +27,16 @@ struct ResultForms {
 };
 void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status, const ResultForms& forms);
 
+// Section A of the detail file for head groups of `values` values (6 spatial, 3 plane):
+// the global displacements and forces, the stress, the local displacements and forces
+// (head values 1, values + 1, 2 values + 1, 14, 14 + values), then the node table.
+void section_a_values(const Model& m, const PileWorkSet& w, ReportText& out, int values);
+
+// The frame of the pile-top table on the results file: the pile's heading and the
+// title of the global part, and the title of the local part.
+void pile_top_global_title(ReportText& out, std::int32_t pile);
+void pile_top_local_title(ReportText& out);
+
 // The "TABLE M" titles of an envelope on the results, summary and case summary files.
 void table_m_titles(Model& m);
 

@@ -41,45 +41,12 @@ void plane_cap_table(Model& m, const ResultSet& rs) {
   detail_table(m, rs.CapLoad.data(), rs.CapDisplacement.data(), 3);
 }
 
-void plane_section_a(const Model& m, const PileWorkSet& w, ReportText& out) {
-  static const io::Format kPile("('* PILE GROUP *',I6)");
-  static const io::Format kGlobal("(7X,'* PILE TOP DISP. AND REACT. GLOBAL')");
-  static const io::Format kLocal("(7X,'* PILE TOP DISP. AND REACT. LOCAL')");
-  static const io::Format kEffects("(8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
-  auto hv = [&](int k) { return w.head[static_cast<std::size_t>(k - 1)]; };
-  auto values = [&](int disp, int force) {
-    out.blanks(5);
-    for (int k = disp; k < disp + 3; ++k) {
-      out.real(15, 8, hv(k));
-      out.blanks(2);
-    }
-    out.blanks(5);
-    for (int k = force; k < force + 3; ++k) {
-      out.real(15, 8, hv(k));
-      out.blanks(2);
-    }
-    out.real(15, 8, hv(7));
-    out.eol();
-  };
-  out.put(kPile, {std::int64_t{w.pile}});
-  out.put(kGlobal, {});
-  values(1, 4);
-  out.put(kLocal, {});
-  values(14, 17);
-  out.put(kEffects, {});
-  PTABWR(m, w, out);
-}
+void plane_section_a(const Model& m, const PileWorkSet& w, ReportText& out) { section_a_values(m, w, out, 3); }
 
 // The seven-column pile-top table of the results file.
 void plane_pile_top(const Model& m, const PileWorkSet& w, ReportText& out) {
   const UnitLabels& u = m.unitLabels;
   const std::string_view L2 = u.SmallLength2(), F3 = u.OutForce3(), dash = u.Dash();
-  static const io::Format kPile("(/,/,7X,'* PILE GROUP *',I6)");
-  static const io::Format kTitle("(/,/,8X,'* PILE TOP DISPLACEMENTS AND REACTIONS *',/)");
-  static const io::Format kGlobal("(/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
-                                  "'---------------------------------------',/)");
-  static const io::Format kLocal("(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
-                                 "'---------------------------------------',/)");
   static const io::Format kHeadG("(8X,'DISP.X,',A2,3X,'DISP.Y,',A2,5X,'SLOPE',5X,'FOR.X,',A3,3X,'FOR.Y,',A3,3X,"
                                  "'BM,',A3,A1,A2,3X,'STRESS,',A3,A1,A2,A2,A1,/)");
   static const io::Format kHeadL("(8X,'DISP.x,',A2,3X,'DISP.y,',A2,5X,'SLOPE',5X,'AXIAL,',A3,4X,'LAT,',A3,4X,"
@@ -93,12 +60,10 @@ void plane_pile_top(const Model& m, const PileWorkSet& w, ReportText& out) {
     out.real(12, 4, OUTKIP(m, hv(7)));
     out.eol();
   };
-  out.put(kPile, {std::int64_t{w.pile}});
-  out.put(kTitle, {});
-  out.put(kGlobal, {});
+  pile_top_global_title(out, w.pile);
   out.put(kHeadG, {L2, L2, F3, F3, F3, dash, L2, F3, u.Slash(), L2, u.Power(), u.Two()});
   row(1, 4);
-  out.put(kLocal, {});
+  pile_top_local_title(out);
   out.put(kHeadL, {L2, L2, F3, F3, F3, dash, L2, F3, u.Slash(), L2, u.Power(), u.Two()});
   row(14, 17);
 }

@@ -426,9 +426,10 @@ bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& pi
   return true;
 }
 
-void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+void summary_tables(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status, bool plane,
+                    std::int32_t localTables, SummaryTable table) {
   std::vector<ScratchPile> piles;
-  if (!read_scratch(m, pileCount, piles, status, false)) return;
+  if (!read_scratch(m, pileCount, piles, status, plane)) return;
   io::Channel& sum = m.channels[18];
   static const io::Format kGlobal("(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
                                   "'---------------------------------------',/)");
@@ -436,16 +437,18 @@ void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int3
                                  "'---------------------------------------',/)");
   static const io::Format kEffects("(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
   sum.write(kGlobal, {});
-  TOPTAB(m, 1, 1, piles, flags);
-  TOPTAB(m, 1, 2, piles, flags);
+  table(m, 1, 1, piles, flags);
+  table(m, 1, 2, piles, flags);
   sum.write(kLocal, {});
-  TOPTAB(m, 2, 1, piles, flags);
-  TOPTAB(m, 2, 2, piles, flags);
-  TOPTAB(m, 2, 3, piles, flags);
+  for (std::int32_t i = 1; i <= localTables; ++i) table(m, 2, i, piles, flags);
   sum.write(kEffects, {});
   m.channels[30].write(kEffects, {});
-  TOPTAB(m, 3, 1, piles, flags);
-  TOPTAB(m, 3, 2, piles, flags);
+  table(m, 3, 1, piles, flags);
+  table(m, 3, 2, piles, flags);
+}
+
+void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
+  summary_tables(m, pileCount, flags, status, false, 3, TOPTAB);
 }
 
 }  // namespace pilecap

@@ -59,6 +59,16 @@ void toptab_titles(Model& m, std::int32_t g, std::int32_t i);
 void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
             const PrintFlags& flags);
 
+// One summary table (G, I) of the spatial or the plane form.
+using SummaryTable = void (*)(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
+                              const PrintFlags& flags);
+// Reads the pile scratch file back (the plane's records with `plane`) and writes the
+// summary through `table`: the global displacements and reactions, `localTables` local
+// tables, then the extremes of the node values. A file that cannot be read back in full
+// ends the run with 95.
+void summary_tables(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status, bool plane,
+                    std::int32_t localTables, SummaryTable table);
+
 // Reads the pile scratch file back and writes the seven tables. A file that cannot be
 // read back in full ends the run with 95.
 void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status);

@@ -109,24 +109,7 @@ void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<Scratc
 }
 
 void TOPSUM2D(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
-  std::vector<ScratchPile> piles;
-  if (!read_scratch(m, pileCount, piles, status, true)) return;
-  io::Channel& sum = m.channels[18];
-  static const io::Format kGlobal("(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
-                                  "'---------------------------------------',/)");
-  static const io::Format kLocal("(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
-                                 "'---------------------------------------',/)");
-  static const io::Format kEffects("(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
-  sum.write(kGlobal, {});
-  TOPTAB2D(m, 1, 1, piles, flags);
-  TOPTAB2D(m, 1, 2, piles, flags);
-  sum.write(kLocal, {});
-  TOPTAB2D(m, 2, 1, piles, flags);
-  TOPTAB2D(m, 2, 2, piles, flags);
-  sum.write(kEffects, {});
-  m.channels[30].write(kEffects, {});
-  TOPTAB2D(m, 3, 1, piles, flags);
-  TOPTAB2D(m, 3, 2, piles, flags);
+  summary_tables(m, pileCount, flags, status, true, 2, TOPTAB2D);
 }
 
 }  // namespace pilecap

@@ -3,33 +3,30 @@
 // sides of it, mirrored for negative movements (19 points); LSPLOT adds the tip's
 // resistance on the positive branch of the last station.
 //
-// The station assembly is kept apart from the soil: it takes each station's half curve
-// of the step below it (already scaled to the force or torque of the half step) and the
-// tip curve, and builds the block.
+// The side curves and the tip curve are those of the generated load-settlement and
+// torque-rotation curves (pile/tz_curves.h), built here at the stations; the station
+// assembly below takes each station's half curve already scaled to the force or torque
+// of its half step.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "common/export_block.h"
+#include "pile/tz_curves.h"
 
 namespace pilecap {
 
+struct Model;
+
 // A ten-point load-transfer curve: movement (or rotation) and resistance, row 1 the origin.
 struct TransferCurve10 {
-  std::array<double, 10> w{}, t{};
+  TzColumn w{}, t{};
 };
 
-// Half curve read at w: linear between its points, its last resistance at and beyond
-// its last movement (the way the t-z walk reads side curves).
-double read_half_curve(const TransferCurve10& c, double w);
-// Tip curve read at w: linear between its points, its last segment extended beyond.
-double read_tip_curve(const TransferCurve10& c, double w);
-
 // The station curve from the half curves above and below it: the one reaching the larger
-// movement supplies the ten movements (equal: the upper), the other is read there and
-// added.
+// movement supplies the ten movements (equal: the upper), the other is read there as the
+// side curves are read (its last resistance beyond its last movement) and added.
 TransferCurve10 sum_half_curves(const TransferCurve10& upper, const TransferCurve10& lower);
 
 // What a station brings to the block: whether its lower half step lies below the ground,
@@ -43,6 +40,14 @@ struct PlotStation {
 // (j - 1) step, its flag and 19 points. `stations` holds S + 1 entries; `tip` (LSPLOT)
 // is added on the positive branch of the last station when it carries a curve.
 void assemble_transfer_block(ExportBlock& out, std::int32_t p, std::int32_t kind, double x0, double step,
-                             const std::vector<PlotStation>& stations, const TransferCurve10* tip);
+                             const std::vector<PlotStation>& stations, const TipCurve* tip);
+
+// The load-settlement (kind 2) and torque-rotation (kind 3) blocks of pile p, appended to
+// `out` only when whole. Each runs on its own status word: a soil lookup (22-27) or a tip
+// check (32-35; TRPLOT builds the tip for its checks alone) that fails writes its
+// warnings to `sink`, appends nothing and leaves its code in `status` when that is
+// still 0. Neither writes a shared constant, so piles do not depend on their order.
+void LSPLOT(const Model& m, std::int32_t p, std::int32_t& status, ExportBlock& out, WarningSink& sink);
+void TRPLOT(const Model& m, std::int32_t p, std::int32_t& status, ExportBlock& out, WarningSink& sink);
 
 }  // namespace pilecap

@@ -116,32 +116,18 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
            std::int32_t& status, const double* u, const Matrix3& T, PileWorkspace& ws, PileOutcome& out) noexcept {
   V = M = 0.0;
   const PileTables& t = m.pileTables;
-  const std::size_t slot = pile_slot(p);
-  const std::int32_t k = t.PileGroupOf[slot];
-  const std::int32_t n = t.GroupIncrements[set_slot(k)];
-  const double h = t.groupProps[set_slot(k)].IncrementLength;
-  const std::size_t count = static_cast<std::size_t>(n + 7);
-
-  for (NodeArray* a : {&ws.EI1, &ws.P, &ws.Es, &ws.W1, &ws.Wd1, &ws.m1, &ws.m2, &ws.y1, &ws.y1old, &ws.A1, &ws.B1,
-                       &ws.C1, &ws.EsNew, &ws.EsM, &ws.pr, &ws.rho}) {
-    std::fill_n(a->begin(), count, 0.0);
-  }
-
-  // Soil movement and distributed load, plane 1 only.
-  const bool move = m.input.soilMovement.PointCount > 0;
-  if (move) {
-    SOILMOVE(m, p);
-    NODEZERO(m, p, real_nodes(ws.m1));
-    NODEPRF1(m, p, real_nodes(ws.m1));
-  }
-  if (m.pileAnalysis.distLoadHead.NodeCount[slot] != 0) {
-    LDPROFY(m, p, real_nodes(ws.Wd1));
-    for (int j = 1; j <= n + 1; ++j) ws.W1[I(j)] = ws.Wd1[I(j)];
-  }
+  // Soil movement and distributed load of plane 1 only.
+  const LlpStart st = llp_start(m, p, Fa, false,
+                                {&ws.EI1, &ws.P, &ws.Es, &ws.W1, &ws.Wd1, &ws.m1, &ws.m2, &ws.y1, &ws.y1old, &ws.A1,
+                                 &ws.B1, &ws.C1, &ws.EsNew, &ws.EsM, &ws.pr, &ws.rho},
+                                ws);
+  const std::size_t slot = st.slot;
+  const std::int32_t k = st.k, n = st.n;
+  const double h = st.h;
+  const bool move = st.move, user = st.user;
+  PySprings* springs = st.springs;
 
   // Starting moduli.
-  const bool user = m.runStatus.PySource == 1 && t.arrays.PySet[slot] >= 1;
-  PySprings* springs = ws.springs != nullptr ? ws.springs : &frame_springs();
   if (!user) {
     // The springs of a straight deflection line from the head deflection to 0 at the tip.
     for (int j = 1; j <= n + 1; ++j) {
@@ -160,8 +146,6 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
     const int r = std::clamp(j, 1, n + 1);
     ws.EI1[I(j)] = SECTEI1(t, p, k, m.soilTables.nodes.NodeSoilWork(r, p));
   }
-  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[slot] < 1;
-  for (int j = 1; j <= n + 1; ++j) ws.P[I(j)] = axialDist ? ws.axForce[I(j)] : Fa;
 
   const bool nonlinearEI = m.generalOptions.MomentCurvatureOption > 0;
   const std::int32_t order = m.runControl.EiUpdateOrder;

@@ -291,42 +291,58 @@ void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, 
 
 }  // namespace
 
+LlpStart llp_start(Model& m, std::int32_t p, double Fa, bool bothPlanes, std::initializer_list<NodeArray*> cleared,
+                   PileWorkspace& ws) {
+  const PileTables& t = m.pileTables;
+  LlpStart s;
+  s.slot = pile_slot(p);
+  s.k = t.PileGroupOf[s.slot];
+  s.n = t.GroupIncrements[set_slot(s.k)];
+  s.h = t.groupProps[set_slot(s.k)].IncrementLength;
+  const std::int32_t n = s.n;
+  for (NodeArray* a : cleared) std::fill_n(a->begin(), static_cast<std::size_t>(n + 7), 0.0);
+
+  s.move = m.input.soilMovement.PointCount > 0;
+  if (s.move) {
+    SOILMOVE(m, p);
+    if (!bothPlanes) NODEZERO(m, p, real_nodes(ws.m1));
+    NODEPRF1(m, p, real_nodes(ws.m1));
+    if (bothPlanes) NODEPRF2(m, p, real_nodes(ws.m2));
+  }
+  if (m.pileAnalysis.distLoadHead.NodeCount[s.slot] != 0) {
+    LDPROFY(m, p, real_nodes(ws.Wd1));
+    if (bothPlanes) LDPROFZ(m, p, real_nodes(ws.Wd2));
+    for (int j = 1; j <= n + 1; ++j) {
+      ws.W1[I(j)] = ws.Wd1[I(j)];
+      if (bothPlanes) ws.W2[I(j)] = ws.Wd2[I(j)];
+    }
+  }
+
+  s.user = m.runStatus.PySource == 1 && t.arrays.PySet[s.slot] >= 1;
+  s.springs = ws.springs != nullptr ? ws.springs : &frame_springs();
+  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[s.slot] < 1;
+  for (int j = 1; j <= n + 1; ++j) ws.P[I(j)] = axialDist ? ws.axForce[I(j)] : Fa;
+  return s;
+}
+
 bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2, double Fa, double T, double& V1,
            double& V2, double& M1, double& M2, std::int32_t& status, const double* d, const Matrix6& Rt,
            PileWorkspace& ws, PileOutcome& out) noexcept {
   V1 = V2 = M1 = M2 = 0.0;
   const PileTables& t = m.pileTables;
-  const std::size_t slot = pile_slot(p);
-  const std::int32_t k = t.PileGroupOf[slot];
-  const std::int32_t n = t.GroupIncrements[set_slot(k)];
-  const double h = t.groupProps[set_slot(k)].IncrementLength;
-  const std::size_t count = static_cast<std::size_t>(n + 7);
-
-  for (NodeArray* a : {&ws.EI1, &ws.EI2, &ws.P, &ws.Es, &ws.W1, &ws.W2, &ws.Wd1, &ws.Wd2, &ws.m1, &ws.m2, &ws.y1,
-                       &ws.y2, &ws.y1old, &ws.y2old, &ws.A1, &ws.B1, &ws.C1, &ws.A2, &ws.B2, &ws.C2, &ws.EsNew,
-                       &ws.EsM, &ws.pr, &ws.rho}) {
-    std::fill_n(a->begin(), count, 0.0);
-  }
-
-  // Soil movement and distributed load.
-  const bool move = m.input.soilMovement.PointCount > 0;
-  if (move) {
-    SOILMOVE(m, p);
-    NODEPRF1(m, p, real_nodes(ws.m1));
-    NODEPRF2(m, p, real_nodes(ws.m2));
-  }
-  if (m.pileAnalysis.distLoadHead.NodeCount[slot] != 0) {
-    LDPROFY(m, p, real_nodes(ws.Wd1));
-    LDPROFZ(m, p, real_nodes(ws.Wd2));
-    for (int j = 1; j <= n + 1; ++j) {
-      ws.W1[I(j)] = ws.Wd1[I(j)];
-      ws.W2[I(j)] = ws.Wd2[I(j)];
-    }
-  }
+  const LlpStart st =
+      llp_start(m, p, Fa, true,
+                {&ws.EI1, &ws.EI2, &ws.P, &ws.Es, &ws.W1, &ws.W2, &ws.Wd1, &ws.Wd2, &ws.m1, &ws.m2, &ws.y1, &ws.y2,
+                 &ws.y1old, &ws.y2old, &ws.A1, &ws.B1, &ws.C1, &ws.A2, &ws.B2, &ws.C2, &ws.EsNew, &ws.EsM, &ws.pr,
+                 &ws.rho},
+                ws);
+  const std::size_t slot = st.slot;
+  const std::int32_t k = st.k, n = st.n;
+  const double h = st.h;
+  const bool move = st.move, user = st.user;
+  PySprings* springs = st.springs;
 
   // Starting moduli.
-  const bool user = m.runStatus.PySource == 1 && t.arrays.PySet[slot] >= 1;
-  PySprings* springs = ws.springs != nullptr ? ws.springs : &frame_springs();
   if (!user) {
     const SoilLayerRecords& layers = m.soilTables.layers;
     const double groundDepth = t.arrays.HeadToGround[slot] + t.PileHeadDepth[slot];
@@ -354,8 +370,6 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
     ws.EI1[I(j)] = SECTEI1(t, p, k, x);
     ws.EI2[I(j)] = SECTEI2(t, p, k, x);
   }
-  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[slot] < 1;
-  for (int j = 1; j <= n + 1; ++j) ws.P[I(j)] = axialDist ? ws.axForce[I(j)] : Fa;
 
   const bool nonlinearEI = m.generalOptions.MomentCurvatureOption > 0;
   const std::int32_t order = m.runControl.EiUpdateOrder;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "pile/piletrm.h"
 #include "pile/workspace.h"
@@ -45,6 +46,24 @@ void llp_plane_results(std::int32_t n, double h, const double* EI, const double*
 // Soil reactions p = Es y of nodes 1 .. n+1 and the head shear they leave with the load
 // W: the trapezoid sum of (p - W) h, end nodes halved.
 double llp_head_shear(std::int32_t n, double h, const double* Es, const double* y, const double* W, double* p);
+
+class PySprings;
+
+// What a lateral analysis of pile p starts from. `llp_start` zeroes `cleared` over the
+// pile's nodes, reads the soil movement into m1 (and m2) and the distributed load into
+// Wd1 and W1 (and Wd2, W2) for one or both bending planes (the plane analysis zeroes the
+// movement above the ground first), and gives every node its axial force: the
+// distributed one where the distribution ran, else Fa.
+struct LlpStart {
+  std::size_t slot = 0;
+  std::int32_t k = 0, n = 0;  // property set, increments
+  double h = 0.0;             // increment length
+  bool move = false;          // soil movement given
+  bool user = false;          // the pile is on a user p-y set
+  PySprings* springs = nullptr;
+};
+LlpStart llp_start(Model& m, std::int32_t p, double Fa, bool bothPlanes, std::initializer_list<NodeArray*> cleared,
+                   PileWorkspace& ws);
 
 // The curves kept for one solution live exactly as long as the solution.
 class KeptSolution {

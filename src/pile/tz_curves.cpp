@@ -15,14 +15,6 @@ namespace {
 
 std::string_view kind_name(CurveKind kind) { return kind == CurveKind::LoadSettlement ? "LS" : "TR"; }
 
-// A curve read at movement m: linear up to the first point beyond m, the last
-// resistance at or beyond the last point.
-double read_curve(const TzColumn& T, const TzColumn& Z, double m) {
-  for (int j = 1; j < TzPoints; ++j)
-    if (Z[j] > m) return T[j - 1] + (T[j] - T[j - 1]) * (m - Z[j - 1]) / (Z[j] - Z[j - 1]);
-  return T[TzPoints - 1];
-}
-
 void tip_warning(WarningSink& sink, std::string_view text) {
   static const io::Format f("(/,29X,'**** WARNING ****',/,5X,A)");
   write_block(sink, f, {text}, {16, 10});
@@ -30,13 +22,41 @@ void tip_warning(WarningSink& sink, std::string_view text) {
 
 }  // namespace
 
-void build_side_curves(const Model& m, std::int32_t p, CurveKind kind, SideCurves& c, std::int32_t& status,
-                       WarningSink& sink) {
+double read_side_curve(const TzColumn& T, const TzColumn& Z, double m) {
+  for (int j = 1; j < TzPoints; ++j)
+    if (Z[j] > m) return T[j - 1] + (T[j] - T[j - 1]) * (m - Z[j - 1]) / (Z[j] - Z[j - 1]);
+  return T[TzPoints - 1];
+}
+
+bool side_curve_at(const Model& m, std::int32_t p, std::int32_t criterion, double x, bool grounded, TzColumn& T,
+                   TzColumn& Z, double& tmax, double& phi, std::int32_t& status, WarningSink& sink) {
   const PileTables& t = m.pileTables;
   const std::size_t slot = pile_slot(p);
   const std::int32_t g = t.PileGroupOf[slot];
   const std::int32_t pileType = t.groupProps[set_slot(g)].PileType;
   const double D = t.sections[set_slot(g)].Props[0].DiamTop;
+  const double x0 = t.PileHeadDepth[slot] + t.arrays.HeadToGround[slot];
+  tmax = SOILMLT(m, x, status, sink);
+  if (status != 0) return false;
+  if (tmax < 1.0e-10 && (pileType == 1 || pileType == 2)) {
+    // Stress depth below the ground at the pile; the driven rules take 1.0 at the ground.
+    const double z = x - x0;
+    const double zDriven = z < 1.0e-10 ? 1.0 : z;
+    double driven = 0.0, drilled = 0.0;
+    if (!side_friction_defaults(m, criterion, x, zDriven, z, tmax, driven, drilled, status, sink)) return false;
+    tmax = pileType == 1 ? driven : drilled;
+  }
+  if (grounded) tmax = 1.0e-6;
+  phi = SOILBPHI(m, x, status, sink) * 180.0 / 3.1416;
+  if (status != 0) return false;
+  fill_transfer_curve(pileType, criterion, D, phi, tmax, T, Z, m.UnitSystem);
+  return true;
+}
+
+void build_side_curves(const Model& m, std::int32_t p, CurveKind kind, SideCurves& c, std::int32_t& status,
+                       WarningSink& sink) {
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
   const double x0 = t.PileHeadDepth[slot] + t.arrays.HeadToGround[slot];
   const double d = m.UnitSystem == 2 ? 0.00254 : 0.1;
   const SoilLayerRecords& layers = m.soilTables.layers;
@@ -64,24 +84,9 @@ void build_side_curves(const Model& m, std::int32_t p, CurveKind kind, SideCurve
   const std::int32_t grounded = ls ? 2 : 1;  // curves at or next to the ground: no resistance
   for (std::int32_t k = 0; k < c.count; ++k) {
     const std::size_t ks = static_cast<std::size_t>(k);
-    const double x = c.depth[ks];
-    const std::int32_t criterion = c.criterion[ks];
-    double tmax = SOILMLT(m, x, status, sink);
-    if (status != 0) return;
-    if (tmax < 1.0e-10 && (pileType == 1 || pileType == 2)) {
-      // Stress depth below the ground at the pile; the driven rules take 1.0 at the ground.
-      const double z = x - x0;
-      const double zDriven = z < 1.0e-10 ? 1.0 : z;
-      double driven = 0.0, drilled = 0.0;
-      if (!side_friction_defaults(m, criterion, x, zDriven, z, tmax, driven, drilled, status, sink)) return;
-      tmax = pileType == 1 ? driven : drilled;
-    }
-    if (k < grounded) tmax = 1.0e-6;
-    const double phi = SOILBPHI(m, x, status, sink) * 180.0 / 3.1416;
-    if (status != 0) return;
-    c.phi[ks] = phi;
-    fill_transfer_curve(pileType, criterion, D, phi, tmax, c.T[ks], c.Z[ks], m.UnitSystem);
-    c.tmax[ks] = tmax;
+    if (!side_curve_at(m, p, c.criterion[ks], c.depth[ks], k < grounded, c.T[ks], c.Z[ks], c.tmax[ks], c.phi[ks],
+                       status, sink))
+      return;
   }
 }
 
@@ -96,10 +101,10 @@ double side_resistance(const SideCurves& c, double x, double move) {
     }
   }
   const std::size_t is = static_cast<std::size_t>(i - 1);
-  if (c.depth[is] == x || i == M) return read_curve(c.T[is], c.Z[is], move);
+  if (c.depth[is] == x || i == M) return read_side_curve(c.T[is], c.Z[is], move);
   if (i == 1) return 0.0;
-  const double lower = read_curve(c.T[is], c.Z[is], move);
-  const double upper = read_curve(c.T[is - 1], c.Z[is - 1], move);
+  const double lower = read_side_curve(c.T[is], c.Z[is], move);
+  const double upper = read_side_curve(c.T[is - 1], c.Z[is - 1], move);
   return upper + (lower - upper) * (x - c.depth[is - 1]) / (c.depth[is] - c.depth[is - 1]);
 }
 
@@ -164,6 +169,13 @@ void check_stiffness(const Model& m, std::int32_t p, CurveKind kind, const Stiff
   if (bad && status == 0) status = 37;
 }
 
+std::int32_t tip_layer(const Model& m, double x) {
+  const SoilLayerRecords& layers = m.soilTables.layers;
+  for (std::int32_t l = 1; l <= layers.LayerCount; ++l)
+    if (layers.bottom(l) > x) return l;
+  return layers.LayerCount;
+}
+
 TipPlace tip_place(const Model& m, std::int32_t p) {
   const PileTables& t = m.pileTables;
   const std::size_t slot = pile_slot(p);
@@ -174,31 +186,35 @@ TipPlace tip_place(const Model& m, std::int32_t p) {
   // Below the ground at the pile, so the tip capacity does not change when the whole
   // problem is moved down.
   tp.z = tp.x - (t.PileHeadDepth[slot] + t.arrays.HeadToGround[slot]);
-  const SoilLayerRecords& layers = m.soilTables.layers;
-  tp.layer = layers.LayerCount;
-  for (std::int32_t l = 1; l <= layers.LayerCount; ++l) {
-    if (layers.bottom(l) > tp.x) {
-      tp.layer = l;
-      break;
-    }
-  }
+  tp.layer = tip_layer(m, tp.x);
   return tp;
+}
+
+const PileSectionProps& last_section(const Model& m, std::int32_t p) {
+  const PileTables& t = m.pileTables;
+  const std::int32_t g = t.PileGroupOf[pile_slot(p)];
+  const std::int32_t S = t.groupProps[set_slot(g)].SectionCount;
+  return t.sections[set_slot(g)].Props[section_slot(S >= 1 ? S : 1)];
 }
 
 void build_tip_curve(const Model& m, std::int32_t p, CurveKind kind, bool uplift, double lastPhi, TipCurve& tip,
                      std::int32_t& status, WarningSink& sink) {
+  const PileSectionProps& last = last_section(m, p);
+  const TipSite site{tip_place(m, p), uplift ? 1.0e-4 : last.AreaBot, last.DiamTop};
+  build_tip_curve(m, p, kind, site, lastPhi, tip, status, sink);
+}
+
+void build_tip_curve(const Model& m, std::int32_t p, CurveKind kind, const TipSite& site, double lastPhi,
+                     TipCurve& tip, std::int32_t& status, WarningSink& sink) {
   const PileTables& t = m.pileTables;
   const std::int32_t g = t.PileGroupOf[pile_slot(p)];
-  const std::int32_t S = t.groupProps[set_slot(g)].SectionCount;
   const std::int32_t pileType = t.groupProps[set_slot(g)].PileType;
-  const SectionTable& sec = t.sections[set_slot(g)];
-  const PileSectionProps& last = sec.Props[section_slot(S >= 1 ? S : 1)];
-  const double A = uplift ? 1.0e-4 : last.AreaBot;
-  const double Dhead = sec.Props[0].DiamTop;
-  const double Dtip = last.DiamTop;
+  const double A = site.area;
+  const double Dhead = t.sections[set_slot(g)].Props[0].DiamTop;
+  const double Dtip = site.diameter;
   const bool si = m.UnitSystem == 2;
   const bool ls = kind == CurveKind::LoadSettlement;
-  const TipPlace tp = tip_place(m, p);
+  const TipPlace& tp = site.place;
   const double x = tp.x;
   std::int32_t k = m.soilTables.layers.criterion(tp.layer);
 

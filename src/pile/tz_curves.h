@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/input_tables.h"
+#include "common/pile_tables.h"
 #include "pile/tz_shapes.h"
 #include "soil/warning_sink.h"
 
@@ -23,6 +24,18 @@ inline constexpr int MaxSegmentEnds = 101;            // n + 1 for n = 100
 inline constexpr int MaxSegmentEvaluations = 100;     // per segment of a walk
 inline constexpr int GeneratedCurvePoints = 19;       // uplift 9, origin, compression 9
 inline constexpr int HeadCurvePoints = 9;
+
+// A side curve read at movement m: linear up to the first point beyond m, the last
+// resistance at or beyond the last point.
+double read_side_curve(const TzColumn& T, const TzColumn& Z, double m);
+
+// One side curve of pile p at depth x (soil coordinate) in a layer of `criterion`: the
+// ultimate unit side friction looked up, or the pile type's default below the ground
+// at the pile (`grounded`: 1e-6 whatever the lookup gave), the friction angle in
+// degrees, and the ten points of the pile type's shape at the head diameter. False
+// after a failed lookup (status 22-27).
+bool side_curve_at(const Model& m, std::int32_t p, std::int32_t criterion, double x, bool grounded, TzColumn& T,
+                   TzColumn& Z, double& tmax, double& phi, std::int32_t& status, WarningSink& sink);
 
 // Side curves: curve i (1-based) at index i-1.
 struct SideCurves {
@@ -77,12 +90,28 @@ struct TipPlace {
   std::int32_t layer = 0;
 };
 TipPlace tip_place(const Model& m, std::int32_t p);
+// The layer of a tip at depth x: the first whose bottom lies below x, else the last.
+std::int32_t tip_layer(const Model& m, double x);
+// The last section of pile p's property set (section 1 when the set has none).
+const PileSectionProps& last_section(const Model& m, std::int32_t p);
+
+// The tip a curve is built for: its place, the area that carries the capacity and the
+// diameter of the cohesive driven-pile curve.
+struct TipSite {
+  TipPlace place;
+  double area = 0.0, diameter = 0.0;
+};
 
 // The tip curve of pile p for uplift (tip area 0.0001) or compression. Status 32/33
 // (LoadSettlement) or 34/35 (TorqueRotation) for a cohesive driven tip without e50 or
 // capacity; lookups 22-27. `lastPhi` is the friction angle of the deepest side curve.
 void build_tip_curve(const Model& m, std::int32_t p, CurveKind kind, bool uplift, double lastPhi, TipCurve& tip,
                      std::int32_t& status, WarningSink& sink);
+// The same for a given tip site (the generated curves: the tip of tip_place, the bottom
+// area or 0.0001 for uplift, the diameter at the top of the last section).
+void build_tip_curve(const Model& m, std::int32_t p, CurveKind kind, const TipSite& site, double lastPhi,
+                     TipCurve& tip, std::int32_t& status, WarningSink& sink);
+// The tip load at movement w: linear between the points, the last segment extended.
 double tip_load(const TipCurve& tip, double w);
 
 // One walk up the pile from the tip for a tip movement w >= 0.

@@ -29,12 +29,37 @@ void print_side_curves(Model& m, const SideCurves& c, double tScale, double zSca
 double sign_of_mode(std::int32_t mode) { return mode == 1 ? -1.0 : 1.0; }
 
 // What every generator call works with: the warning sink (channels 16 and 10), its
-// tables and the length and force labels.
+// tables and the length and force labels. Starting a call clears the point count.
 struct Call {
   ChannelSink sink;
   std::unique_ptr<TransferWork> work = std::make_unique<TransferWork>();
+  TransferWork& wk = *work;
   std::string_view len, force;
-  explicit Call(Model& m) : sink(m.channels), len(m.unitLabels.SmallLength3()), force(m.unitLabels.Force3()) {}
+  Call(Model& m, std::int32_t& npts)
+      : sink(m.channels), len(m.unitLabels.SmallLength3()), force(m.unitLabels.Force3()) {
+    npts = 0;
+  }
+
+  // One walk per tip movement of `moves`, the head values into `load` and `move` and the
+  // walk handed to `each(im)`. A segment that does not settle stops the walks with its
+  // warning (the movement signed by `sgn`) and returns its status.
+  template <class Each>
+  std::int32_t walk_all(const WalkSetup& ws, CurveKind kind, std::int32_t p, double sgn,
+                        const std::array<double, HeadCurvePoints>& moves, double* load, double* move, Each each) {
+    const std::size_t head = static_cast<std::size_t>(ws.n);
+    for (int im = 0; im < HeadCurvePoints; ++im) {
+      const double w = moves[static_cast<std::size_t>(im)];
+      const WalkResult r = tz_walk(ws, w, wk.P.data(), wk.w.data());
+      if (r.status != 0) {
+        walk_warning(sink, kind, p, sgn * w, r.segment);
+        return r.status;
+      }
+      load[im] = wk.P[head];
+      move[im] = wk.w[head];
+      each(im);
+    }
+    return 0;
+  }
 };
 
 double deepest_phi(const SideCurves& c) { return c.phi[static_cast<std::size_t>(c.count - 1)]; }
@@ -57,12 +82,11 @@ void TZLSIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
       "(/,5X,'  N  ','  DEPTH ',5X,'AXIAL LOAD',11X,'MOVEMENT',/,13X,A3,12X,A3,16X,A3)");
   static const io::Format kTraceLine("(3X,I5,F10.3,2X,E15.7,5X,E15.7)");
 
-  Call call(m);
+  Call call(m, npts);
   WarningSink& sink = call.sink;
-  TransferWork& wk = *call.work;
+  TransferWork& wk = call.wk;
   const std::string_view len = call.len, force = call.force;
   const PileTables& t = m.pileTables;
-  npts = 0;
 
   build_side_curves(m, p, CurveKind::LoadSettlement, wk.side, status, sink);
   if (status != 0) return;
@@ -103,22 +127,15 @@ void TZLSIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
     trace.write_line(io::list_directed({std::int64_t{9}, std::int64_t{1}, std::int64_t{9}, std::int64_t{n}, h}));
   }
   std::array<double, HeadCurvePoints> tipLoad{};
-  for (int im = 0; im < HeadCurvePoints; ++im) {
-    const WalkResult r = tz_walk(ws, tipMove[static_cast<std::size_t>(im)], wk.P.data(), wk.w.data());
-    if (r.status != 0) {
-      walk_warning(sink, CurveKind::LoadSettlement, p, sgn * tipMove[static_cast<std::size_t>(im)], r.segment);
-      status = r.status;
-      return;
-    }
+  status = call.walk_all(ws, CurveKind::LoadSettlement, p, sgn, tipMove, headLoad, headMove, [&](int im) {
     trace.write(kTraceHead, {len, force, len});
     for (std::int32_t c = 1; c <= n + 1; ++c) {
       const std::size_t cs = static_cast<std::size_t>(c - 1);
       trace.write(kTraceLine, {static_cast<std::int64_t>(c), L - (c - 1) * h, sgn * wk.P[cs], sgn * wk.w[cs]});
     }
-    headLoad[im] = wk.P[static_cast<std::size_t>(n)];
-    headMove[im] = wk.w[static_cast<std::size_t>(n)];
     tipLoad[static_cast<std::size_t>(im)] = wk.P[0];
-  }
+  });
+  if (status != 0) return;
 
   m.channels[20].write(kHeadHead, {force, len, len, force});
   for (int im = 0; im < HeadCurvePoints; ++im)
@@ -148,12 +165,11 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
       "9X,A3,'-',A3)");
   static const io::Format kHeadLine("(E17.4,3E16.4)");
 
-  Call call(m);
+  Call call(m, npts);
   WarningSink& sink = call.sink;
-  TransferWork& wk = *call.work;
+  TransferWork& wk = call.wk;
   const std::string_view len = call.len, force = call.force;
   const PileTables& t = m.pileTables;
-  npts = 0;
   const SectionTable& sec = t.sections[set_slot(g)];
   const double Dhead = sec.Props[0].DiamTop;
   const double R = Dhead / 2.0;
@@ -187,19 +203,9 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
   npts = HeadCurvePoints;
 
   const WalkSetup ws = walk_setup(m, p, CurveKind::TorqueRotation, wk);
-  const std::int32_t n = ws.n;
-
   const double sgn = sign_of_mode(mode);
-  for (int im = 0; im < HeadCurvePoints; ++im) {
-    const WalkResult r = tz_walk(ws, tipRot[static_cast<std::size_t>(im)], wk.P.data(), wk.w.data());
-    if (r.status != 0) {
-      walk_warning(sink, CurveKind::TorqueRotation, p, sgn * tipRot[static_cast<std::size_t>(im)], r.segment);
-      status = r.status;
-      return;
-    }
-    headTorque[im] = wk.P[static_cast<std::size_t>(n)];
-    headRotation[im] = wk.w[static_cast<std::size_t>(n)];
-  }
+  status = call.walk_all(ws, CurveKind::TorqueRotation, p, sgn, tipRot, headTorque, headRotation, [](int) {});
+  if (status != 0) return;
   m.channels[20].write(kHeadHead, {force, len, len, force});
   for (int im = 0; im < HeadCurvePoints; ++im)
     m.channels[20].write(kHeadLine,

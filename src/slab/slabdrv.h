@@ -19,8 +19,9 @@ namespace pilecap {
 struct SlabDriverHooks {
   std::function<void(double fraction)> attempt;      // before every step attempt: the load fraction solved for
   std::function<bool()> stop_requested;              // polled once per iteration; true ends the run
-  std::function<bool(double fraction)> pile_pass;    // before the final pile pass, with the last converged
-                                                     // fraction; false skips the pass
+  // Before the final pile pass, with the last converged fraction and the pile state of the last
+  // attempt (2 after a rejected pivot); false skips the pass.
+  std::function<bool(double fraction, std::int32_t last_state)> pile_pass;
 };
 
 // What a plate run leaves.

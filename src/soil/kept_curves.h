@@ -1,19 +1,26 @@
-// Curves kept for one beam-column solution of one pile.
+// Curves kept from one beam-column solution of a pile to the next.
 //
 // Within one solution of the laterally loaded pile only the deflections change from one
 // lateral iteration to the next: the soil values at the nodes, the diameters, the depth
 // factors and every constant of each node's curve stay what the first evaluation made
 // them. The first springs evaluation of a solution records, layer by layer, what each
-// node's criterion set up; the later evaluations of the same solution evaluate only the
-// recorded curves at the new deflections, with the same expressions, so every value is
-// the one a full evaluation would give.
+// node's criterion set up; the later evaluations evaluate only the recorded curves at the
+// new deflections, with the same expressions, so every value is the one a full
+// evaluation would give.
+//
+// The record also serves the next solutions of the same pile (the thirteen evaluations of
+// a head tangent, the next Newton iteration) for as long as every input of the set-up is
+// bit for bit what it was when the record was made: with the record the store keeps a
+// copy of those inputs (the call's context and reduction factors, the loading option and
+// cycles, pi, the soil layers and profiles, the pile's property set and depth factors,
+// its node tables and the equivalent depths the record left), and the first evaluation
+// of each solution compares them; any difference records afresh. The layer sums that a
+// kept layer's evaluation would write are written back from the record.
 //
 // A layer is kept only when its first evaluation ended with status 0, wrote no warning
 // and left the pile state alone; the others are evaluated in full every time. Nothing is
 // kept for the embedded cap, for the report and export modes, or for the user's own
-// curves. The owner (the laterally loaded pile) starts recording at the start of each
-// solution and ends it when the solution returns, so nothing outlives the solution.
-// Fixed capacity: recording allocates nothing.
+// curves. Fixed capacity: recording allocates nothing.
 #pragma once
 
 #include <array>
@@ -45,12 +52,16 @@ struct KeptCurves {
     ZeroPr,  // no diameter: no spring and no reaction
     Curve,   // the node's curve at its deflection
   };
-  enum class State : std::int32_t { Off, Record, Replay };
+  // Off: outside a solution; Start: a solution began, its first evaluation decides
+  // between the kept record and a new one.
+  enum class State : std::int32_t { Off, Start, Record, Replay };
 
   // Bytes of one node's record: its position and factors and the criterion's set-up.
   static constexpr std::size_t kEntryBytes = 448;
   // Nodes of a pile plus one shared boundary node per layer.
   static constexpr int kEntries = limits::MaxNodesPerPile + limits::MaxLayers;
+  // Bytes of the inputs the record was made from.
+  static constexpr std::size_t kInputBytes = 20 * 1024;
 
   struct Layer {
     // Evaluates the layer's recorded nodes at the call's deflections; null when the
@@ -60,22 +71,32 @@ struct KeptCurves {
   };
 
   State state = State::Off;
-  std::int32_t pile = 0;
+  std::int32_t pile = 0;  // of the current solution
   bool overflow = false;  // a layer did not fit: it is evaluated in full
   std::int32_t used = 0;
   std::array<Layer, limits::MaxLayers + 1> layers{};  // by layer number
+  // The layer sums the recorded evaluation left, by layer number.
+  std::array<double, limits::MaxLayers + 1> sums{};
+  // The inputs of the record (0 bytes: none, the record serves no later solution).
+  std::size_t inputBytes = 0;
   SandMemo sand;  // not tied to a solution
   alignas(16) std::array<std::byte, static_cast<std::size_t>(kEntries) * kEntryBytes> entries{};
+  alignas(16) std::array<std::byte, kInputBytes> inputs{};
 
-  // Starts a solution of pile p: its first evaluation records.
+  // Starts a solution of pile p: its first evaluation reuses the record or makes one.
   void begin_solution(std::int32_t p) {
-    state = State::Record;
+    state = State::Start;
     pile = p;
-    used = 0;
-    overflow = false;
-    for (Layer& l : layers) l = Layer{};
   }
   void end_solution() { state = State::Off; }
+  // Drops the record: the next evaluation records afresh.
+  void start_record() {
+    state = State::Record;
+    used = 0;
+    overflow = false;
+    inputBytes = 0;
+    for (Layer& l : layers) l = Layer{};
+  }
 
   std::byte* entry(std::int32_t i) { return entries.data() + static_cast<std::size_t>(i) * kEntryBytes; }
   const std::byte* entry(std::int32_t i) const {

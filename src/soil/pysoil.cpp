@@ -569,6 +569,13 @@ std::int32_t PYSOIL(Model& m, PyPileEnv& env, std::int32_t k, std::int32_t& stat
   if (kept != nullptr && (kept->pile != p || c.ctx != 0 || c.store == 1 || c.capOption >= 1 || env.capAsPile)) {
     kept = nullptr;
   }
+  if (kept != nullptr && kept->state == KeptCurves::State::Start) {
+    if (pyframe::kept_inputs_match(c, *kept)) {
+      kept->state = KeptCurves::State::Replay;
+    } else {
+      kept->start_record();
+    }
+  }
   const bool record = kept != nullptr && kept->state == KeptCurves::State::Record;
   const bool replay = kept != nullptr && kept->state == KeptCurves::State::Replay;
   if (c.ctx == 0 || c.ctx == 1) m.lateralSoil.ground(p) = c.ground;
@@ -580,6 +587,8 @@ std::int32_t PYSOIL(Model& m, PyPileEnv& env, std::int32_t k, std::int32_t& stat
     if (c.ctx == 0 && f == c.n + 1 && nodes.LastNode(L, p) == c.n + 1) continue;
     const KeptCurves::Layer* kl = replay ? &kept->layers[static_cast<std::size_t>(L)] : nullptr;
     if (kl != nullptr && kl->replay != nullptr) {
+      // The layer's sum as its evaluation would write it, whatever ran in between.
+      m.lateralSoil.LayerResistanceSum(L, p) = kept->sums[static_cast<std::size_t>(L)];
       kl->replay(c, *kept, *kl);
       continue;
     }
@@ -596,7 +605,10 @@ std::int32_t PYSOIL(Model& m, PyPileEnv& env, std::int32_t k, std::int32_t& stat
     }
     if (first == 0) first = local;
   }
-  if (record) kept->state = KeptCurves::State::Replay;
+  if (record) {
+    pyframe::keep_inputs(c, *kept);
+    kept->state = KeptCurves::State::Replay;
+  }
   status = first;
   if (status != 0) return status;
   const double G = m.lateralSoil.ground(p);

@@ -77,6 +77,12 @@ void no_default(Call& c, std::int32_t L, const char* parameter, std::int32_t& st
 // The criterion of one layer (PYSOIL's dispatch).
 void run_layer(Call& c, std::int32_t L, std::int32_t& status);
 
+// Whether the inputs the kept record was made from are bit for bit those of call c.
+bool kept_inputs_match(const Call& c, const KeptCurves& k);
+// After the recording evaluation: the inputs of call c and the layer sums it left, for
+// the later solutions (an input set too large for the store keeps none).
+void keep_inputs(const Call& c, KeptCurves& k);
+
 // ---- values and helpers of the node loop ----
 
 inline constexpr double kFloor = 1e-14;  // deflection floor of the curves

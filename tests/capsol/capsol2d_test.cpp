@@ -15,6 +15,7 @@
 #include "capsol/capsol2d.h"
 #include "common/model.h"
 #include "common/run_files.h"
+#include "cap_fixture.h"
 #include "support/input_run.h"
 
 namespace pilecap {
@@ -56,58 +57,27 @@ struct Row {
   double x, y, beta, count;
 };
 
-struct Plane {
-  std::unique_ptr<Model> m = std::make_unique<Model>();
-  testing::TempDir dir;
+struct Plane : testing::CapRun {
   TestRows rows;
   CapContext c;
 
-  explicit Plane(const std::vector<Row>& geometry) {
-    Model& mm = *m;
-    mm.UnitSystem = 1;
-    mm.runStatus.AnalysisType = 2;
-    mm.runConstants.TolDeflection = 1e-14;
-    const auto n = static_cast<std::int32_t>(geometry.size());
-    mm.pileTables.PileCount = n;
-    mm.pileTables.size_piles(n);
-    for (std::int32_t p = 1; p <= n; ++p) {
-      const auto i = static_cast<std::size_t>(p - 1);
+  explicit Plane(const std::vector<Row>& geometry) : CapRun(2, static_cast<std::int32_t>(geometry.size())) {
+    PileTables& t = m->pileTables;
+    for (std::size_t i = 0; i < geometry.size(); ++i) {
       const Row& r = geometry[i];
-      mm.pileTables.PileHeadDepth[i] = r.x;
-      mm.pileTables.geometry.HeadHorizontal[i] = r.y;
-      mm.pileTables.geometry.Batter[i] = r.beta;
-      mm.pileTables.arrays.Angle3[i] = r.beta;
-      mm.pileTables.PileRowCount[i] = r.count;
-      mm.pileTables.arrays.AxialFactor[i] = 1.0;
+      t.PileHeadDepth[i] = r.x;
+      t.geometry.HeadHorizontal[i] = r.y;
+      t.geometry.Batter[i] = r.beta;
+      t.arrays.Angle3[i] = r.beta;
+      t.PileRowCount[i] = r.count;
+      t.arrays.AxialFactor[i] = 1.0;
     }
-    mm.input.groupReductionFactors.reset(n + 1);
-    mm.solutionControl.Tolerance = 1e-9;
-    mm.solutionControl.StepFactor = 1.0;
-    mm.solutionControl.MinStepFactor = 0.1;
-    mm.solutionControl.MaxIterations = 50;
-    const char* names[] = {"t.log", "t.out", "t.sum", "t.stat", "t.detl", "t.s25", "t.itr", "t.s30"};
-    const int channels[] = {10, 16, 18, 19, 14, 25, 26, 30};
-    for (int k = 0; k < 8; ++k) {
-      mm.files.Record[static_cast<std::size_t>(record_of_channel(channels[k]))] = dir.path(names[k]);
-      if (channels[k] != 25) mm.channels[channels[k]].open_write(dir.path(names[k]));
-    }
-    mm.files.Record[13] = dir.path("t.prog");
-    mm.files.Record[18] = dir.path("t.stop");
-    mm.files.Record[17] = dir.path("t.s13");
-    mm.pileAnalysis.size_results(n + 1, 10);
     c.piles = &rows;
   }
   CapSolution solve(Vec6 load, std::int32_t& status) {
     status = 0;
     std::int32_t py = 0;
     return CAPSOL2D(*m, c, CaseLabel{1, 1}, py, status, load);
-  }
-  std::string file(const char* name) {
-    for (int ch : {10, 16, 18, 19, 14, 26, 30}) m->channels[ch].flush();
-    std::ifstream in(dir.path(name));
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 };
 

@@ -20,6 +20,7 @@
 #include "common/matvec6.h"
 #include "common/model.h"
 #include "common/run_files.h"
+#include "cap_fixture.h"
 #include "support/input_run.h"
 
 namespace pilecap {
@@ -84,41 +85,18 @@ class TestPiles final : public PileEvaluator {
   }
 };
 
-struct Group {
-  std::unique_ptr<Model> m = std::make_unique<Model>();
-  testing::TempDir dir;
+struct Group : testing::CapRun {
   TestPiles piles;
   CapContext c;
 
-  explicit Group(int n = 4) {
-    Model& mm = *m;
-    mm.UnitSystem = 1;
-    mm.runStatus.AnalysisType = 3;
-    mm.runConstants.TolDeflection = 1e-14;
-    mm.pileTables.PileCount = n;
-    mm.pileTables.size_piles(n);
+  explicit Group(int n = 4) : CapRun(3, n) {
     const double Y[4] = {60, 60, -60, -60}, Z[4] = {60, -60, 60, -60};
     for (int p = 1; p <= n; ++p) {
       const auto i = static_cast<std::size_t>(p - 1);
-      mm.pileTables.arrays.HeadY[i] = n == 1 ? 0.0 : Y[i];
-      mm.pileTables.arrays.HeadZ[i] = n == 1 ? 0.0 : Z[i];
-      mm.pileTables.arrays.Angle2[i] = std::numbers::pi / 2.0;
+      m->pileTables.arrays.HeadY[i] = n == 1 ? 0.0 : Y[i];
+      m->pileTables.arrays.HeadZ[i] = n == 1 ? 0.0 : Z[i];
+      m->pileTables.arrays.Angle2[i] = std::numbers::pi / 2.0;
     }
-    mm.input.groupReductionFactors.reset(n + 1);
-    mm.solutionControl.Tolerance = 1e-9;
-    mm.solutionControl.StepFactor = 1.0;
-    mm.solutionControl.MinStepFactor = 0.1;
-    mm.solutionControl.MaxIterations = 50;
-    const char* names[] = {"t.log", "t.out", "t.sum", "t.stat", "t.detl", "t.s25", "t.itr", "t.s30"};
-    const int channels[] = {10, 16, 18, 19, 14, 25, 26, 30};
-    for (int k = 0; k < 8; ++k) {
-      mm.files.Record[static_cast<std::size_t>(record_of_channel(channels[k]))] = dir.path(names[k]);
-      if (channels[k] != 25) mm.channels[channels[k]].open_write(dir.path(names[k]));
-    }
-    mm.files.Record[13] = dir.path("t.prog");
-    mm.files.Record[18] = dir.path("t.stop");
-    mm.files.Record[17] = dir.path("t.s13");  // the pile scratch file of the results writer
-    mm.pileAnalysis.size_results(n + 1, 10);
     c.piles = &piles;
   }
   void batter_outward_y() {
@@ -139,13 +117,6 @@ struct Group {
   CapSolution solve(Vec6 load, std::int32_t& status) {
     status = 0;
     return CAPSOLV(*m, c, CaseLabel{1, 1}, status, load);
-  }
-  std::string file(const char* name) {
-    for (int ch : {10, 16, 18, 19, 14, 26, 30}) m->channels[ch].flush();
-    std::ifstream in(dir.path(name));
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 };
 

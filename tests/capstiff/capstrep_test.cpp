@@ -1,7 +1,5 @@
-// The stiffness estimation table (CAPSTREP) from hand-made flexibility scratch files.
-// The reference matrices are those of four fixed vertical piles at (+-5, +-5) ft on
-// linear springs, computed apart (python3, Gaussian elimination): KF is the stiffness
-// at the origin, FF its inverse as nine-digit records.
+// The stiffness estimation table (CAPSTREP) from hand-made flexibility scratch files
+// holding the flexibility of support/flex_reference.h.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "capsol/flex_records.h"
 #include "capstiff/capstrep.h"
 #include "flex_fixture.h"
+#include "support/flex_reference.h"
 
 namespace pilecap {
 namespace {
@@ -19,29 +18,9 @@ using testing::real;
 using testing::sp;
 using Matrix = std::array<double, 36>;
 
-double& at(Matrix& A, int i, int j) { return A[static_cast<std::size_t>((i - 1) + 6 * (j - 1))]; }
-
-Matrix FF() {
-  Matrix F{};
-  at(F, 1, 1) = 2.5e-07;
-  at(F, 2, 2) = at(F, 3, 3) = 2.16197827e-06;
-  at(F, 6, 2) = at(F, 2, 6) = -3.93584269e-09;
-  at(F, 5, 3) = at(F, 3, 5) = 3.93584269e-09;
-  at(F, 4, 4) = 2.64099217e-10;
-  at(F, 5, 5) = at(F, 6, 6) = 5.99368383e-11;
-  return F;
-}
-
-Matrix KF() {
-  Matrix K{};
-  at(K, 1, 1) = 4000000;
-  at(K, 2, 2) = at(K, 3, 3) = 525341.0780;
-  at(K, 2, 6) = at(K, 6, 2) = 34497312.49;
-  at(K, 3, 5) = at(K, 5, 3) = -34497312.49;
-  at(K, 4, 4) = 3786455762;
-  at(K, 5, 5) = at(K, 6, 6) = 1.894954801e10;
-  return K;
-}
+double& at(Matrix& A, int i, int j) { return testing::entry(A, i, j); }
+Matrix FF() { return testing::group_flexibility(); }
+Matrix KF() { return testing::group_stiffness(); }
 
 // The flexibility file of `levels` levels whose columns are those of F(level) (dof of them).
 template <typename Columns>
@@ -92,15 +71,7 @@ DetailTables detail_tables(FlexFiles& f, int dof) {
   return t;
 }
 
-void expect_matrix(Matrix K, Matrix E, int dof, double rel) {
-  for (int i = 1; i <= dof; ++i) {
-    for (int j = 1; j <= dof; ++j) {
-      const double scale = std::sqrt(std::fabs(at(E, i, i) * at(E, j, j)));
-      const double tol = at(E, i, j) != 0.0 ? rel * std::fabs(at(E, i, j)) : rel * scale;
-      EXPECT_NEAR(at(K, i, j), at(E, i, j), tol) << i << "," << j;
-    }
-  }
-}
+void expect_matrix(const Matrix& K, const Matrix& E, int dof, double rel) { testing::expect_matrix_near(K, E, dof, rel); }
 
 std::string spatial_heading() {
   std::string s = "    DOF";
@@ -173,15 +144,7 @@ TEST(Capstrep, MarkedColumnUnderKips) {
   std::int32_t status = 0;
   CAPSTREP(*f.m, 1, 0, 1, 6, factors, status);
   ASSERT_EQ(status, 0);
-  Matrix E{};
-  at(E, 1, 1) = 4000000;
-  at(E, 2, 2) = 462539.3389;
-  at(E, 3, 3) = 525341.078;
-  at(E, 3, 5) = at(E, 5, 3) = -34497312.49;
-  at(E, 4, 4) = 3786455762;
-  at(E, 5, 5) = 1.894954801e10;
-  at(E, 6, 2) = 0.001820482076;
-  at(E, 6, 6) = 1;
+  const Matrix E = testing::group_stiffness_z_free();
   const DetailTables t = detail_tables(f, 6);
   ASSERT_EQ(t.K.size(), 1u);
   expect_matrix(t.K[0], E, 6, 1e-6);
@@ -210,9 +173,8 @@ TEST(Capstrep, DiagonalFormIsTheReciprocalOfEachFlexibility) {
   std::int32_t status = 0;
   CAPSTREP(*f.m, 1, 1, 1, 6, factors, status);
   ASSERT_EQ(status, 0);
-  Matrix E{};
-  const double diag[6] = {4000000, 462539.3389, 462539.3389, 3786455762, 1.668423007e10, 1.668423007e10};
-  for (int i = 1; i <= 6; ++i) at(E, i, i) = diag[i - 1];
+  const Matrix E = testing::group_stiffness_diagonal();
+  const double diag[6] = {E[0], E[7], E[14], E[21], E[28], E[35]};
   const DetailTables t = detail_tables(f, 6);
   ASSERT_EQ(t.K.size(), 1u);
   expect_matrix(t.K[0], E, 6, 1e-6);

@@ -12,10 +12,11 @@ using testing::FlexFiles;
 using testing::real;
 using testing::sp;
 
+const double kLevel1[6] = {0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7};
+
 // Level 1 of DOF 2 solved under 50 lb, level 2 failed.
 void spatial_point(FlexFiles& f) {
-  const double d[6] = {0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7};
-  write_flex_level(*f.m, 1, 6, 50.0, d);
+  write_flex_level(*f.m, 1, 6, 50.0, kLevel1);
   write_flex_failure(*f.m, 2, 2, 6);
 }
 
@@ -28,11 +29,10 @@ TEST(Capsumry, SpatialTablesOfASolvedAndAFailedLevel) {
   EXPECT_EQ(open, 0);
   EXPECT_FALSE(f.m->channels[12].is_open());
 
-  const double d[6] = {0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7};
   const double S[6] = {0.0, 2.16197828e-06, 0.0, 0.0, 0.0, -3.93584268e-09};
   std::string disp = sp(10), flex = sp(5) + "    1";
   for (int i = 0; i < 6; ++i) {
-    disp += real(15, 5, d[i]);
+    disp += real(15, 5, kLevel1[i]);
     flex += real(15, 5, S[i]);
   }
   const std::string names = sp(5) + "    N" + sp(9) + "S12" + sp(3) + sp(9) + "S22" + sp(3) + sp(9) + "S32" + sp(3) +
@@ -49,10 +49,10 @@ TEST(Capsumry, SpatialTablesOfASolvedAndAFailedLevel) {
                 sp(5) + "    1" + real(15, 5, 50.0) + " ", disp + " ", failed, "", names, units, flex + " ", failed}));
   EXPECT_EQ(f.lines(18), (std::vector<std::string>{"", names, units, flex + " ", failed}));
   // The detail file: level, F, d_p, then d_1 .. d_6, unconverted.
-  std::string detail = sp(5) + "    1" + sp(4) + real(18, 8, 50.0) + sp(4) + real(18, 8, d[1]) + sp(4);
+  std::string detail = sp(5) + "    1" + sp(4) + real(18, 8, 50.0) + sp(4) + real(18, 8, kLevel1[1]) + sp(4);
   std::string zeros = sp(5) + "   -2" + sp(4) + real(18, 8, 0.0) + sp(4) + real(18, 8, 0.0) + sp(4);
   for (int i = 0; i < 6; ++i) {
-    detail += real(18, 8, d[i]) + sp(4);
+    detail += real(18, 8, kLevel1[i]) + sp(4);
     zeros += real(18, 8, 0.0) + sp(4);
   }
   EXPECT_EQ(f.lines(14), (std::vector<std::string>{detail + " ", zeros + " "}));
@@ -82,8 +82,8 @@ TEST(Capsumry, UnitsAndHeadingsByLoadedDofAndOutputUnits) {
     SCOPED_TRACE(r.loadHead);
     FlexFiles f(1, r.kip, r.analysis);
     const std::int32_t dof = r.analysis == 2 ? 3 : 6;
-    const double d[6] = {0.25, -0.5, 2e-3, 0, 0, 0};
-    write_flex_level(*f.m, 1, dof, 4000.0, d);
+    const double disp[6] = {0.25, -0.5, 2e-3, 0, 0, 0};
+    write_flex_level(*f.m, 1, dof, 4000.0, disp);
     std::int32_t open = 1, status = 0;
     CAPSUMRY(*f.m, 2, r.p, 1, r.analysis, dof, open, status);
     ASSERT_EQ(status, 0);

@@ -3,6 +3,7 @@
 // WRITE (u,'(5X,I5,2X,1P,7(G18.8,3X))').
 #include <gtest/gtest.h>
 
+#include "capsol/capsolv.h"
 #include "capsol/flex_records.h"
 #include "capstiff/flex_scratch.h"
 #include "capstiff/flexdof.h"
@@ -111,6 +112,49 @@ TEST(FlexRecords, MalformedRecordsEndTheRun) {
     ASSERT_GE(f.m->error.detail.size(), 2u);
     EXPECT_EQ(f.m->error.detail[0], "    Names.dat RECORD 16: " + f.path(12));
     EXPECT_EQ(f.m->error.detail[1], std::string("    POINT RESULTS SCRATCH FILE NOT READ BACK IN FULL: ") + r.reason);
+  }
+}
+
+// What a solution of level l leaves: the failure form, the full load, a partial solution
+// (the displacement at R paired with R times the level's load), a zero load.
+TEST(FlexRecords, LevelOutcomes) {
+  struct Row {
+    const char* name;
+    bool failed;
+    double R, load;
+    std::vector<std::string> ch12, ch11, ch19;
+  };
+  const std::vector<double> d{0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7};
+  auto rec = [](std::int32_t l, std::vector<double> v) { return flex_record_text(l, v); };
+  const Row rows[] = {
+      {"failed", true, 0.0, 100.0,
+       {rec(-2, {0, 0, 0, 0, 0, 0, 0}), rec(-2, {0, 0, 0, 0, 0, 0})}, {rec(2, {0, 1, 0, 0, 0, 0})}, {}},
+      {"full", false, 1.0, 50.0,
+       {rec(2, {50.0, 0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7}),
+        rec(2, {0.0, 2.16197828e-06, 0.0, 0.0, 0.0, -3.93584268e-09})},
+       {rec(2, {0.0, 2.16197828e-06, 0.0, 0.0, 0.0, -3.93584268e-09})},
+       {"    1 ANALYSIS COMPLETED"}},
+      {"partial", false, 0.5, 100.0,
+       {rec(2, {50.0, 0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7}),
+        rec(2, {0.0, 2.16197828e-06, 0.0, 0.0, 0.0, -3.93584268e-09})},
+       {rec(2, {0.0, 2.16197828e-06, 0.0, 0.0, 0.0, -3.93584268e-09})},
+       {"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"}},
+      {"zero load", false, 1.0, 0.0,
+       {rec(2, {0.0, 0.0, 1.08098914e-4, 0.0, 0.0, 0.0, -1.96792134e-7}), rec(2, d)}, {rec(2, d)},
+       {"    1 ANALYSIS COMPLETED"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FlexFiles f;
+    CapSolution sol;
+    std::copy(d.begin(), d.end(), sol.D.begin());
+    sol.converged = r.R;
+    const double entry[6] = {0.0, r.load, 0.0, 0.0, 0.0, 0.0};
+    flex_level_records(*f.m, sol, r.failed, entry, 2, 2, 6);
+    EXPECT_EQ(f.lines(12), r.ch12);
+    EXPECT_EQ(f.lines(11), r.ch11);
+    EXPECT_EQ(f.lines(19), r.ch19);
+    EXPECT_TRUE(f.lines(16).empty());  // no partial-load warning among the point's tables
   }
 }
 

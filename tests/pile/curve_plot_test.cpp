@@ -22,6 +22,13 @@ TransferCurve10 ramp(double a, double b) {
   return c;
 }
 
+TipCurve tip_of(const TransferCurve10& c) {
+  TipCurve t;
+  t.w = c.w;
+  t.q = c.t;
+  return t;
+}
+
 struct Point {
   int q;
   double w, t;
@@ -68,7 +75,7 @@ TEST(CurvePlot, StationsOfTheBlock) {
   st[2] = {true, ramp(0.1, 4.0)};
   st[3] = {true, ramp(0.1, 8.0)};
   st[4] = {true, TransferCurve10{}};
-  TransferCurve10 tip = ramp(0.2, 1.0);  // q = 5 w
+  const TipCurve tip = tip_of(ramp(0.2, 1.0));  // q = 5 w
   for (const bool withTip : {true, false}) {
     SCOPED_TRACE(withTip);
     ExportBlock b(true);
@@ -122,9 +129,9 @@ TEST(CurvePlot, HalvesOfDifferentReach) {
   EXPECT_EQ(sum_half_curves(a, c).w[3], 0.25);
   EXPECT_EQ(sum_half_curves(c, a).w[3], c.w[3]);
   // Reading rules: the half curve holds its last value, the tip curve goes on.
-  EXPECT_DOUBLE_EQ(read_half_curve(upper, 5.0), 9.0);
-  EXPECT_NEAR(read_tip_curve(upper, 5.0), 50.0, 1e-12);
-  EXPECT_NEAR(read_tip_curve(upper, 0.05), 0.5, 1e-12);
+  EXPECT_DOUBLE_EQ(read_side_curve(upper.t, upper.w, 5.0), 9.0);
+  EXPECT_NEAR(tip_load(tip_of(upper), 5.0), 50.0, 1e-12);
+  EXPECT_NEAR(tip_load(tip_of(upper), 0.05), 0.5, 1e-12);
 }
 
 TEST(CurvePlot, UnformattedRecordsCarryTheSameItems) {

@@ -1,7 +1,10 @@
 // The curve export of the "export" fixture against the file an independent gfortran
-// program writes from closed forms (tools/gfortran/export_fixture.f90).
+// program writes from closed forms (tools/gfortran/export_fixture.f90): its blocks on
+// the echoed model, and the whole file through the engine in both forms, with and
+// without an analysed case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +108,141 @@ TEST(CurveExportFixture, PileDataAndPyBlocks) {
     start = end;
   }
   expect_same_records(got, framed);
+}
+
+using CurveExportRun = RunDir;
+
+// The fixture with one analysed load case (the minimal spatial run's).
+RunSpec export_fixture_with_case(int form) {
+  RunSpec s = export_fixture(form);
+  s.in.loadCaseTables.Case = minimal_spatial().in.loadCaseTables.Case;
+  return s;
+}
+
+TEST_F(CurveExportRun, WholeFileInBothFormsWithAndWithoutACase) {
+  write_names();
+  const auto golden = lines_of(kGolden);
+  ASSERT_EQ(golden.size(), 263u);
+  for (const int form : {0, 1}) {
+    for (const bool withCase : {false, true}) {
+      SCOPED_TRACE(std::string(form == 0 ? "formatted" : "unformatted") + (withCase ? ", one case" : ", no case"));
+      InputBuilder(withCase ? export_fixture_with_case(form) : export_fixture(form)).write("t.inp");
+      ASSERT_EQ(run(), 0) << slurp("t.log");
+      if (form == 0) {
+        const auto got = lines_of("t.cexp");
+        ASSERT_EQ(got.size(), golden.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], golden[i]) << "record " << i + 1;
+      } else {
+        expect_same_records(golden, slurp("t.cexp"));
+      }
+    }
+  }
+}
+
+// In export mode no criterion prints: the echo is the one of the same run without the
+// export, and the plot file stays empty (the elastic layer would print a heading per
+// station).
+TEST_F(CurveExportRun, NothingReachesTheEchoOrThePlotFile) {
+  write_names();
+  std::vector<std::string> echo[2];
+  for (const int request : {0, 1}) {
+    RunSpec s = export_fixture();
+    s.in.Option[20] = request;
+    InputBuilder(s).write("t.inp");
+    ASSERT_EQ(run(), 0) << slurp("t.log");
+    echo[request] = lines_of("t.echo");
+    EXPECT_EQ(slurp("t.plot"), "");
+  }
+  // The date line (three lines under its heading) is the one that may differ.
+  for (auto& e : echo) {
+    const auto at = std::find_if(e.begin(), e.end(), [](const std::string& l) {
+      return l.find("Time and Date of Analysis") != std::string::npos;
+    });
+    ASSERT_LE(at + 4, e.end());
+    *(at + 3) = "(date)";
+  }
+  ASSERT_EQ(echo[0].size(), echo[1].size());
+  for (std::size_t i = 0; i < echo[0].size(); ++i) EXPECT_EQ(echo[1][i], echo[0][i]) << "line " << i + 1;
+}
+
+// The records of a formatted export file, each split into its blank-separated items.
+std::vector<std::vector<std::string>> items_of(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& l : lines) {
+    std::istringstream in(l);
+    std::vector<std::string> v;
+    for (std::string t; in >> t;) v.push_back(t);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// The block headers of a formatted export file (pile, station count, kind), found by
+// walking the blocks with their own counts.
+std::vector<std::vector<int>> block_headers(const std::vector<std::string>& lines, bool spatial) {
+  const auto r = items_of(lines);
+  std::vector<std::vector<int>> out;
+  std::size_t i = 1;
+  while (i < r.size()) {
+    const std::vector<int> h = {std::stoi(r[i][0]), std::stoi(r[i][1]), std::stoi(r[i][2])};
+    out.push_back(h);
+    ++i;
+    if (h[2] == 0) {
+      i += (spatial ? 5 : 4) + 2 * static_cast<std::size_t>(h[1]);
+      continue;
+    }
+    for (int j = 0; j < h[1] && i < r.size(); ++j) {
+      i += 2;  // station and curve header or flag
+      i += static_cast<std::size_t>(std::stoi(r[i - 1][1]));
+    }
+  }
+  return out;
+}
+
+// Pile 1 (40 ft) ends in a vuggy limestone layer of no strength and no tip resistance:
+// its load-settlement tip check fails with 33 (the torque-rotation one with 35). Pile 2
+// (20 ft) ends in the elastic layer above and is exported whole.
+TEST_F(CurveExportRun, FailingTipDropsItsBlocksAlone) {
+  write_names();
+  RunSpec s = export_fixture();
+  InputTables& in = s.in;
+  InputPile second = in.piles.Pile[0];
+  second.PileGroup = 2;
+  second.HeadY = 10.0;
+  in.piles.Pile.push_back(second);
+  in.piles.Count = 2;
+  InputPropertySet set = in.propertySets.Set[0];
+  set.Id = 2;
+  set.Increments = 20;
+  set.Length = 20.0;
+  set.Section[0] = {0.0, 20.0, 1};
+  in.propertySets.Set.push_back(set);
+  in.propertySets.Count = 2;
+  in.soilLayers.Layer[0].Bottom = 30.0;
+  InputSoilLayer rock = in.soilLayers.Layer[0];
+  rock.Tag = 2;
+  rock.Criterion = 6;
+  rock.Top = 30.0;
+  rock.Bottom = 50.0;
+  for (SoilPointValues& v : rock.Point) {
+    v.SideFriction = 0.0;
+    v.TipResistance = 0.0;
+    v.Strength = 0.0;
+  }
+  in.soilLayers.Layer.push_back(rock);
+  in.soilLayers.Count = 2;
+  InputBuilder(s).write("t.inp");
+  ASSERT_EQ(run(), 33) << slurp("t.log");
+
+  const auto lines = lines_of("t.cexp");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(items_of(lines)[0], (std::vector<std::string>{"2", "3", "1"}));
+  const std::vector<std::vector<int>> blocks = {{1, 4, 0}, {1, 5, 1}, {2, 4, 0}, {2, 5, 1}, {2, 5, 2}, {2, 5, 3}};
+  EXPECT_EQ(block_headers(lines, true), blocks);
+  // Each failed check wrote its warning; the end report names the run's code.
+  const std::string log = slurp("t.log");
+  EXPECT_NE(log.find("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"), std::string::npos);
+  EXPECT_NE(log.find("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The shipped examples run end to end through the pilecap host: each ends with status 0,
 // every analysed case and combination is reported complete, and for each of them the pile-head
 // forces on the detail file balance the load on the cap (support/detail_file.h), to the
-// cases' convergence tolerance of 1e-5. The 2x2 group's load sharing is checked apart
+// cases' convergence tolerance of 1e-5 (a flexible cap's to 1e-3: its plate iterations stop at a
+// residual of their own). The 2x2 group's load sharing is checked apart
 // from the engine through its linear twin; the battered group's thread-count independence
 // is tested by tests/cases/caseloop_threads_test.cpp.
 #include <sys/wait.h>
@@ -33,7 +34,8 @@ struct Example {
   const char* name;
   int cases;  // analysed load cases
   std::vector<Head> heads;
-  int combinations = 0;  // analysed load combinations
+  double balance = 1e-5;  // relative tolerance of the balance
+  int combinations = 0;   // analysed load combinations
 };
 // Test listings name the example, not its bytes.
 void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
@@ -49,9 +51,10 @@ std::vector<Example> examples() {
   return {
       {"single_pile", 2, {{0.0, 0.0, 0.0}}},
       {"group_2x2", 4, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
-      {"group_2x2_combinations", 3, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}, 3},
+      {"group_2x2_combinations", 3, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}, 1e-5, 3},
       {"battered_3x3", 3, battered_heads()},
       {"generated_curves", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
+      {"flexible_cap", 3, battered_heads(), 1e-3},
   };
 }
 
@@ -106,7 +109,7 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
   int checked = 0;
   for (const DetailSet& s : read_detail(dir_ / (name + ".detl"))) {
     if (s.heading.rfind("LOAD CASE :", 0) != 0 && s.heading.rfind("LOAD COMB. :", 0) != 0) continue;
-    expect_cap_balance(s, heads, 1e-5, name + " " + s.heading);
+    expect_cap_balance(s, heads, ex.balance, name + " " + s.heading);
     ++checked;
   }
   EXPECT_EQ(checked, ex.cases + ex.combinations);

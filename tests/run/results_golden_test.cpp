@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "run/run_dir.h"
+#include "support/golden_excerpt.h"
 #include "support/input_builder.h"
 #include "support/linear_runs.h"
 
@@ -221,23 +222,6 @@ std::string clean(Clean how, std::vector<std::string> lines) {
   return out;
 }
 
-// The lines of `file` from the n-th (1-based) line equal to `marker`, `count` lines; an
-// empty marker cuts from the file's first line.
-std::vector<std::string> excerpt(const fs::path& file, const std::string& marker, int nth, std::size_t count) {
-  const auto lines = lines_of(file);
-  int seen = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!marker.empty() && (lines[i] != marker || ++seen != nth)) continue;
-    return {lines.begin() + static_cast<std::ptrdiff_t>(i),
-            lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), i + count))};
-  }
-  return {"(marker not found: " + marker + ")"};
-}
-
-std::string expected(const std::string& name) {
-  return slurp(fs::path(PILECAP_SOURCE_DIR) / "tests/fixtures/results" / name);
-}
-
 struct Golden {
   const char* file;     // the run file's extension
   std::string marker;   // the excerpt's first line
@@ -324,7 +308,7 @@ TEST_F(ResultsGolden, ExcerptsEqualTheTableLayouts) {
       for (const Golden& g : f.cuts(kips)) {
         SCOPED_TRACE(g.expect);
         EXPECT_EQ(clean(g.how, excerpt(std::string("t") + g.file, g.marker, g.nth, g.lines)),
-                  expected(std::string(g.expect) + "_" + u + ".txt"));
+                  expected_excerpt(std::string(g.expect) + "_" + u + ".txt"));
       }
     }
   }

@@ -263,7 +263,7 @@ TEST(PlateDriver, SteppingAndHalving) {
     SlabDriverHooks hooks;
     hooks.attempt = [&](double h) { piles.fraction = h; };
     bool pile_pass = false;
-    hooks.pile_pass = [&](double) { return pile_pass = true; };
+    hooks.pile_pass = [&](double, std::int32_t) { return pile_pass = true; };
     const SlabRun run = run_cap(cap, piles, lines, hooks);
     ASSERT_TRUE(run.outcome.ok()) << run.outcome.message;
     const auto got = lines.attempts();

@@ -1,11 +1,12 @@
-// Curves kept for one beam-column solution: the later evaluations of a solution must give
-// the bits of a full evaluation at the same deflections, for every criterion of the
-// frame; layers that fail or warn are evaluated in full each time; nothing is kept
-// beyond the solution or for another pile.
+// Kept curves: the later evaluations of a solution must give the bits of a full
+// evaluation at the same deflections, for every criterion of the frame; layers that fail
+// or warn are evaluated in full each time; nothing serves another pile; a record serves a
+// later solution of its pile only while every input of the set-up is unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,25 +22,10 @@ using pytest::LayerSpec;
 using pytest::NodeArrays;
 using pytest::PileSpec;
 
-constexpr double kPi = 3.141592653589793;
-double psf(double v) { return v / 144.0; }
-double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
-double deg(double v) { return v * kPi / 180.0; }
-
-LayerSpec layer(std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
-                double k = 0.0) {
-  LayerSpec l;
-  l.code = code;
-  l.top = top;
-  l.bottom = bottom;
-  l.c = c;
-  l.gamma = gamma;
-  l.phi = phi;
-  l.k = k;
-  l.J = code == 9 ? 50.0 : 0.5;
-  l.e50 = code == 9 ? 0.0005 : 0.0;
-  return l;
-}
+using pytest::deg;
+using pytest::pcf;
+using pytest::psf;
+using pytest::layer_spec;
 
 struct Profile {
   const char* what;
@@ -51,23 +37,23 @@ struct Profile {
 std::vector<Profile> profiles() {
   return {
       {"soft clays 1, 13, 14 (movement)",
-       {layer(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
-        layer(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
+       {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer_spec(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
+        layer_spec(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
        1, true, false},
       {"sand, API sand (depth factors)",
-       {layer(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
+       {layer_spec(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer_spec(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
        1, false, true},
       {"stiff clays 2, 3, 10, cyclic",
-       {layer(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_spec(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_spec(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        0, false, false},
       {"silt, elastic (movement, depth factors)",
-       {layer(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
-        layer(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
+       {layer_spec(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer_spec(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
        1, true, true},
       {"liquefied sand, weak rock, vuggy limestone",
-       {layer(11, 0.0, 120.0, 0.0, pcf(60.0)), layer(9, 120.0, 240.0, 1000.0, pcf(130.0)),
-        layer(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       {layer_spec(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_spec(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer_spec(6, 240.0, 600.0, 1000.0, pcf(130.0))},
        1, false, false},
   };
 }
@@ -161,8 +147,8 @@ TEST(KeptCurves, LaterEvaluationsGiveTheBitsOfAFullOne) {
 TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
   // API sand with phi 0 fails (30) at its second node with a warning block; the soft
   // clay above it is kept.
-  LayerSpec api = layer(8, 240.0, 600.0, 0.0, pcf(60.0));
-  auto m = pytest::make_model(PileSpec{}, {layer(1, 0.0, 240.0, psf(600.0), pcf(50.0)), api});
+  LayerSpec api = layer_spec(8, 240.0, 600.0, 0.0, pcf(60.0));
+  auto m = pytest::make_model(PileSpec{}, {layer_spec(1, 0.0, 240.0, psf(600.0), pcf(50.0)), api});
   auto kept = std::make_unique<KeptCurves>();
   kept->begin_solution(1);
   BufferedSink sink;
@@ -181,10 +167,10 @@ TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
   EXPECT_EQ(blocks, 4u) << "the block on channels 10 and 32, once per call";
 }
 
-TEST(KeptCurves, NothingOutlivesTheSolutionOrServesAnotherPile) {
+TEST(KeptCurves, NoRecordServesAnotherPileOrAChangedSoil) {
   PileSpec ps;
   ps.piles = 2;
-  auto m = pytest::make_model(ps, {layer(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
+  auto m = pytest::make_model(ps, {layer_spec(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
   auto kept = std::make_unique<KeptCurves>();
   BufferedSink sink;
   std::int32_t state = 0;
@@ -207,6 +193,99 @@ TEST(KeptCurves, NothingOutlivesTheSolutionOrServesAnotherPile) {
   const std::vector<double> after = evaluate(1);
   EXPECT_TRUE(same_bits(after, other));
   EXPECT_FALSE(same_bits(after, before));
+}
+
+// One change of an input of the set-up, made between two solutions of pile 1.
+struct Change {
+  const char* what;
+  std::function<void(Model&)> apply;
+  bool altersCurves = true;  // false: only the kept layer sums are at stake
+};
+
+std::vector<Change> changes() {
+  return {
+      {"nothing", [](Model&) {}, false},
+      {"p-reduction factor", [](Model& m) { m.input.groupReductionFactors.PFactor1[pile_slot(1)] = 0.7; }},
+      {"y-reduction factor", [](Model& m) { m.input.groupReductionFactors.YFactor1[pile_slot(1)] = 0.75; }},
+      {"loading option", [](Model& m) { m.runControl.LoadingOption = 1; }},
+      {"load cycles", [](Model& m) { m.runControl.LoadCycles = 100.0; }},
+      {"pi", [](Model& m) { m.runConstants.Pi = 3.1416; }},
+      {"strength", [](Model& m) { at(m.soilTables.profiles.Strength, 5) = psf(4000.0); }},
+      {"unit weight", [](Model& m) { at(m.soilTables.profiles.UnitWeight, 3) = pcf(70.0); }},
+      {"friction angle", [](Model& m) { at(m.soilTables.profiles.FrictionAngle, 4) = deg(38.0); }},
+      {"e50", [](Model& m) { at(m.soilTables.profiles.Strain, 1) = 0.005; }},
+      {"subgrade modulus", [](Model& m) { at(m.soilTables.values.SubgradeModulus, 3) = 200.0; }},
+      {"layer criterion", [](Model& m) { m.soilTables.layers.LayerCriterion[1] = 8; }},
+      {"diameter", [](Model& m) { m.pileTables.sections[0].Props[0].DiamBot = 30.0; }},
+      {"depth factors", [](Model& m) { m.input.depthFactorSets.Set[0].PFactor[0] = 0.4; }},
+      {"node depths",
+       [](Model& m) {
+         for (std::int32_t j = 1; j <= 31; ++j) m.soilTables.nodes.NodeDepth(j, 1) += 6.0;
+       }},
+      {"head to ground", [](Model& m) { m.pileTables.arrays.HeadToGround[pile_slot(1)] = -12.0; }},
+      {"soil movement", [](Model& m) { m.input.soilMovement.PointCount = 0; }},
+      {"equivalent depth", [](Model& m) { m.lateralSoil.EquivalentDepth(3, 1) = 30.0; }},
+      {"layer sum written between the solutions",
+       [](Model& m) {
+         for (std::int32_t L = 1; L <= 3; ++L) m.lateralSoil.LayerResistanceSum(L, 1) = 123.0;
+       },
+       false},
+  };
+}
+
+// Two solutions of pile 1 (the first of two evaluations), the change between them, and
+// the first evaluation of the second solution.
+Outcome across_solutions(const Change& change, KeptCurves* kept) {
+  const Profile pr{"soft clay, sand, stiff clay, cyclic",
+                   {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
+                    layer_spec(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
+                    layer_spec(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
+                   0,
+                   true,
+                   true};
+  auto m = model_of(pr);
+  BufferedSink sink;
+  std::int32_t state = 0;
+  PyPileEnv env{sink, state};
+  env.kept = kept;
+  Outcome o;
+  for (double scale : {1.0, 0.4}) {
+    NodeArrays a = deflected(scale);
+    if (kept != nullptr && scale == 1.0) kept->begin_solution(1);
+    PYSOIL(*m, env, 1, o.status, 1, 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
+  }
+  if (kept != nullptr) kept->end_solution();
+  change.apply(*m);
+  if (kept != nullptr) kept->begin_solution(1);
+  o.a = deflected(1.3);
+  PYSOIL(*m, env, 1, o.status, 1, 1, o.a.y, o.a.Es, o.a.m1, o.a.m2, o.a.EsM, o.a.pr);
+  for (std::int32_t L = 1; L <= 3; ++L) {
+    o.records.push_back(m->lateralSoil.LayerResistanceSum(L, 1));
+    o.records.push_back(m->lateralSoil.EquivalentDepth(L, 1));
+  }
+  return o;
+}
+
+TEST(KeptCurves, ALaterSolutionUsesTheRecordOnlyWhileEveryInputIsUnchanged) {
+  const Outcome unchanged = across_solutions(changes()[0], nullptr);
+  ASSERT_EQ(unchanged.status, 0);
+  auto kept = std::make_unique<KeptCurves>();
+  for (const Change& change : changes()) {
+    SCOPED_TRACE(change.what);
+    const Outcome replayed = across_solutions(change, kept.get());
+    const Outcome full = across_solutions(change, nullptr);
+    ASSERT_EQ(replayed.status, 0);
+    ASSERT_EQ(full.status, 0);
+    for (std::size_t L = 1; L <= 3; ++L) EXPECT_NE(kept->layers[L].replay, nullptr) << "layer " << L;
+    EXPECT_TRUE(same_bits(replayed.a.Es, full.a.Es));
+    EXPECT_TRUE(same_bits(replayed.a.EsM, full.a.EsM));
+    EXPECT_TRUE(same_bits(replayed.a.pr, full.a.pr));
+    EXPECT_TRUE(same_bits(replayed.records, full.records));
+    // A change that leaves the springs alone would prove nothing about the key.
+    if (change.altersCurves) {
+      EXPECT_FALSE(same_bits(full.a.Es, unchanged.a.Es));
+    }
+  }
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ using pytest::LayerSpec;
 using pytest::NodeArrays;
 using pytest::PileSpec;
 
-constexpr double kPi = 3.141592653589793;
-double psf(double v) { return v / 144.0; }
-double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
+using pytest::kPi;
+using pytest::pcf;
+using pytest::psf;
 
 // Node 11 of a pile with its head at the ground, h = 12 in: 10 ft below the ground.
 constexpr std::size_t kNode11 = 10;

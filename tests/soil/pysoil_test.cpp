@@ -20,10 +20,11 @@ using pytest::LayerSpec;
 using pytest::NodeArrays;
 using pytest::PileSpec;
 
-constexpr double kPi = 3.141592653589793;
-double psf(double v) { return v / 144.0; }
-double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
-double deg(double v) { return v * kPi / 180.0; }
+using pytest::deg;
+using pytest::kPi;
+using pytest::layer_spec;
+using pytest::pcf;
+using pytest::psf;
 
 ::testing::AssertionResult Near5(double actual, double expected) {
   if (std::fabs(actual - expected) <= 1e-5 * std::fabs(expected) + 1e-12) return ::testing::AssertionSuccess();
@@ -478,20 +479,6 @@ TEST(PySoil, StatusCodes) {
 // the running strength averages of the stiff clays in lower layers, the three silt
 // shapes and the warnings of a unit-weight profile that ends above the deepest nodes.
 TEST(PySoil, ThreadCountDoesNotChangeResults) {
-  auto layer = [](std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
-                  double k = 0.0) {
-    LayerSpec l;
-    l.code = code;
-    l.top = top;
-    l.bottom = bottom;
-    l.c = c;
-    l.gamma = gamma;
-    l.phi = phi;
-    l.k = k;
-    l.J = code == 9 ? 50.0 : 0.5;
-    l.e50 = code == 9 ? 0.0005 : 0.0;
-    return l;
-  };
   struct Profile {
     const char* what;
     std::vector<LayerSpec> layers;
@@ -500,25 +487,25 @@ TEST(PySoil, ThreadCountDoesNotChangeResults) {
   const Profile profiles[] = {
       {"soft clay, API sand, sand", {soft_clay(0.0, 120.0, 0.01), sand(8, 120.0, 300.0), sand(4, 300.0, 600.0)}, 1},
       {"stiff clays (averages in lower layers), static",
-       {layer(2, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(3, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer(10, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_spec(2, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(3, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_spec(10, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        1},
       {"stiff clays, cyclic",
-       {layer(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_spec(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_spec(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        0},
       {"silt shapes 3, 2, 1",
-       {layer(7, 0.0, 120.0, psf(200.0), pcf(60.0), deg(30.0), 5.0),
-        layer(7, 120.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
-        layer(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
+       {layer_spec(7, 0.0, 120.0, psf(200.0), pcf(60.0), deg(30.0), 5.0),
+        layer_spec(7, 120.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer_spec(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
        1},
       {"liquefied sand, weak rock, vuggy limestone",
-       {layer(11, 0.0, 120.0, 0.0, pcf(60.0)), layer(9, 120.0, 240.0, 1000.0, pcf(130.0)),
-        layer(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       {layer_spec(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_spec(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer_spec(6, 240.0, 600.0, 1000.0, pcf(130.0))},
        1},
       {"elastic over soft clay with J over silt",
-       {layer(12, 0.0, 120.0, 50.0, pcf(60.0), 0.0, 100.0), layer(13, 120.0, 240.0, psf(600.0), pcf(50.0)),
-        layer(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
+       {layer_spec(12, 0.0, 120.0, 50.0, pcf(60.0), 0.0, 100.0), layer_spec(13, 120.0, 240.0, psf(600.0), pcf(50.0)),
+        layer_spec(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
        1},
   };
   PileSpec ps;

@@ -19,6 +19,29 @@ struct LayerSpec {
   double e50 = 0.0, k = 0.0, J = 0.0;
 };
 
+// US internal units from the units values are usually quoted in.
+inline constexpr double kPi = 3.141592653589793;
+inline double psf(double v) { return v / 144.0; }
+inline double pcf(double v) { return v / 12.0 / 12.0 / 12.0; }
+inline double deg(double v) { return v * kPi / 180.0; }
+
+// A layer of criterion `code` with constant values; J and e50 as the rock (9) and the
+// other criteria take them by default.
+inline LayerSpec layer_spec(std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
+                            double k = 0.0) {
+  LayerSpec l;
+  l.code = code;
+  l.top = top;
+  l.bottom = bottom;
+  l.c = c;
+  l.gamma = gamma;
+  l.phi = phi;
+  l.k = k;
+  l.J = code == 9 ? 50.0 : 0.5;
+  l.e50 = code == 9 ? 0.0005 : 0.0;
+  return l;
+}
+
 struct PileSpec {
   std::int32_t piles = 1;
   std::int32_t n = 30;   // increments
