@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "run/run_dir.h"
 #include "support/detail_file.h"
