@@ -16,6 +16,7 @@
 #include "input/stages.h"
 #include "run/run_dir.h"
 #include "run/runmain.h"
+#include "support/input_run.h"
 #include "support/linear_runs.h"
 
 namespace pilecap::testing {
@@ -266,15 +267,9 @@ class StopAt final : public RunFileAccess {
 TEST_F(FlexibleCapSolve, StopRequestInsideThePlateIterations) {
   write_names();
   InputBuilder(plate_cap(kPinned, {{4e5, 0, 0, 0, 1e6, 2e6}}, 3.6e6, 2)).write("t.inp");
-  auto model = std::make_unique<Model>();
-  Model& m = *model;
   std::int32_t status = 0;
-  RDNAMES(m, status);
-  RDINPUT(m, status);
-  m.runControl.ThreadsAvailable = 1;
-  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-  CNVUNIT(m, status);
-  ECHOINP(m, status);
+  auto model = echoed_model(status);
+  Model& m = *model;
   ASSERT_EQ(status, 0);
   StopAt stop(3);  // before the case, then the plate's first and second iterations
   CapContext c;
