@@ -14,7 +14,7 @@
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/input_builder.h"
-#include "support/input_run.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -82,8 +82,9 @@ LoadCase plain_case(const RunSpec& s) {
 std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
   InputBuilder(spec).write("t.inp");
   std::int32_t status = 0;
-  auto model = echoed_model(status);
+  auto model = std::make_unique<Model>();
   Model& m = *model;
+  run_input_stages(m, status);
   EXPECT_EQ(status, 0);
   Recorder rec;
   rec.failCall = failCall;

@@ -56,17 +56,4 @@ InputRun run_input(const std::string& input, Stages upto) {
   return r;
 }
 
-std::unique_ptr<Model> echoed_model(std::int32_t& status) {
-  auto model = std::make_unique<Model>();
-  Model& m = *model;
-  status = 0;
-  RDNAMES(m, status);
-  RDINPUT(m, status);
-  m.runControl.ThreadsAvailable = 1;
-  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-  CNVUNIT(m, status);
-  ECHOINP(m, status);
-  return model;
-}
-
 }  // namespace pilecap::testing

@@ -24,11 +24,6 @@ enum class Stages { Read, Convert, Echo };
 // runtime log, the echo file and the curve export file in a temporary directory.
 InputRun run_input(const std::string& input, Stages upto = Stages::Read);
 
-// The model of a run whose Names.dat lies in the working directory, after RDNAMES,
-// RDINPUT, CNVUNIT and ECHOINP, with one thread available and used: what the case loop
-// starts from. `status` is the stages' status word.
-std::unique_ptr<Model> echoed_model(std::int32_t& status);
-
 // A temporary directory removed at the end of its scope.
 class TempDir {
  public:
