@@ -3,7 +3,9 @@
 // thread and with the automatic count: time per case, pile evaluations per second (14 N
 // per iteration plus N for the printing pass; 7 N plus N for the plane rows), the serial
 // share (the case's wall time outside the pile loops and the writer) and, from the two
-// rows, the speed-up t(1)/t(n).
+// rows, the speed-up t(1)/t(n). The third argument 1 loads every pile along its length (a
+// local distributed load from 40 lb/in at the head to 0 at 30 ft), so the cost of the
+// load profiles shows as the ratio of the two rows.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -13,6 +15,10 @@
 #if __has_include("capsol/capsol2d.h")  // tools/bench-compare builds this file on older trees too
 #include "capsol/capsol2d.h"
 #define PILECAP_BENCH_PLANE 1
+#endif
+#if __has_include("cases/dist_loads.h")
+#include "cases/dist_loads.h"
+#define PILECAP_BENCH_DISTRIBUTED 1
 #endif
 
 namespace {
@@ -28,6 +34,7 @@ void report_piles(M& m, const CapSolution& sol, std::int32_t& status) {
 void run_case(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));
   const int requested = static_cast<int>(state.range(1));
+  const bool distributed = state.range(2) == 1;
   Model m;
   testing::PileSpec s;
   s.piles = N;
@@ -36,6 +43,21 @@ void run_case(benchmark::State& state) {
   s.D = 24.0;
   testing::build_piles(m, s);
   testing::prepare_frame(m);
+  if (distributed) {
+#ifdef PILECAP_BENCH_DISTRIBUTED
+    m.input.distLoadCurves.Set = {{2, {0.0, 360.0}, {40.0, 0.0}}};
+    m.input.distLoadCurves.SetCount = 1;
+    LoadCase lc;
+    lc.ScaleFactor = 1.0;
+    lc.DistLoads = {{0, 0, 1, N, 1, 1, 1.0, 1, 0.5}};
+    lc.DistLoadCount = 1;
+    m.input.loadCaseTables.Case = {lc};
+    DLCASE(m, 1);
+#else
+    state.SkipWithError("no distributed loads in this tree");
+    return;
+#endif
+  }
   const int side = static_cast<int>(std::ceil(std::sqrt(N)));
   for (int p = 1; p <= N; ++p) {
     const auto i = pile_slot(p);
@@ -73,7 +95,16 @@ void run_case(benchmark::State& state) {
   state.counters["serial_share"] = wall > 0.0 ? outside / wall : 0.0;
 }
 
-BENCHMARK(run_case)->Args({100, 1})->Args({100, 0})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(run_case)
+    ->Args({100, 1, 0})
+    ->Args({100, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 0, 0})
+    ->Args({100, 1, 1})
+    ->Args({100, 0, 1})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef PILECAP_BENCH_PLANE
 // The same on generated plane groups of N rows (one pile each): row evaluations per

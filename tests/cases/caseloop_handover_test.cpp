@@ -68,11 +68,22 @@ LoadCase point_case(const LoadCase& proto, std::int32_t rz) {
   return c;
 }
 
+// The minimal run's case with Fx = 100 lb at the origin, scale 1.
+LoadCase plain_case(const RunSpec& s) {
+  LoadCase c = s.in.loadCaseTables.Case[0];
+  ConcentratedLoad q;
+  q.Fx = 100.0;
+  c.Loads = {q};
+  c.LoadCount = 1;
+  c.ScaleFactor = 1.0;
+  return c;
+}
+
 std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
   InputBuilder(spec).write("t.inp");
+  std::int32_t status = 0;
   auto model = std::make_unique<Model>();
   Model& m = *model;
-  std::int32_t status = 0;
   run_input_stages(m, status);
   EXPECT_EQ(status, 0);
   Recorder rec;
@@ -96,12 +107,7 @@ using CaseLoopHandover = RunDir;
 TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
   write_names();
   RunSpec s = minimal_spatial();
-  LoadCase plain = s.in.loadCaseTables.Case[0];
-  ConcentratedLoad q;
-  q.Fx = 100.0;
-  plain.Loads = {q};
-  plain.LoadCount = 1;
-  plain.ScaleFactor = 1.0;
+  const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
   const auto calls = run_loop(s);
   ASSERT_EQ(calls.size(), 2u);
@@ -128,12 +134,7 @@ TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
 TEST_F(CaseLoopHandover, Combinations) {
   write_names();
   RunSpec s = minimal_spatial();
-  LoadCase plain = s.in.loadCaseTables.Case[0];
-  ConcentratedLoad q;
-  q.Fx = 100.0;
-  plain.Loads = {q};
-  plain.LoadCount = 1;
-  plain.ScaleFactor = 1.0;
+  const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
   LoadComb k;
   static_cast<ItemControls&>(k) = plain;
@@ -162,12 +163,7 @@ TEST_F(CaseLoopHandover, Combinations) {
 TEST_F(CaseLoopHandover, PlanePointOfDefinition) {
   write_names();
   RunSpec s = minimal_plane();
-  LoadCase plain = s.in.loadCaseTables.Case[0];
-  ConcentratedLoad q;
-  q.Fx = 100.0;
-  plain.Loads = {q};
-  plain.LoadCount = 1;
-  plain.ScaleFactor = 1.0;
+  const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), point_case(plain, 0), plain};
   const auto calls = run_loop(s);
   ASSERT_EQ(calls.size(), 3u);

@@ -188,9 +188,9 @@ TEST_F(CaseLoopThreads, ProgressAndStopEvents) {
     SCOPED_TRACE(stopAt);
     write_names();
     InputBuilder(battered_group(1, 0.5)).write("t.inp");
+    std::int32_t status = 0;
     auto model = std::make_unique<Model>();
     Model& m = *model;
-    std::int32_t status = 0;
     run_input_stages(m, status);
     ASSERT_EQ(status, 0);
     Recorder rec;
@@ -243,9 +243,9 @@ TEST_F(CaseLoopThreads, StopBeforeTheSecondCombination) {
   for (int pass = 0; pass < 2; ++pass) {
     write_names();
     InputBuilder(battered_group(1)).write("t.inp");
+    std::int32_t status = 0;
     auto model = std::make_unique<Model>();
     Model& m = *model;
-    std::int32_t status = 0;
     run_input_stages(m, status);
     ASSERT_EQ(status, 0);
     Recorder rec;

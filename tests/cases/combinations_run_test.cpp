@@ -5,15 +5,14 @@
 // pile 1 along its length (global, 0.5 x 2.0 x the 60 -> 20 lb/in curve). Combination 1
 // factors them 1.5, -0.8 and 1.2 + 0.5 = 1.7 with bending and shear resistance factors;
 // combination 2 is case 3 alone with factor 1.0; combination 3 is skipped.
-// References (hand algebra and a 45-digit elimination of the beam-column, see the
-// closing note of the work): the cap displacements of the cases, the combination equal
+// References (hand algebra and a 45-digit elimination of the beam-column,
+// tools/reference/linear_group_g2.py): the cap displacements of the cases, the combination equal
 // to the factored sum of the cases (cap and nodes), the load profile it applies, the
 // ratio columns, the texts of each channel, and the combination envelopes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "run/run_dir.h"
 #include "support/detail_file.h"
@@ -215,6 +214,26 @@ TEST_F(CombinationRuns, TextsOfEachChannel) {
   const auto skipped = log.find("     LOAD COMB. :     3");
   ASSERT_NE(skipped, std::string::npos);
   EXPECT_EQ(log.find("GLOBAL ITERATIONS", skipped), std::string::npos);
+}
+
+// A combination that does not converge reports so and the loop goes on to the next one.
+TEST_F(CombinationRuns, UnconvergedCombinationLetsTheLoopGoOn) {
+  RunSpec s = g2();
+  LoadComb& k1 = s.in.loadCombTables.Comb[0];
+  k1.MaxIterations = 1;  // iteration 1 never converges
+  k1.MinStepFactor = 0.6;
+  s.in.loadCombTables.Comb.pop_back();
+  write_names();
+  InputBuilder(s).write("t.inp");
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+  const std::string stat = slurp("t.stat");
+  EXPECT_NE(stat.find("LOAD COMB. :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    3 NO CONVERGENCE ON PILE CAP"),
+            std::string::npos);
+  EXPECT_NE(stat.find("LOAD COMB. :     2\n      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED"),
+            std::string::npos);
+  const std::string log = slurp("t.log");
+  EXPECT_NE(log.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,"), std::string::npos);
+  EXPECT_NE(log.find("     ANALYSIS FOR LOAD COMB.   2/  2 FINISHED"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The shipped examples run end to end through the pilecap host: each ends with status 0,
-// every analysed case is reported complete, and for every analysed case the pile-head
+// every analysed case and combination is reported complete, and for each of them the pile-head
 // forces on the detail file balance the load on the cap (support/detail_file.h), to the
 // cases' convergence tolerance of 1e-5 (a flexible cap's to 1e-3: its plate iterations stop at a
 // residual of their own). The 2x2 group's load sharing is checked apart
@@ -35,6 +35,7 @@ struct Example {
   int cases;  // analysed load cases
   std::vector<Head> heads;
   double balance = 1e-5;  // relative tolerance of the balance
+  int combinations = 0;   // analysed load combinations
 };
 // Test listings name the example, not its bytes.
 void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
@@ -50,6 +51,7 @@ std::vector<Example> examples() {
   return {
       {"single_pile", 2, {{0.0, 0.0, 0.0}}},
       {"group_2x2", 4, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
+      {"group_2x2_combinations", 3, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}, 1e-5, 3},
       {"battered_3x3", 3, battered_heads()},
       {"generated_curves", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
       {"foundation_stiffness", 1, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
@@ -127,32 +129,37 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
 
   // Status file: each analysed case's block reports its analysis complete.
   const auto stat = lines_of(dir_ / (name + ".stat"));
-  int cases = 0, completed = 0;
-  bool inCase = false;
+  int cases = 0, completed = 0, combs = 0, combsCompleted = 0;
+  int* done = nullptr;  // the count of the block being read
   for (const std::string& l : stat) {
     if (l.rfind("LOAD CASE :", 0) == 0) {
       ++cases;
-      inCase = true;
+      done = &completed;
+    } else if (l.rfind("LOAD COMB. :", 0) == 0) {
+      ++combs;
+      done = &combsCompleted;
     } else if (l.rfind("LOAD CASE", 0) == 0 || l.rfind("LOAD COMB", 0) == 0) {
-      inCase = false;
-    } else if (inCase && l == "    1 ANALYSIS COMPLETED") {
-      ++completed;
-      inCase = false;
+      done = nullptr;
+    } else if (done != nullptr && l == "    1 ANALYSIS COMPLETED") {
+      ++*done;
+      done = nullptr;
     }
   }
   EXPECT_EQ(cases, ex.cases);
   EXPECT_EQ(completed, ex.cases);
+  EXPECT_EQ(combs, ex.combinations);
+  EXPECT_EQ(combsCompleted, ex.combinations);
 
   // Detail file: cap load of TABLE L against the sum over the piles, per analysed case.
   std::vector<HeadAt> heads;
   for (const Head& h : ex.heads) heads.push_back({12.0 * h.x, 12.0 * h.y, 12.0 * h.z});
   int checked = 0;
   for (const DetailSet& s : read_detail(dir_ / (name + ".detl"))) {
-    if (s.heading.rfind("LOAD CASE :", 0) != 0) continue;
+    if (s.heading.rfind("LOAD CASE :", 0) != 0 && s.heading.rfind("LOAD COMB. :", 0) != 0) continue;
     expect_cap_balance(s, heads, ex.balance, name + " " + s.heading);
     ++checked;
   }
-  EXPECT_EQ(checked, ex.cases);
+  EXPECT_EQ(checked, ex.cases + ex.combinations);
 
   // A stiffness estimation: one matrix block per level, and the detail file's point lines.
   if (name == "foundation_stiffness") {

@@ -15,6 +15,7 @@
 #include "cases/caseloop.h"
 #include "run/run_dir.h"
 #include "run/runmain.h"
+#include "support/input_run.h"
 #include "support/linear_runs.h"
 #include "support/run_stages.h"
 
@@ -276,9 +277,9 @@ class StopAt final : public RunFileAccess {
 TEST_F(FlexibleCapSolve, StopRequestInsideThePlateIterations) {
   write_names();
   InputBuilder(plate_cap(kPinned, {{4e5, 0, 0, 0, 1e6, 2e6}}, 3.6e6, 2)).write("t.inp");
+  std::int32_t status = 0;
   auto model = std::make_unique<Model>();
   Model& m = *model;
-  std::int32_t status = 0;
   run_input_stages(m, status);
   ASSERT_EQ(status, 0);
   StopAt stop(3);  // before the case, then the plate's first and second iterations
