@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/input_tables.h"
@@ -212,6 +213,19 @@ struct PileRowWork {
   double Modulus2(std::int32_t r, std::int32_t p) const { return Modulus2Store[index(r, p)]; }
 };
 
+// The pile layer's per-pile memo of t-z tables (pile/curve_cache.h). Emptied with the
+// result records; a copied model starts without one, so no two models share it.
+struct PileCurveCache;
+struct CurveCacheHandle {
+  std::shared_ptr<PileCurveCache> cache;
+  CurveCacheHandle() = default;
+  CurveCacheHandle(const CurveCacheHandle&) noexcept {}
+  CurveCacheHandle& operator=(const CurveCacheHandle&) noexcept {
+    cache.reset();
+    return *this;
+  }
+};
+
 // Everything above, one member of the run's model.
 struct PileAnalysisTables {
   AxialCurveTables axialCurves;
@@ -225,6 +239,7 @@ struct PileAnalysisTables {
   std::int32_t EquivStiffMode = 0;  // nothing sets it: every reader takes its 0 branch
   ResultSet CaseResults, MinEnvelope, MaxEnvelope;
   PileRowWork pileRowWork;
+  CurveCacheHandle curveCache;
 
   // Sizes every per-pile record for `pileSlots` slots and `largestIncrements` (the
   // largest n of the property sets): node rows 1..n+7.
@@ -238,6 +253,7 @@ struct PileAnalysisTables {
     MinEnvelope.size(pileSlots, rows);
     MaxEnvelope.size(pileSlots, rows);
     pileRowWork.size(pileSlots, rows);
+    curveCache.cache.reset();
   }
 };
 
