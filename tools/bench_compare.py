@@ -43,7 +43,9 @@ def run(side, prog, filt, real):
     exe = os.path.join(sides[side], "bench", prog)
     out = subprocess.run([exe, "--benchmark_filter=" + filt, "--benchmark_format=json",
                           "--benchmark_min_time=0.3"], capture_output=True, text=True, check=True).stdout
-    found = [x for x in json.loads(out)["benchmarks"] if x.get("run_type", "iteration") == "iteration"]
+    # A filter that matches nothing prints no JSON at all.
+    found = [x for x in (json.loads(out)["benchmarks"] if out.strip() else [])
+             if x.get("run_type", "iteration") == "iteration"]
     if not found:
         return None, None  # a benchmark the side does not have
     b = found[0]
