@@ -2,13 +2,18 @@
 // one lateral iteration, on an elastic soil (three solutions per call), on soft clay and
 // on sand (several lateral iterations); and on the elastic soil in three layers with the
 // axial force distributed along the pile from a generated load-settlement curve (the
-// t-z solution in every evaluation) against the same pile on that curve alone.
+// t-z solution in every evaluation) against the same pile on that curve alone, the
+// distributed rows with and without the per-pile curve memo.
 #include <benchmark/benchmark.h>
 
 #include "../tests/pile/pile_fixture.h"
 #if __has_include("../tests/pile/tz_fixture.h")  // tools/bench-compare builds this file on older trees too
 #include "../tests/pile/tz_fixture.h"
 #define PILECAP_BENCH_GENERATED 1
+#endif
+#if __has_include("pile/curve_cache.h")
+#include "pile/curve_cache.h"
+#define PILECAP_BENCH_CURVE_MEMO 1
 #endif
 #include "common/unit_labels.h"
 #include "pile/pilehead.h"
@@ -112,6 +117,20 @@ BENCHMARK(BM_PileheadGeneratedCurve);
 BENCHMARK(BM_PileheadDistributed);
 BENCHMARK(BM_PilektanGeneratedCurve);
 BENCHMARK(BM_PilektanDistributed);
+#endif
+
+#ifdef PILECAP_BENCH_CURVE_MEMO
+// The distributed pile with every evaluation building its own t-z tables.
+std::unique_ptr<Model> generated_without_memo() {
+  set_curve_cache(false);
+  auto m = generated(true);
+  set_curve_cache(true);
+  return m;
+}
+void BM_PileheadDistributedNoMemo(benchmark::State& s) { run_model(s, generated_without_memo(), false); }
+void BM_PilektanDistributedNoMemo(benchmark::State& s) { run_model(s, generated_without_memo(), true); }
+BENCHMARK(BM_PileheadDistributedNoMemo);
+BENCHMARK(BM_PilektanDistributedNoMemo);
 #endif
 
 }  // namespace

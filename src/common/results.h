@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/input_tables.h"
@@ -239,6 +240,19 @@ struct EquivStiffness {
   const double* NodeColumn(std::int32_t p) const { return NodalSpringStore.data() + index(1, p); }
 };
 
+// The pile layer's per-pile memo of t-z tables (pile/curve_cache.h). Emptied with the
+// result records; a copied model starts without one, so no two models share it.
+struct PileCurveCache;
+struct CurveCacheHandle {
+  std::shared_ptr<PileCurveCache> cache;
+  CurveCacheHandle() = default;
+  CurveCacheHandle(const CurveCacheHandle&) noexcept {}
+  CurveCacheHandle& operator=(const CurveCacheHandle&) noexcept {
+    cache.reset();
+    return *this;
+  }
+};
+
 // Everything above, one member of the run's model.
 struct PileAnalysisTables {
   AxialCurveTables axialCurves;
@@ -253,6 +267,7 @@ struct PileAnalysisTables {
   ResultSet CaseResults, MinEnvelope, MaxEnvelope;
   PileRowWork pileRowWork;
   EquivStiffness equivStiffness;
+  CurveCacheHandle curveCache;
 
   // Sizes every per-pile record for `pileSlots` slots and `largestIncrements` (the
   // largest n of the property sets): node rows 1..n+7.
@@ -267,6 +282,7 @@ struct PileAnalysisTables {
     MaxEnvelope.size(pileSlots, rows);
     pileRowWork.size(pileSlots, rows);
     equivStiffness.size(pileSlots, rows);
+    curveCache.cache.reset();
   }
 };
 

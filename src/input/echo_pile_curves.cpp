@@ -1,3 +1,4 @@
+#include "pile/curve_cache.h"
 #include "input/echo_pile_curves.h"
 
 #include <algorithm>
@@ -116,6 +117,7 @@ void echo_pile_curves(Model& m, std::int32_t& status) {
   std::int32_t largest = 0;
   for (std::int32_t n : t.GroupIncrements) largest = std::max(largest, n);
   m.pileAnalysis.size_results(t.PileCount + 1, largest);
+  size_curve_cache(m.pileAnalysis, t.PileCount + 1);
   echo_axial_curves(m, status);
   if (status != 0) return;
   echo_torque_curves(m, status);

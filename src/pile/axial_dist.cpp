@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/model.h"
+#include "pile/curve_cache.h"
 #include "pile/outcome.h"
 #include "pile/workspace.h"
 
@@ -11,6 +12,60 @@ namespace pilecap {
 namespace {
 
 thread_local std::int32_t lastPasses = 0;
+
+// Passes the lines on and notes whether there were any.
+class WatchingSink final : public WarningSink {
+ public:
+  explicit WatchingSink(WarningSink& inner) : inner_(inner) {}
+  void line(int unit, std::string_view text) override {
+    wrote_ = true;
+    inner_.line(unit, text);
+  }
+  bool wrote() const { return wrote_; }
+
+ private:
+  WarningSink& inner_;
+  bool wrote_ = false;
+};
+
+// TZNODES and QWTIP for pile p through its memo: a kept table is copied into the work
+// tables; a build that warned or failed is redone at every use.
+void build_tables(const Model& m, std::int32_t p, double d, std::int32_t& status, TransferWork& w,
+                  WarningSink& sink) {
+  PileCurveCache* cache = m.pileAnalysis.curveCache.cache.get();
+  const std::size_t slot = pile_slot(p);
+  if (cache == nullptr || slot >= cache->slots.size()) {
+    TZNODES(m, p, status, w, sink);
+    if (status == 0) QWTIP(m, p, d, status, w, sink);
+    return;
+  }
+  PileCurveMemo& memo = cache->slots[slot];
+  if (memo.sides == PileCurveMemo::Kept) {
+    w.side = memo.side;
+    w.stiffness = memo.stiffness;
+  } else {
+    WatchingSink watch(sink);
+    TZNODES(m, p, status, w, watch);
+    if (status != 0) return;
+    if (memo.sides == PileCurveMemo::Empty) {
+      memo.sides = watch.wrote() ? PileCurveMemo::Rebuild : PileCurveMemo::Kept;
+      if (memo.sides == PileCurveMemo::Kept) {
+        memo.side = w.side;
+        memo.stiffness = w.stiffness;
+      }
+    }
+  }
+  const int dir = d < 0.0 ? 1 : 0;
+  if (memo.tips[dir] == PileCurveMemo::Kept) {
+    w.tip = memo.tip[dir];
+    return;
+  }
+  WatchingSink watch(sink);
+  QWTIP(m, p, d, status, w, watch);
+  if (status != 0 || memo.tips[dir] != PileCurveMemo::Empty) return;
+  memo.tips[dir] = watch.wrote() ? PileCurveMemo::Rebuild : PileCurveMemo::Kept;
+  if (memo.tips[dir] == PileCurveMemo::Kept) memo.tip[dir] = w.tip;
+}
 
 }  // namespace
 
@@ -119,8 +174,7 @@ void distribute_axial_load(const Model& m, std::int32_t p, double d, double& F, 
   const auto& cols = m.pileAnalysis.tzCurves;
   if (curve < 1 || curve > static_cast<std::int32_t>(cols.size())) return;
   std::int32_t own = 0;
-  TZNODES(m, p, own, w, out.messages);
-  if (own == 0) QWTIP(m, p, d, own, w, out.messages);
+  build_tables(m, p, d, own, w, out.messages);
   // The solution needs complete tables.
   if (own == 0) AXSOLV(m, p, d, cols[static_cast<std::size_t>(curve - 1)], own, U, Q, w, out);
   if (own != 0) {

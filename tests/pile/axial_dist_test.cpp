@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "pile/axial.h"
+#include "pile/curve_cache.h"
 #include "pile/outcome.h"
 #include "pile/workspace.h"
 #include "tz_fixture.h"
@@ -191,6 +193,41 @@ TEST(AxialDistribution, FailedTablesLeaveTheNodesEmpty) {
   EXPECT_EQ(s.status, 37);
   for (double v : s.Q) EXPECT_EQ(v, 0.0);
   EXPECT_FALSE(s.out.messages.empty());
+}
+
+// The per-pile memo serves the tables of later evaluations: with it, repeated
+// evaluations in both directions (and a failing table, whose error must come out at
+// every call) give the same bits, status and message lines as without it.
+TEST(AxialDistribution, CurveMemoChangesNothing) {
+  struct Case {
+    const char* name;
+    bool failing;
+  } cases[] = {{"sound tables", false}, {"AE 0 after the curve was made", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto plain = distributed(29e6);
+    generate(*plain, 1);
+    auto memo = distributed(29e6);
+    generate(*memo, 1);
+    size_curve_cache(memo->pileAnalysis, 2);
+    ASSERT_NE(memo->pileAnalysis.curveCache.cache, nullptr);
+    for (Model* m : {plain.get(), memo.get()})
+      if (c.failing) m->pileTables.sections[0].Aux[0].ETop = 0.0;
+    for (double d : {0.03, -0.02, 0.03, 0.01, -0.02}) {
+      SCOPED_TRACE(d);
+      const Solve a = axpile(*plain, 1, d);
+      const Solve b = axpile(*memo, 1, d);
+      EXPECT_EQ(a.status, c.failing ? 37 : 0);
+      EXPECT_EQ(b.status, a.status);
+      EXPECT_EQ(std::memcmp(&a.F, &b.F, sizeof a.F), 0);
+      EXPECT_TRUE(a.U == b.U);
+      EXPECT_TRUE(a.Q == b.Q);
+      EXPECT_EQ(a.out.messages.empty(), !c.failing);
+      EXPECT_TRUE(a.out.messages.lines() == b.out.messages.lines());
+    }
+    const PileCurveMemo& slot = memo->pileAnalysis.curveCache.cache->slots[0];
+    EXPECT_EQ(slot.sides, c.failing ? PileCurveMemo::Empty : PileCurveMemo::Kept);  // a failure keeps nothing
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pile/curve_cache.h"
 #include "common/model.h"
 #include "pile/tz_generate.h"
 #include "../soil/soil_fixture.h"
@@ -114,6 +115,7 @@ inline std::int32_t make_generated(Model& m, bool distribute) {
   for (std::int32_t q = 1; q <= p.PileCount; ++q)
     if (const std::int32_t s = generate_ls_curve(m, q); s != 0) return s;
   m.runControl.AxialDistSwitch = distribute ? 1 : 0;
+  size_curve_cache(m.pileAnalysis, m.pileTables.PileCount + 1);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "pile/curve_cache.h"
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/echo_excerpt.h"
@@ -347,15 +348,21 @@ std::vector<std::string> tokens(const std::string& line) {
 }
 
 // The shipped example (2x2 group, generated curves; case 1 without and case 2 with the
-// axial distribution) for 1 and 4 threads: the same result, detail and summary bytes
-// (date, time and thread lines aside); case 2 alone carries the axial columns, and the
-// head row's axial force is the pile-top table's.
-TEST_F(GeneratedCurvesRun, GroupWithDistributionSameFilesForOneAndFourThreads) {
+// axial distribution) for 1 and 4 threads, with and without the per-pile curve memo:
+// the same result, detail and summary bytes (date, time and thread lines aside); case 2
+// alone carries the axial columns, and the head row's axial force is the pile-top table's.
+TEST_F(GeneratedCurvesRun, GroupWithDistributionSameFilesForThreadsAndCurveMemo) {
   const std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/generated_curves/generated_curves.inp");
   const std::string caseRecord = "0 0 0 1 100 100 100";
   std::map<std::string, std::string> first;
-  for (int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
+  struct Variant {
+    int threads;
+    bool memo;
+  };
+  for (const Variant v : {Variant{1, true}, Variant{4, true}, Variant{1, false}, Variant{4, false}}) {
+    const int threads = v.threads;
+    SCOPED_TRACE(::testing::Message() << threads << " threads, memo " << v.memo);
+    set_curve_cache(v.memo);
     std::string t = text;
     for (auto at = t.find(caseRecord); at != std::string::npos; at = t.find(caseRecord, at + 1))
       t[at + 4] = static_cast<char>('0' + threads);
@@ -365,17 +372,25 @@ TEST_F(GeneratedCurvesRun, GroupWithDistributionSameFilesForOneAndFourThreads) {
     model->runControl.ProcessorsForTest = 8;
     std::int32_t status = 0;
     RUNMAIN(*model, status);
+    set_curve_cache(true);
     ASSERT_EQ(status, 0) << slurp("t.log");
+    const PileCurveCache* memo = model->pileAnalysis.curveCache.cache.get();
+    ASSERT_EQ(memo != nullptr, v.memo);
+    if (memo != nullptr) {  // every pile's tables were served from the memo
+      for (std::int32_t p = 1; p <= model->pileTables.PileCount; ++p) {
+        EXPECT_EQ(memo->slots[pile_slot(p)].sides, PileCurveMemo::Kept) << "pile " << p;
+      }
+    }
     for (const char* f : {"t.out", "t.detl", "t.sum"}) {
       std::string kept;
       for (const std::string& l : lines_of(f))
         if (l.find("Time:") == std::string::npos && l.find("Path to file locations") == std::string::npos &&
             l.find("proc.") == std::string::npos && l.find("THREADS") == std::string::npos)
           kept += l + "\n";
-      if (threads == 1)
+      if (first.count(f) == 0)
         first[f] = kept;
       else
-        EXPECT_TRUE(kept == first[f]) << f << " differs between 1 and 4 threads";
+        EXPECT_TRUE(kept == first[f]) << f << " differs from 1 thread with the memo";
     }
   }
 
