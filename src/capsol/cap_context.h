@@ -53,6 +53,9 @@ class RunFileAccess {
   virtual ~RunFileAccess() = default;
   virtual void progress(const Model& m, std::string_view text);
   virtual int stop(const Model& m);
+  // The equivalent-stiffness file's whole text as the case loop reads it back at the
+  // end of a stiffness point (recorders keep it; the run does nothing more).
+  virtual void equivalent_stiffness(const Model&, std::string_view /*text*/) {}
 };
 
 struct CapContext {

@@ -7,6 +7,7 @@
 #include "capsol/assembly2d.h"
 #include "capsol/capsolv_report.h"
 #include "capsol/load_steps.h"
+#include "capsol/stiffness_outcome.h"
 #include "common/field_writers.h"
 #include "common/model.h"
 #include "common/units.h"
@@ -168,8 +169,13 @@ void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, co
   if (rs.PileState == 3) {
     copy_warnings(m, status, 3 * (rs.BearingCount + rs.PulloutCount));
     if (status != 0) return;
+    fail_stiffness_point(m);
   }
-  if (failure_status_line(m, sol)) return;
+  if (failure_status_line(m, sol)) {
+    fail_stiffness_point(m);
+    return;
+  }
+  if (stiffness_point_outcome(m, c, status, 3, entry.data(), sol)) return;
 
   if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, true);
   const double R = sol.converged;

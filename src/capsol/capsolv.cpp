@@ -71,33 +71,45 @@ std::string_view progress_subject(const CaseLabel& label) {
   return label.kind == 1 ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ";
 }
 
+// "- ANALYSIS FOR LOAD CASE c/n (u/a proc.)" (or COMB), the line end, and an estimation
+// point's insert.
+std::string progress_head(const Model& m, const CaseLabel& label) {
+  static const io::Format kHead("(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/)");
+  static const io::Format kInsert("(A,I3,'/',I3)");
+  std::string s = kHead.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
+                                   std::int64_t{m.runControl.ThreadsUsedPhase},
+                                   std::int64_t{m.runControl.ThreadsAvailable}});
+  if (!label.insert.empty())
+    s += kInsert.to_string({label.insert, std::int64_t{label.insertPoint}, std::int64_t{label.insertLoop}});
+  return s;
+}
+
+std::string fraction_text(const CaseLabel& label, double tcur) {
+  static const io::Format kWide("(' TCUR:',F10.4)");
+  static const io::Format kNarrow("(' TCUR:',F9.3)");
+  return (label.insert.empty() || label.wideFraction ? kWide : kNarrow).to_string({tcur});
+}
+
 }  // namespace
 
 std::string progress_iteration(const Model& m, const CaseLabel& label, std::int32_t step, double tcur,
                                std::int32_t it) {
-  static const io::Format kText(
-      "(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)");
-  return kText.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
-                          std::int64_t{m.runControl.ThreadsUsedPhase}, std::int64_t{m.runControl.ThreadsAvailable},
-                          std::int64_t{step}, tcur, std::int64_t{it}}) +
-         "\n";
+  static const io::Format kStep("(' STEP:',I5)");
+  static const io::Format kIter("(' ITERATION:',I5,/)");
+  return progress_head(m, label) + kStep.to_string({std::int64_t{step}}) + fraction_text(label, tcur) +
+         kIter.to_string({std::int64_t{it}}) + "\n";
 }
 
 std::string progress_attempt(const Model& m, const CaseLabel& label, std::int32_t step, double converged) {
-  static const io::Format kText(
-      "(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' TCUR:',F10.4,' COMPLETED',/)");
-  return kText.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
-                          std::int64_t{m.runControl.ThreadsUsedPhase}, std::int64_t{m.runControl.ThreadsAvailable},
-                          std::int64_t{step}, converged}) +
-         "\n";
+  static const io::Format kStep("(' STEP:',I5)");
+  static const io::Format kDone("(' COMPLETED',/)");
+  return progress_head(m, label) + kStep.to_string({std::int64_t{step}}) + fraction_text(label, converged) +
+         kDone.to_string({}) + "\n";
 }
 
 std::string progress_steps_done(const Model& m, const CaseLabel& label, std::int32_t step) {
-  static const io::Format kText("(A,I3,'/',I3,' (',I2,'/',I2,' proc.)',/,' STEP:',I5,' COMPLETED',/)");
-  return kText.to_string({progress_subject(label), std::int64_t{label.number}, std::int64_t{label.count},
-                          std::int64_t{m.runControl.ThreadsUsedPhase}, std::int64_t{m.runControl.ThreadsAvailable},
-                          std::int64_t{step}}) +
-         "\n";
+  static const io::Format kText("(' STEP:',I5,' COMPLETED',/)");
+  return progress_head(m, label) + kText.to_string({std::int64_t{step}}) + "\n";
 }
 
 void orient_reduction_factors(Model& m, const Vec6& D, const Vec6& load) {

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "capsol/cap_context.h"
 
@@ -22,14 +24,28 @@ struct CapSolution {
   std::int32_t convergedIterations = 0;  // iterations of the last converged step
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
   bool reported = false;          // the cap tables were written and the printing pass stored its results
+  // Of a stiffness-estimation point: the load as applied (at the converged fraction)
+  // and the displacement it gave.
+  std::array<double, 6> appliedLoad{};
+  std::array<double, 6> displacement{};
 };
 
 // Where the progress texts come from: the current case or combination, their number,
 // and which of the two is solved (0 a load case, 1 a load combination).
 struct CaseLabel {
+  CaseLabel() = default;
+  CaseLabel(std::int32_t caseNumber, std::int32_t caseCount, std::int32_t caseKind = 0)
+      : number(caseNumber), count(caseCount), kind(caseKind) {}
   std::int32_t number = 1;
   std::int32_t count = 1;
   std::int32_t kind = 0;
+  // An estimation point before its last names itself before " STEP:": the insert
+  // (" DOF:" or " POINT:", empty for none) with the point and the loop or level; TCUR
+  // is then printed as F9.3 unless `wideFraction`.
+  std::string_view insert;
+  std::int32_t insertPoint = 0;
+  std::int32_t insertLoop = 0;
+  bool wideFraction = false;
 };
 
 // What a load case of type 1 prescribes at its point of definition, in the degree-of-

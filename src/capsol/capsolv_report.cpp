@@ -3,6 +3,7 @@
 #include <string>
 
 #include "capsol/assembly.h"
+#include "capsol/stiffness_outcome.h"
 #include "common/field_writers.h"
 #include "common/model.h"
 #include "common/run_files.h"
@@ -268,9 +269,13 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   if (rs.PileState == 3) {
     copy_warnings(m, status, 3 * (rs.BearingCount + rs.PulloutCount + rs.TorsionCount));
     if (status != 0) return;
+    fail_stiffness_point(m);
   }
-
-  if (failure_status_line(m, sol)) return;
+  if (failure_status_line(m, sol)) {
+    fail_stiffness_point(m);
+    return;
+  }
+  if (stiffness_point_outcome(m, c, status, 6, entry.data(), sol)) return;
 
   if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, false);
 

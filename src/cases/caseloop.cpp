@@ -15,6 +15,7 @@
 #include "cases/dist_loads.h"
 #include "cases/envewr2d.h"
 #include "cases/load_vectors.h"
+#include "cases/stiffness_points.h"
 #include "common/lceqld.h"
 #include "common/load_type_names.h"
 #include "common/phase_times.h"
@@ -172,6 +173,27 @@ void case_load(Model& m, std::int32_t c, std::array<double, 6>& load, PointArgum
   point.entryDisplacements = point.dofs.Displacements;
 }
 
+// One solver call of a case: channel 23 holds the case number while the solution
+// runs; the pile tables of a reported solution follow.
+bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
+                      std::array<double, 6>& load, PointArguments& point, CapSolution& sol) {
+  static const io::Format kNumber("('LOAD CASE : ',I5)");
+  if (!open_run_channel(m, status, 23)) {
+    m.channels[24].close();
+    return false;
+  }
+  m.channels[23].write(kNumber, {std::int64_t{label.number}});
+  status = 0;
+  sol = solve_case(m, context, label, status, load, point);
+  report_case_piles(m, sol, status);
+  m.channels[23].close();
+  if (status != 0) {
+    m.channels[24].close();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
@@ -194,6 +216,21 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
   const std::int32_t capModel = m.input.capModel.CapModelOption;
+  // Estimation needs a rigid cap whose load it can scale: checked ahead of the options
+  // not built yet, so these answers hold whatever else the input asks for.
+  for (std::size_t i = 0; i < m.input.loadCaseTables.Case.size(); ++i) {
+    const LoadCase& lc = m.input.loadCaseTables.Case[i];
+    if (lc.Skip == 1 || lc.EstimationKind <= 0) continue;
+    const std::string item = case_item(static_cast<std::int32_t>(i + 1));
+    if (lc.CaseType == 1) {
+      m.fail(status, kStatusSolutionControls,
+             {"    " + item + ": ESTIMATION KIND = " + std::to_string(lc.EstimationKind),
+              "    ALLOWED: 0 IN A CASE OF TYPE 1 (POINT OF DEFINITION)"});
+      return;
+    }
+    if (capModel > 0)
+      return not_available(m, status, "FLEXIBILITY OR STIFFNESS ESTIMATION WITH A FLEXIBLE CAP IN " + item);
+  }
   if (capModel > 0) {
     check_cap_plate(m, status);
     if (status != 0) return;
@@ -213,11 +250,12 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
     if (lc.CaseType == 1 && !pointOfDefinition) {
       return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
     }
-    if (lc.EstimationKind > 0) {
+    if (lc.EstimationKind > 0 && lc.EstimationKind < 11) {
       return not_available(m, status,
-                           "FLEXIBILITY OR STIFFNESS ESTIMATION (ESTIMATION KIND = " +
-                               std::to_string(lc.EstimationKind) + ") IN " + item);
+                           "FLEXIBILITY ESTIMATION (ESTIMATION KIND = " + std::to_string(lc.EstimationKind) +
+                               ") IN " + item);
     }
+    if (lc.EstimationKind >= 11 && !check_stiffness_row(m, status, lc, item)) return;
     if (!check_steps(m, status, item, lc.StepFactor, lc.MinStepFactor)) return;
     if (!check_iterations(m, status, item, lc.MaxIterations, lc.LlpIterations)) return;
   }
@@ -261,7 +299,8 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   lines.write_line(m.inputTitle.Line[0]);
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.FirstCaseFlag = 0;
-  if (!open_run_channel(m, status, 24)) return;
+  // Emptied now: a run without stiffness points leaves no earlier run's matrices.
+  if (!open_run_channel(m, status, 24, true, true)) return;
 
   const auto& cases = m.input.loadCaseTables.Case;
   const auto nc = static_cast<std::int32_t>(cases.size());
@@ -316,6 +355,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     m.channels[26].write(kNumber, {std::int64_t{c}});
     copy_case_controls(m, lc);
     m.input.loadCaseTables.Running = c;
+    set_estimation_points(m, lc);
 
     std::array<double, 6> load{};
     case_load(m, c, load, point);
@@ -324,29 +364,28 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     } else {
       DLCASE(m, c);
     }
-    // The case's single point: the load rebuilt as every point builds it, with the axial
-    // parts of global distributed loads carried from the heads.
-    case_load(m, c, load, point);
-    DLCASE(m, c);
-    DLRESULT(m, load);
-    std::array<double, 6> work = load;
-    static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
-    lines.write(kTotal, {});
-    // The equivalent-stiffness file holds the case number while its solution runs.
-    if (open_run_channel(m, status, 23)) {
-      m.channels[23].write(kNumber, {std::int64_t{c}});
+    if (lc.EstimationKind >= 11) {
+      // Every stiffness point applies the case's distributed loads in full.
+      const StiffnessCaseCalls calls{
+          [&](std::array<double, 6>& w) {
+            case_load(m, c, w, point);
+            DLCASE(m, c);
+            DLRESULT(m, w);
+          },
+          [&](const CaseLabel& label, std::array<double, 6>& w, CapSolution& sol) {
+            return case_solver_call(m, context, label, status, w, point, sol);
+          }};
+      if (!run_stiffness_case(m, context, c, nc, status, calls)) return;
     } else {
-      m.channels[24].close();
-      return;
-    }
-    status = 0;
-    const CaseLabel label{c, nc, 0};
-    const CapSolution sol = solve_case(m, context, label, status, work, point);
-    report_case_piles(m, sol, status);
-    m.channels[23].close();
-    if (status != 0) {
-      m.channels[24].close();
-      return;
+      // The case's single point: the load rebuilt as every point builds it, with the axial
+      // parts of global distributed loads carried from the heads.
+      case_load(m, c, load, point);
+      DLCASE(m, c);
+      DLRESULT(m, load);
+      static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+      lines.write(kTotal, {});
+      CapSolution sol;
+      if (!case_solver_call(m, context, CaseLabel{c, nc, 0}, status, load, point, sol)) return;
     }
 
     files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " FINISHED"));

@@ -92,8 +92,34 @@ struct EmbeddedCapElement {
   double CapElementDiameter = 0.0;  // working cap width
 };
 
+// The estimation points of the running case: its row (levels, then the controls of
+// a stiffness estimation) and where the point loop stands.
 struct EstimationPoints {
-  std::int32_t RowCount = 0;  // estimation rows of the case echoed last
+  std::array<double, 26> Levels{};  // 1-based: Levels[k] is row value k (1..25)
+  std::int32_t RowCount = 0;        // m
+  std::int32_t Mode = 0;            // 0 a point under the (scaled) case load, 2 a flexibility DOF point
+  std::int32_t CurrentPoint = 0;    // p
+  std::int32_t CurrentLoop = 0;     // l
+  std::int32_t PointCount = 1;      // N
+};
+
+// The exchange between the point loop of a stiffness estimation and the cap solution.
+struct StiffnessEstimationState {
+  static constexpr std::int32_t HistorySize = 20;
+  std::array<double, 21> DeflectionHistory{};  // 1-based, in ascending order of the factor
+  std::array<double, 21> FactorHistory{};
+  double Computed = 0.0;  // the controlled DOF's cap displacement after the last solution
+  double Target = 0.0;
+  double Factor = 0.0;
+  double OriginDeflection = 0.0, OriginFactor = 0.0;
+  double Tolerance = 0.0;  // percent
+  std::int32_t HistoryCount = 0;
+  std::int32_t ControlledDof = 0;
+  // Before a solution: 3 one loop, 2 iterate, 1 last loop; after it: -1 failed,
+  // 0 the matrix was written (or a plain solution), 2 outside the tolerance.
+  std::int32_t State = 0;
+  std::int32_t Enabled = 0;  // 1 while a stiffness point (not the total-load point) runs
+  std::int32_t SingleComponent = 0;
 };
 
 struct PileTables {
@@ -114,6 +140,7 @@ struct PileTables {
 
   EmbeddedCapElement capElement;
   EstimationPoints estimationPoints;
+  StiffnessEstimationState stiffnessEstimation;
 
   // Sizes every per-pile array to n + 1 slots (the piles and the cap element), zeros.
   void size_piles(std::int32_t n);

@@ -212,6 +212,33 @@ struct PileRowWork {
   double Modulus2(std::int32_t r, std::int32_t p) const { return Modulus2Store[index(r, p)]; }
 };
 
+// Every pile's equivalent stiffnesses as read back from the equivalent-stiffness file:
+// the nodal lateral springs (row j for node j = 1..n+1, force per length), the
+// head's axial and torsional secant stiffnesses and its axial force.
+struct EquivStiffness {
+  std::int32_t slots = 0;
+  std::int32_t rows = 0;
+  std::vector<double> NodalSpringStore;  // rows x slots
+  std::vector<double> AxialSpring, TorsionSpring, AxialForce;
+
+  void size(std::int32_t pileSlots, std::int32_t nodeRows) {
+    slots = pileSlots;
+    rows = nodeRows;
+    const auto s = static_cast<std::size_t>(pileSlots);
+    NodalSpringStore.assign(s * static_cast<std::size_t>(nodeRows), 0.0);
+    AxialSpring.assign(s, 0.0);
+    TorsionSpring.assign(s, 0.0);
+    AxialForce.assign(s, 0.0);
+  }
+  std::size_t index(std::int32_t j, std::int32_t p) const {
+    return static_cast<std::size_t>(p - 1) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(j - 1);
+  }
+  double& NodalSpring(std::int32_t j, std::int32_t p) { return NodalSpringStore[index(j, p)]; }
+  double NodalSpring(std::int32_t j, std::int32_t p) const { return NodalSpringStore[index(j, p)]; }
+  // The springs of pile p, nodes 1.. in order.
+  const double* NodeColumn(std::int32_t p) const { return NodalSpringStore.data() + index(1, p); }
+};
+
 // Everything above, one member of the run's model.
 struct PileAnalysisTables {
   AxialCurveTables axialCurves;
@@ -225,6 +252,7 @@ struct PileAnalysisTables {
   std::int32_t EquivStiffMode = 0;  // nothing sets it: every reader takes its 0 branch
   ResultSet CaseResults, MinEnvelope, MaxEnvelope;
   PileRowWork pileRowWork;
+  EquivStiffness equivStiffness;
 
   // Sizes every per-pile record for `pileSlots` slots and `largestIncrements` (the
   // largest n of the property sets): node rows 1..n+7.
@@ -238,6 +266,7 @@ struct PileAnalysisTables {
     MinEnvelope.size(pileSlots, rows);
     MaxEnvelope.size(pileSlots, rows);
     pileRowWork.size(pileSlots, rows);
+    equivStiffness.size(pileSlots, rows);
   }
 };
 

@@ -189,12 +189,14 @@ void store_row_work(Model& m, std::int32_t p, std::int32_t n, double h, double F
     TQSLOPE(m, p, 1, w.TorsionStiffness[s]);
   }
   w.IncrementLength[s] = h;
+  // The secant modulus of the closed lateral iteration at every node and in both planes:
+  // p/y where the node moves, the small-deflection modulus where it does not, so a
+  // group loaded one way only still resists the others.
   for (int j = 1; j <= n + 1; ++j) {
     const std::int32_t r = ResultSet::row_of_node(j);
     w.NodeDistance(r, p) = static_cast<double>(j - 1) * h;
-    const double y1 = ws.y1[I(j)], y2 = ws.y2[I(j)];
-    w.Modulus1(r, p) = std::fabs(y1) > 1.0e-14 ? ws.p1[I(j)] / y1 : 0.0;
-    w.Modulus2(r, p) = std::fabs(y2) > 1.0e-14 ? ws.p2[I(j)] / y2 : 0.0;
+    w.Modulus1(r, p) = ws.Es[I(j)];
+    w.Modulus2(r, p) = ws.Es[I(j)];
   }
 }
 

@@ -48,6 +48,15 @@ LoadComb& combinations(Model& m, std::size_t n) {
   return m.input.loadCombTables.Comb.back();
 }
 
+// Case 1 becomes a stiffness estimation at levels 0.5 and 1.0 with the given basis,
+// controlled DOF, target of DY and iterations (row values 3, 4, 6 and 12).
+void stiffness_row(Model& m, double basis, double dof, double targetY, double iterations) {
+  LoadCase& lc = m.input.loadCaseTables.Case[0];
+  lc.EstimationKind = 11;
+  lc.EstimationRows = {0.5, 1.0, basis, dof, 0.0, targetY, 0.0, 0.0, 0.0, 0.0, 0.1, iterations, 0.0, 0.0};
+  lc.EstimationRowCount = 14;
+}
+
 TEST(CaseOptions, RefusedBeforeTheFirstCase) {
   struct Row {
     const char* name;
@@ -61,7 +70,19 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"plane", [](Model& m) { m.runStatus.AnalysisType = 2; }, 0, ""},
       {"plane embedded", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"plane point", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 1"},
-      {"plane estimation", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 97, "ESTIMATION KIND = 11) IN LOAD CASE 2"},
+      {"plane stiffness estimation", [](Model& m) { m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 0, ""},
+      {"estimation in a point case", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; m.input.loadCaseTables.Case[1].EstimationKind = 12; }, 96, "LOAD CASE 2: ESTIMATION KIND = 12"},
+      {"estimation on a flexible cap", [](Model& m) { flexible(m, 1); m.input.loadCaseTables.Case[0].EstimationKind = 3; }, 97, "FLEXIBILITY OR STIFFNESS ESTIMATION WITH A FLEXIBLE CAP IN LOAD CASE 1"},
+      {"estimation on an exported cap", [](Model& m) { flexible(m, 2); m.input.loadCaseTables.Case[1].EstimationKind = 11; }, 97, "WITH A FLEXIBLE CAP IN LOAD CASE 2"},
+      {"stiffness row fine", [](Model& m) { stiffness_row(m, 1, 2, 0.05, 5); }, 0, ""},
+      {"no iterations", [](Model& m) { stiffness_row(m, 1, 2, 0.05, 0); }, 96, "LOAD CASE 1: ESTIMATION ROW VALUE 12 = 0"},
+      {"too many iterations", [](Model& m) { stiffness_row(m, 1, 2, 0.05, 20); }, 96, "LOAD CASE 1: ESTIMATION ROW VALUE 12 = 20"},
+      {"DOF out of range", [](Model& m) { stiffness_row(m, 2, 7, 0.05, 5); }, 96, "LOAD CASE 1: ESTIMATION ROW VALUE 4 = 7"},
+      {"plane DOF 4", [](Model& m) { m.runStatus.AnalysisType = 2; stiffness_row(m, 1, 4, 0.05, 5); }, 96, "ESTIMATION ROW VALUE 4 = 4"},
+      {"plane DOF 6 reads the rotation target", [](Model& m) { m.runStatus.AnalysisType = 2; stiffness_row(m, 1, 6, 0.0, 5); m.input.loadCaseTables.Case[0].EstimationRows[9] = 1e-3; }, 0, ""},
+      {"zero target", [](Model& m) { stiffness_row(m, 1, 2, 0.0, 5); }, 96, "LOAD CASE 1: ESTIMATION ROW VALUE 6 = 0"},
+      {"zero level", [](Model& m) { stiffness_row(m, 1, 2, 0.05, 5); m.input.loadCaseTables.Case[0].EstimationRows[1] = 0.0; }, 96, "ESTIMATION ROW VALUE 2 = 0"},
+      {"load basis takes any controls", [](Model& m) { stiffness_row(m, 0, 0, 0.0, 0); }, 0, ""},
       {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 0, ""},
       {"flexible cap solved, no divisions", [](Model& m) { flexible(m, 1); m.input.capModel.DivisionsZ = 0; }, 38, "DIVISIONS ALONG Z = 0"},
       {"point on a solved flexible cap", [](Model& m) { flexible(m, 1); m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 1"},
@@ -77,7 +98,7 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"point on a flexible cap", [](Model& m) { flexible(m, 2); m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 2"},
       {"embedded", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 97, "EMBEDDED CAP"},
       {"point", [](Model& m) { m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION (CASE TYPE = 1) IN LOAD CASE 2"},
-      {"estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "ESTIMATION KIND = 2) IN LOAD CASE 1"},
+      {"flexibility estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 2; }, 97, "FLEXIBILITY ESTIMATION (ESTIMATION KIND = 2) IN LOAD CASE 1"},
       {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 0, ""},
       {"combination", [](Model& m) { combinations(m, 2); }, 0, ""},
       {"combination step 0", [](Model& m) { combinations(m, 1).StepFactor = 0.0; }, 96, "LOAD COMB. 1: FACTOR TO APPLY THE LOAD IN INCREMENTS = 0"},

@@ -97,15 +97,12 @@ TEST_F(Stored, EquivalentStiffnessPass) {
   EXPECT_EQ(w.AxialStiffness[1], 1e6);  // d1 = 0: the slope of the curve at the origin
   EXPECT_EQ(w.TorsionStiffness[1], 1e10);
   EXPECT_EQ(w.IncrementLength[1], 12.0);
+  // Every node below the ground keeps the soil's modulus in both planes, also where it
+  // has not moved (plane 2 does not move at all).
   for (int j = 1; j <= 101; ++j) {
     EXPECT_EQ(w.NodeDistance(j + 3, 2), (j - 1) * 12.0);
-    const double y = ws.y1[node_index(j)];
-    if (std::fabs(y) > 1e-14) {
-      EXPECT_NEAR(w.Modulus1(j + 3, 2), 1000.0, 1e-9) << j;
-    } else {
-      EXPECT_EQ(w.Modulus1(j + 3, 2), 0.0);
-    }
-    EXPECT_EQ(w.Modulus2(j + 3, 2), 0.0);  // plane 2 does not move
+    EXPECT_NEAR(w.Modulus1(j + 3, 2), 1000.0, 1e-9) << j;
+    EXPECT_NEAR(w.Modulus2(j + 3, 2), 1000.0, 1e-9) << j;
   }
   head({0.5, 1, 0, 0.02, 0, 0});
   EXPECT_NEAR(w.AxialForce[1], 5e5, 1e-6);

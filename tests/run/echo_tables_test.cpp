@@ -38,11 +38,13 @@ std::string write_fixture(const RunSpec& spec, const std::string& path) {
 struct Fixture {
   const char* name;
   RunSpec (*spec)();
-  int status;  // the plane analysis comes later (97) but the echo is written first; spatial_us analyses nothing
+  // plane_us's stiffness case asks for 20 target iterations (96) but the echo is written
+  // first; spatial_us analyses nothing.
+  int status;
 };
 
 const Fixture kFixtures[] = {
-    {"plane_us", echo_fixtures::plane_us, 97},
+    {"plane_us", echo_fixtures::plane_us, 96},
     {"spatial_us", echo_fixtures::spatial_us, 0},
     {"spatial_si", echo_fixtures::spatial_si, 0},
 };

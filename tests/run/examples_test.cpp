@@ -53,6 +53,7 @@ std::vector<Example> examples() {
       {"battered_3x3", 3, battered_heads()},
       {"generated_curves", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
       {"flexible_cap", 3, battered_heads(), 1e-3},
+      {"foundation_stiffness", 1, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
   };
 }
 
@@ -106,6 +107,15 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
     ++checked;
   }
   EXPECT_EQ(checked, ex.cases);
+
+  // A stiffness estimation: one matrix block per level, and the detail file's point lines.
+  if (name == "foundation_stiffness") {
+    int blocks = 0, points = 0;
+    for (const std::string& l : lines_of(dir_ / (name + ".kmat"))) blocks += l == "     * EQV. STIFFNESS MATRIX AT ORIGIN *";
+    for (const std::string& l : lines_of(dir_ / (name + ".detl"))) points += l.rfind("        1   N:", 0) == 0;
+    EXPECT_EQ(blocks, 3);
+    EXPECT_EQ(points, 3);
+  }
 }
 
 // The 2x2 group's load sharing against a reference worked out here: its linear twin
