@@ -1,8 +1,9 @@
-// The curve export of 500 piles cut into 50 steps, formatted and unformatted: per pile
-// its pile-data block and its p-y block (a soft-clay layer over a sand layer, the
-// criteria's 17 own deflections), built in memory and written to the export file.
-// Rows for form 0 and form 1; MB written per call and per second, and the cost per
-// station of the p-y block.
+// The curve export of 500 piles cut into 50 steps, formatted and unformatted, as the case
+// loop writes it: the file header, then per pile its pile-data, p-y, load-settlement and
+// torque-rotation blocks (a soft-clay layer over a sand layer, the criteria's 17 own
+// deflections, side and tip curves from the soil's defaults), each pile's blocks built in
+// memory and written together. Rows for form 0 and form 1; MB written per call and per
+// second, and the cost per station of the three station blocks together.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,14 +111,9 @@ void export_piles(benchmark::State& state) {
   for (auto _ : state) {
     m->channels[28].open_write(path, form == 0, true);
     std::int32_t status = 0;
-    ExportBlock b(form == 0);
-    for (int p = 1; p <= kPiles; ++p) {
-      PILEPLOT(*m, p, b);
-      PYPLOT(*m, p, status, b);
-      b.write_to(m->channels[28]);
-    }
+    export_curves(*m, status);
     m->channels[28].close();
-    if (status != 0) state.SkipWithError("a p-y criterion failed");
+    if (status != 0) state.SkipWithError("an export writer failed");
     state.PauseTiming();
     bytes += static_cast<double>(fs::file_size(path));
     state.ResumeTiming();
@@ -125,7 +121,7 @@ void export_piles(benchmark::State& state) {
   const double calls = static_cast<double>(state.iterations());
   state.counters["MB_per_s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
   state.counters["MB_per_call"] = bytes / 1e6 / calls;
-  state.counters["us_per_py_station"] = benchmark::Counter(calls * kPiles * (kSteps + 1) / 1e6,
+  state.counters["us_per_station"] = benchmark::Counter(calls * kPiles * (kSteps + 1) / 1e6,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -24,6 +24,10 @@ rows = [
     ("bench_pilehead", "BM_PileheadElastic$", "PILEHEAD elastic", "lateral_iterations_per_call"),
     ("bench_pilehead", "BM_PilektanSoftClay$", "PILEKTAN soft clay", None),
     ("bench_pilehead", "BM_PilektanSand$", "PILEKTAN sand", None),
+    ("bench_pilehead", "BM_PileheadGeneratedCurve$", "PILEHEAD on a generated L-S curve", "lateral_iterations_per_call"),
+    ("bench_pilehead", "BM_PileheadDistributed$", "PILEHEAD, axial force distributed", "lateral_iterations_per_call"),
+    ("bench_pilehead", "BM_PilektanGeneratedCurve$", "PILEKTAN on a generated L-S curve", None),
+    ("bench_pilehead", "BM_PilektanDistributed$", "PILEKTAN, axial force distributed", None),
     ("bench_pysoil", "BM_PysoilThreeLayers$", "PYSOIL three layers, full, per node", "per_node_ns"),
     ("bench_pysoil", "BM_PysoilKept/1$", "PYSOIL later iterations, soft clay, per node", "per_node_ns"),
     ("bench_pysoil", "BM_PysoilKept/4$", "PYSOIL later iterations, sand, per node", "per_node_ns"),
@@ -39,7 +43,12 @@ def run(side, prog, filt, real):
     exe = os.path.join(sides[side], "bench", prog)
     out = subprocess.run([exe, "--benchmark_filter=" + filt, "--benchmark_format=json",
                           "--benchmark_min_time=0.3"], capture_output=True, text=True, check=True).stdout
-    b = [x for x in json.loads(out)["benchmarks"] if x.get("run_type", "iteration") == "iteration"][0]
+    # A filter that matches nothing prints no JSON at all.
+    found = [x for x in (json.loads(out)["benchmarks"] if out.strip() else [])
+             if x.get("run_type", "iteration") == "iteration"]
+    if not found:
+        return None, None  # a benchmark the side does not have
+    b = found[0]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
     # One thread: the CPU time of the thread, steadier than the wall on a shared machine.
     return b["real_time" if real else "cpu_time"] * scale, b
@@ -65,8 +74,13 @@ for prog, filt, label, counter in rows:
     for _ in range(rounds):
         for side in ("base", "new"):
             t, b = run(side, prog, filt, "automatic" in label)
-            times[side].append(t)
-            last[side] = b
+            if t is not None:
+                times[side].append(t)
+                last[side] = b
+    if not times["base"] or not times["new"]:
+        print("| %s | %s | %s | | |" % (label, "n/a" if not times["base"] else fmt_time(statistics.median(times["base"])),
+                                       "n/a" if not times["new"] else fmt_time(statistics.median(times["new"]))))
+        continue
     tb, tn = statistics.median(times["base"]), statistics.median(times["new"])
     extra = ""
     if counter:

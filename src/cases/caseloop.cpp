@@ -474,7 +474,8 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   m.pileAnalysis.caseFlags.CurrentComb = 0;
 
   // After the loops: the printed p-y curves, with the equivalent depths the analysis
-  // settled. Its status goes to the end report; nothing here tests it.
+  // settled, then the curve export. Their status goes to the end report; nothing here
+  // tests it.
   m.runControl.PyContext = pyRequest;
   if (m.runControl.PyContext != 0) {
     m.lateralSoil.curveExport.StoreFlag = 0;

@@ -153,7 +153,11 @@ void export_curves(Model& m, std::int32_t& status) {
   block.ints3(piles, m.runStatus.AnalysisType, m.UnitSystem);
   block.write_to(ch);
   m.lateralSoil.curveExport.StoreFlag = 1;
-  if (piles < 1) return;
+  // The p-y print request is 0 after the export, whatever it was and with or without piles.
+  if (piles < 1) {
+    m.runControl.PyContext = 0;
+    return;
+  }
   m.runControl.PyContext = 1;
   ChannelSink sink(m.channels);
   // Serial, in pile order: PYPLOT moves each pile's nodes and writes the shared store.

@@ -190,47 +190,38 @@ bool check_references(InputReader& r, const InputLines& at) {
   if (genLs && !list(12, in.LsList, at.lsList, "GENERATED L-S CURVE")) return false;
   if (genTr && !list(13, in.TrList, at.trList, "GENERATED T-R CURVE")) return false;
 
-  // Curves are generated only for driven piles and drilled shafts: a set of another
-  // type whose pile asks for one, or is listed for one, would get no curve at all.
-  if (genLs || genTr) {
-    std::vector<bool> needs(in.propertySets.Set.size(), false);
-    auto mark = [&](std::int32_t pile) {
+  // Curves are generated, and exported, only for driven piles and drilled shafts: a set
+  // of another type whose pile asks for one, is listed for one or is exported would get
+  // no curve at all.
+  const bool exported = in.curveExport.Request == 1;
+  if (genLs || genTr || exported) {
+    enum : unsigned { kGenerated = 1, kExported = 2 };
+    std::vector<unsigned> needs(in.propertySets.Set.size(), 0);
+    auto mark = [&](std::int32_t pile, unsigned why) {
       if (pile < 1 || pile > n) return;
       const std::int32_t g = in.piles.Pile[static_cast<std::size_t>(pile - 1)].PileGroup;
-      if (g >= 1 && g <= static_cast<std::int32_t>(needs.size())) needs[static_cast<std::size_t>(g - 1)] = true;
+      if (g >= 1 && g <= static_cast<std::int32_t>(needs.size())) needs[static_cast<std::size_t>(g - 1)] |= why;
     };
     for (std::size_t i = 0; i < in.piles.Pile.size(); ++i) {
       const InputPile& p = in.piles.Pile[i];
-      if ((genLs && p.LsCurve == 0) || (genTr && p.TrCurve == 0)) mark(static_cast<std::int32_t>(i) + 1);
+      const auto pile = static_cast<std::int32_t>(i) + 1;
+      if ((genLs && p.LsCurve == 0) || (genTr && p.TrCurve == 0)) mark(pile, kGenerated);
+      if (exported) mark(pile, kExported);
     }
     if (genLs)
-      for (std::int32_t p : in.LsList) mark(p);
+      for (std::int32_t p : in.LsList) mark(p, kGenerated);
     if (genTr)
-      for (std::int32_t p : in.TrList) mark(p);
+      for (std::int32_t p : in.TrList) mark(p, kGenerated);
     r.begin_section(7);
     for (std::size_t g = 0; g < needs.size(); ++g) {
       const std::int32_t type = in.propertySets.Set[g].PileType;
-      if (needs[g] && type != 1 && type != 2)
-        return r.refuse(at_or(at.setHead, g), 3,
-                        "PILE PROPERTY SET " + num(static_cast<long long>(g) + 1) +
-                            ", PILE TYPE (1 DRIVEN PILE OR 2 DRILLED SHAFT FOR A GENERATED CURVE)",
-                        num(type));
+      if (needs[g] == 0 || type == 1 || type == 2) continue;
+      const char* why = (needs[g] & kGenerated) != 0 ? "FOR A GENERATED CURVE" : "WITH THE CURVE EXPORT";
+      return r.refuse(at_or(at.setHead, g), 3,
+                      "PILE PROPERTY SET " + num(static_cast<long long>(g) + 1) +
+                          ", PILE TYPE (1 DRIVEN PILE OR 2 DRILLED SHAFT " + why + ")",
+                      num(type));
     }
-  }
-  return true;
-}
-
-bool check_export_pile_types(InputReader& r, const InputLines& at) {
-  const InputTables& in = r.model().input;
-  if (in.curveExport.Request != 1) return true;
-  r.begin_section(7);
-  for (const InputPile& p : in.piles.Pile) {
-    const auto g = static_cast<std::size_t>(p.PileGroup - 1);
-    const InputPropertySet& set = in.propertySets.Set[g];
-    if (set.PileType == 1 || set.PileType == 2) continue;
-    return r.refuse(at.setHead[g], 3,
-                    "PILE PROPERTY SET " + num(p.PileGroup) + ", PILE TYPE (1 OR 2 WITH THE CURVE EXPORT)",
-                    num(set.PileType));
   }
   return true;
 }

@@ -53,10 +53,8 @@ bool read_export_options(InputReader& r);     // 20
 // reference in file order (94).
 // check_derived_counts: counts implied by other sections against their capacities (93).
 bool check_derived_counts(InputReader& r, const InputLines& at);
-// check_references: every reference between sections in its range, in file order (94).
+// check_references: every reference between sections in its range, in file order (94);
+// then the pile type (1 or 2, else 92) of every set whose curves are generated or exported.
 bool check_references(InputReader& r, const InputLines& at);
-// With the curve export requested, the pile type of every set a pile uses is 1 or 2
-// (the export's axial and torsional springs have shapes for those two only); 92.
-bool check_export_pile_types(InputReader& r, const InputLines& at);
 
 }  // namespace pilecap

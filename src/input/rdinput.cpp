@@ -64,7 +64,7 @@ bool read_sections(InputReader& r, Model& m) {
   }
   if (o[20] == 1 && (!section_title(r, 20) || !read_export_options(r))) return false;
 
-  return check_derived_counts(r, at) && check_references(r, at) && check_export_pile_types(r, at);
+  return check_derived_counts(r, at) && check_references(r, at);
 }
 
 }  // namespace

@@ -117,15 +117,11 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
   V = M = 0.0;
   const PileTables& t = m.pileTables;
   // Soil movement and distributed load of plane 1 only.
-  const LlpStart st = llp_start(m, p, Fa, false,
-                                {&ws.EI1, &ws.P, &ws.Es, &ws.W1, &ws.Wd1, &ws.m1, &ws.m2, &ws.y1, &ws.y1old, &ws.A1,
-                                 &ws.B1, &ws.C1, &ws.EsNew, &ws.EsM, &ws.pr, &ws.rho},
-                                ws);
-  const std::size_t slot = st.slot;
-  const std::int32_t k = st.k, n = st.n;
-  const double h = st.h;
-  const bool move = st.move, user = st.user;
-  PySprings* springs = st.springs;
+  const auto [slot, k, n, h, move, user, springs] =
+      llp_start(m, p, Fa, false,
+                {&ws.EI1, &ws.P, &ws.Es, &ws.W1, &ws.Wd1, &ws.m1, &ws.m2, &ws.y1, &ws.y1old, &ws.A1, &ws.B1, &ws.C1,
+                 &ws.EsNew, &ws.EsM, &ws.pr, &ws.rho},
+                ws);
 
   // Starting moduli.
   if (!user) {

@@ -61,20 +61,6 @@ void llp_plane_rows(std::int32_t n, double h, const double* EI, const double* P,
 
 namespace {
 
-// Row j of one plane: the spring joins the diagonal term last, as the full expression
-// Rm + 4 R0 + Rp - 2 P h^2 + Es h^4 adds it.
-inline void eliminate_row(const PlaneRows& r, int j, double Es, double W, double* A, double* B, double* C) {
-  const double a1 = r.a1[I(j)];
-  const double a3 = r.a3[I(j)] + Es * r.h4;
-  const double rhs = W * r.h4;
-  const double e = a1 * A[I(j - 2)] + r.a2[I(j)];
-  const double dd = a3 + a1 * B[I(j - 2)] + e * A[I(j - 1)];
-  const double g = dd == 0.0 ? 0.0 : -1.0 / dd;
-  A[I(j)] = g * (r.a4[I(j)] + e * B[I(j - 1)]);
-  B[I(j)] = g * r.a5[I(j)];
-  C[I(j)] = g * (a1 * C[I(j - 2)] + e * C[I(j - 1)] - rhs);
-}
-
 // Free tip: zero moment and zero shear (with the axial-force term) at node n+1,
 // through the coefficients of nodes n-1, n, n+1: y of nodes n+2 .. n+4.
 void free_tip(std::int32_t n, double q, const double* A, const double* B, const double* C, double* y) {
@@ -98,32 +84,75 @@ void free_tip(std::int32_t n, double q, const double* A, const double* B, const 
   y[I(n + 2)] = u;
 }
 
-inline double back_row(int j, const double* A, const double* B, const double* C, const double* y) {
-  return A[I(j)] * y[I(j + 1)] + B[I(j)] * y[I(j + 2)] + C[I(j)];
-}
+// Row by row elimination of one plane, with the coefficients of the two rows before the
+// current one held in locals (nothing stored is read back). The spring joins the diagonal
+// term last, as the full expression Rm + 4 R0 + Rp - 2 P h^2 + Es h^4 adds it.
+struct PlaneSweep {
+  double Am2, Bm2, Cm2, Am1, Bm1, Cm1;
+
+  PlaneSweep(const double* A, const double* B, const double* C)
+      : Am2(A[I(0)]), Bm2(B[I(0)]), Cm2(C[I(0)]), Am1(A[I(1)]), Bm1(B[I(1)]), Cm1(C[I(1)]) {}
+
+  inline void row(const PlaneRows& r, int j, double Es, double W, double* A, double* B, double* C) {
+    const double a1 = r.a1[I(j)];
+    const double a3 = r.a3[I(j)] + Es * r.h4;
+    const double rhs = W * r.h4;
+    const double e = a1 * Am2 + r.a2[I(j)];
+    const double dd = a3 + a1 * Bm2 + e * Am1;
+    const double g = dd == 0.0 ? 0.0 : -1.0 / dd;
+    const double Aj = g * (r.a4[I(j)] + e * Bm1);
+    const double Bj = g * r.a5[I(j)];
+    const double Cj = g * (a1 * Cm2 + e * Cm1 - rhs);
+    A[I(j)] = Aj;
+    B[I(j)] = Bj;
+    C[I(j)] = Cj;
+    Am2 = Am1;
+    Bm2 = Bm1;
+    Cm2 = Cm1;
+    Am1 = Aj;
+    Bm1 = Bj;
+    Cm1 = Cj;
+  }
+};
+
+// Back substitution of one plane from the tip values, y of the two nodes below held in locals.
+struct BackSweep {
+  double yp1, yp2;
+  BackSweep(std::int32_t n, const double* y) : yp1(y[I(n + 2)]), yp2(y[I(n + 3)]) {}
+  inline void row(int j, const double* A, const double* B, const double* C, double* y) {
+    const double yj = A[I(j)] * yp1 + B[I(j)] * yp2 + C[I(j)];
+    y[I(j)] = yj;
+    yp2 = yp1;
+    yp1 = yj;
+  }
+};
 
 }  // namespace
 
 void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
                     double* C, double* y) {
-  for (int j = 2; j <= n + 1; ++j) eliminate_row(r, j, Es[I(j)], W[I(j)], A, B, C);
+  PlaneSweep s(A, B, C);
+  for (int j = 2; j <= n + 1; ++j) s.row(r, j, Es[I(j)], W[I(j)], A, B, C);
   free_tip(n, r.tipQ, A, B, C, y);
-  for (int j = n + 1; j >= -2; --j) y[I(j)] = back_row(j, A, B, C, y);
+  BackSweep b(n, y);
+  for (int j = n + 1; j >= -2; --j) b.row(j, A, B, C, y);
 }
 
 void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
                       const double* W2, double* A1, double* B1, double* C1, double* y1, double* A2, double* B2,
                       double* C2, double* y2) {
   // The two planes' recursions are independent: one loop lets their divisions overlap.
+  PlaneSweep s1(A1, B1, C1), s2(A2, B2, C2);
   for (int j = 2; j <= n + 1; ++j) {
-    eliminate_row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
-    eliminate_row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
+    s1.row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
+    s2.row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
   }
   free_tip(n, r1.tipQ, A1, B1, C1, y1);
   free_tip(n, r2.tipQ, A2, B2, C2, y2);
+  BackSweep b1(n, y1), b2(n, y2);
   for (int j = n + 1; j >= -2; --j) {
-    y1[I(j)] = back_row(j, A1, B1, C1, y1);
-    y2[I(j)] = back_row(j, A2, B2, C2, y2);
+    b1.row(j, A1, B1, C1, y1);
+    b2.row(j, A2, B2, C2, y2);
   }
 }
 
@@ -332,17 +361,12 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
            PileWorkspace& ws, PileOutcome& out) noexcept {
   V1 = V2 = M1 = M2 = 0.0;
   const PileTables& t = m.pileTables;
-  const LlpStart st =
+  const auto [slot, k, n, h, move, user, springs] =
       llp_start(m, p, Fa, true,
                 {&ws.EI1, &ws.EI2, &ws.P, &ws.Es, &ws.W1, &ws.W2, &ws.Wd1, &ws.Wd2, &ws.m1, &ws.m2, &ws.y1, &ws.y2,
                  &ws.y1old, &ws.y2old, &ws.A1, &ws.B1, &ws.C1, &ws.A2, &ws.B2, &ws.C2, &ws.EsNew, &ws.EsM, &ws.pr,
                  &ws.rho},
                 ws);
-  const std::size_t slot = st.slot;
-  const std::int32_t k = st.k, n = st.n;
-  const double h = st.h;
-  const bool move = st.move, user = st.user;
-  PySprings* springs = st.springs;
 
   // Starting moduli.
   if (!user) {

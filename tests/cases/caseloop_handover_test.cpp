@@ -14,6 +14,7 @@
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/input_builder.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -72,12 +73,7 @@ std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, st
   auto model = std::make_unique<Model>();
   Model& m = *model;
   std::int32_t status = 0;
-  RDNAMES(m, status);
-  RDINPUT(m, status);
-  m.runControl.ThreadsAvailable = 1;
-  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-  CNVUNIT(m, status);
-  ECHOINP(m, status);
+  run_input_stages(m, status);
   EXPECT_EQ(status, 0);
   Recorder rec;
   rec.failCall = failCall;

@@ -14,6 +14,7 @@
 #include "run/runmain.h"
 #include "support/detail_file.h"
 #include "support/linear_runs.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -216,15 +217,6 @@ std::string plane_rows_input(int threads) {
   return text.substr(0, at) + extra + text.substr(at);
 }
 
-std::string masked(const std::string& text) {
-  static const std::regex lines(
-      "(     Execution Time    :|     Number Processors :|     Serial processing :|     Paral. processing :|"
-      "     Print. processing :|               Date:  )[^\n]*");
-  static const std::regex procs("\\( ?[0-9*]+/ ?[0-9*]+ proc\\.\\)");
-  static const std::regex threads("THREADS[^\n]*");
-  return std::regex_replace(std::regex_replace(std::regex_replace(text, lines, "$1<MASKED>"), procs, "(<P> proc.)"),
-                            threads, "THREADS");
-}
 
 TEST_F(PlaneRun, OneAndFourThreadsGiveTheSameFiles) {
   const char* files[] = {"t.log", "t.s13", "t.detl", "t.out", "t.sum", "t.stat", "t.s30"};
@@ -241,7 +233,7 @@ TEST_F(PlaneRun, OneAndFourThreadsGiveTheSameFiles) {
     EXPECT_EQ(model->runControl.ThreadsUsedRun, threads == 1 ? 1 : 3);  // never more than the rows
     EXPECT_NE(slurp("t.log").find("SOME PILES, MAY FAIL IN BEARING!"), std::string::npos);
     for (const char* f : files) {
-      const std::string text = masked(slurp(f));
+      const std::string text = masked_run_text(slurp(f));
       if (threads == 1) {
         first[f] = text;
       } else {

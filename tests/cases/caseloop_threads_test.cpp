@@ -16,6 +16,7 @@
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/input_builder.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -141,12 +142,9 @@ TEST_F(CaseLoopThreads, OneAndFourThreadsGiveTheSameFiles) {
     for (auto& k : spec.in.loadCombTables.Comb) k.RequestedThreads = threads;
     InputBuilder(spec).write("t.inp");
     // The echo shows the requested count: write both inputs with the same text there.
-    auto model = std::make_unique<Model>();
-    model->runControl.ProcessorsForTest = 8;
-    std::int32_t status = 0;
-    RUNMAIN(*model, status);
-    ASSERT_EQ(status, 0) << slurp("t.log");
-    EXPECT_EQ(model->runControl.ThreadsUsedRun, threads);
+    const InProcessRun r = run_in_process(8);
+    ASSERT_EQ(r.status, 0) << slurp("t.log");
+    EXPECT_EQ(r.threads, threads);
     const std::string stat = slurp("t.stat");
     EXPECT_NE(slurp("t.log").find("SOME PILES"), std::string::npos);
     for (const char* f : files) {
@@ -193,12 +191,7 @@ TEST_F(CaseLoopThreads, ProgressAndStopEvents) {
     auto model = std::make_unique<Model>();
     Model& m = *model;
     std::int32_t status = 0;
-    RDNAMES(m, status);
-    RDINPUT(m, status);
-    m.runControl.ThreadsAvailable = 1;
-    m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-    CNVUNIT(m, status);
-    ECHOINP(m, status);
+    run_input_stages(m, status);
     ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = stopAt;
@@ -253,12 +246,7 @@ TEST_F(CaseLoopThreads, StopBeforeTheSecondCombination) {
     auto model = std::make_unique<Model>();
     Model& m = *model;
     std::int32_t status = 0;
-    RDNAMES(m, status);
-    RDINPUT(m, status);
-    m.runControl.ThreadsAvailable = 1;
-    m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-    CNVUNIT(m, status);
-    ECHOINP(m, status);
+    run_input_stages(m, status);
     ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = pass == 0 ? 0 : firstPollOfComb2;

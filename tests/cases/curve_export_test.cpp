@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cases/curve_export.h"
 #include "common/model.h"
+#include "support/input_run.h"
 #include "support/py_model.h"
 
 namespace pilecap {
@@ -344,6 +347,36 @@ TEST(CurveExport, IdenticalPilesExportAlike) {
   EXPECT_EQ(blocks[1], blocks[0]);
   EXPECT_EQ(blocks[2], blocks[0]);
   EXPECT_EQ(m->runConstants.Pi, pi);
+}
+
+TEST(CurveExport, NoPilesWriteTheHeaderAlone) {
+  // The file header in either form, and the p-y print request 0 afterwards whatever it
+  // was (2 here).
+  for (const int form : {0, 1}) {
+    SCOPED_TRACE(form);
+    testing::TempDir dir;
+    const std::string path = dir.path("t.cexp");
+    Model m;
+    m.UnitSystem = 2;
+    m.runStatus.AnalysisType = 3;
+    m.input.curveExport.Form = form;
+    m.input.curveExport.Steps = 4;
+    m.runControl.PyContext = 2;
+    ASSERT_TRUE(m.channels[28].open_write(path, form == 0, true));
+    std::int32_t status = 0;
+    export_curves(m, status);
+    m.channels[28].close();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(m.runControl.PyContext, 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (form == 0) {
+      EXPECT_EQ(bytes, "         0         3         2\n");
+    } else {
+      const unsigned char expect[] = {12, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 12, 0, 0, 0};
+      EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expect), sizeof expect));
+    }
+  }
 }
 
 }  // namespace

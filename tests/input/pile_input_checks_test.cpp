@@ -134,7 +134,7 @@ TEST(PileInputChecks, SectionAreaAndStiffness) {
 
 // A generated curve needs a driven pile (1) or a drilled shaft (2): any other pile type
 // of a set whose pile asks for one, or is listed for one, is refused at the type item.
-TEST(PileInputChecks, PileTypeOfAGeneratedCurve) {
+TEST(PileInputChecks, PileTypeOfAGeneratedOrExportedCurve) {
   struct Row {
     const char* name;
     std::function<RunSpec()> spec;
@@ -144,11 +144,18 @@ TEST(PileInputChecks, PileTypeOfAGeneratedCurve) {
     s.in.propertySets.Set[0].PileType = type;
     return s;
   };
+  auto exported = [](RunSpec s) {
+    s.in.Option[20] = 1;
+    s.in.curveExport.Steps = 2;
+    return s;
+  };
   const Row rows[] = {
       {"generated L-S, type 3", [&] { return typed(minimal_plane(), 3); }, 92},
       {"generated L-S and T-R, type 0", [&] { return typed(minimal_spatial(), 0); }, 92},
       {"generated L-S and T-R, drilled shaft", [&] { return typed(minimal_spatial(), 2); }, 0},
       {"user curves, type 3", [&] { return typed(with_user_curves(true), 3); }, 0},
+      {"user curves exported, type 3", [&] { return exported(typed(with_user_curves(true), 3)); }, 92},
+      {"user curves exported, drilled shaft", [&] { return exported(typed(with_user_curves(true), 2)); }, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "common/model.h"
 #include "pile/tz_generate.h"
@@ -18,15 +19,23 @@ struct TzPileSpec {
   double GJ = 1.0e18;
   double shiftFt = 0.0;  // head, ground and layers moved down by this
   LayerSpec layer{12, 0.0, 50.0, pv(60.0, 0.0, 0.0, 50.0, 288.0, 14400.0), pv(60.0, 0.0, 0.0, 50.0, 288.0, 14400.0)};
+  std::vector<LayerSpec> below;  // further layers under `layer`
   std::int32_t pileType = 1;
   int piles = 1;
+  double D = 24.0;  // in
 };
 
 inline std::unique_ptr<Model> tz_model(const TzPileSpec& s) {
   LayerSpec l = s.layer;
   l.top += s.shiftFt;
   l.bottom += s.shiftFt;
-  auto m = soil_model({l});
+  std::vector<LayerSpec> layers = {l};
+  for (LayerSpec b : s.below) {
+    b.top += s.shiftFt;
+    b.bottom += s.shiftFt;
+    layers.push_back(b);
+  }
+  auto m = soil_model(layers);
   m->runStatus.AnalysisType = 3;
   PileTables& t = m->pileTables;
   t.PileCount = s.piles;
@@ -39,7 +48,7 @@ inline std::unique_ptr<Model> tz_model(const TzPileSpec& s) {
   PileSectionProps& sp = t.sections[0].Props[0];
   sp.Top = 0.0;
   sp.Bottom = 480.0;
-  sp.DiamTop = sp.DiamBot = 24.0;
+  sp.DiamTop = sp.DiamBot = s.D;
   sp.AreaTop = sp.AreaBot = 36.9137;
   sp.GJTop = sp.GJBot = s.GJ;
   t.sections[0].Aux[0].ETop = t.sections[0].Aux[0].EBot = s.E;

@@ -165,37 +165,38 @@ TEST_F(CurveExportRun, NothingReachesTheEchoOrThePlotFile) {
   for (std::size_t i = 0; i < echo[0].size(); ++i) EXPECT_EQ(echo[1][i], echo[0][i]) << "line " << i + 1;
 }
 
-// The records of a formatted export file, each split into its blank-separated items.
-std::vector<std::vector<std::string>> items_of(const std::vector<std::string>& lines) {
-  std::vector<std::vector<std::string>> out;
-  for (const std::string& l : lines) {
-    std::istringstream in(l);
-    std::vector<std::string> v;
-    for (std::string t; in >> t;) v.push_back(t);
-    out.push_back(v);
+// The blocks of a formatted export file, walked with their own counts: each block's
+// header (pile, station count, kind) and its records (the header included).
+struct FileBlock {
+  std::vector<int> header;
+  std::vector<std::string> lines;
+};
+std::vector<FileBlock> blocks_of(const std::vector<std::string>& lines, bool spatial) {
+  const auto r = items_of(lines);
+  std::vector<FileBlock> out;
+  std::size_t i = 1;
+  while (i < r.size()) {
+    const std::size_t start = i;
+    const std::vector<int> h = {std::stoi(r[i][0]), std::stoi(r[i][1]), std::stoi(r[i][2])};
+    ++i;
+    if (h[2] == 0) {
+      i += (spatial ? 5 : 4) + 2 * static_cast<std::size_t>(h[1]);
+    } else {
+      for (int j = 0; j < h[1] && i < r.size(); ++j) {
+        i += 2;  // station and curve header or flag
+        i += static_cast<std::size_t>(std::stoi(r[i - 1][1]));
+      }
+    }
+    const std::size_t end = std::min(i, lines.size());
+    out.push_back({h, std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(start),
+                                               lines.begin() + static_cast<std::ptrdiff_t>(end))});
   }
   return out;
 }
 
-// The block headers of a formatted export file (pile, station count, kind), found by
-// walking the blocks with their own counts.
 std::vector<std::vector<int>> block_headers(const std::vector<std::string>& lines, bool spatial) {
-  const auto r = items_of(lines);
   std::vector<std::vector<int>> out;
-  std::size_t i = 1;
-  while (i < r.size()) {
-    const std::vector<int> h = {std::stoi(r[i][0]), std::stoi(r[i][1]), std::stoi(r[i][2])};
-    out.push_back(h);
-    ++i;
-    if (h[2] == 0) {
-      i += (spatial ? 5 : 4) + 2 * static_cast<std::size_t>(h[1]);
-      continue;
-    }
-    for (int j = 0; j < h[1] && i < r.size(); ++j) {
-      i += 2;  // station and curve header or flag
-      i += static_cast<std::size_t>(std::stoi(r[i - 1][1]));
-    }
-  }
+  for (const FileBlock& b : blocks_of(lines, spatial)) out.push_back(b.header);
   return out;
 }
 
@@ -243,6 +244,54 @@ TEST_F(CurveExportRun, FailingTipDropsItsBlocksAlone) {
   const std::string log = slurp("t.log");
   EXPECT_NE(log.find("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"), std::string::npos);
   EXPECT_NE(log.find("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"), std::string::npos);
+}
+
+// Identical piles export alike whatever their place in the pile order: every block of
+// piles 2 and 3 equals pile 1's apart from the pile number (and the head line, which
+// holds each pile's own position). Spatial: three piles, nothing analysed; plane: three
+// rows with an analysed case.
+TEST_F(CurveExportRun, IdenticalPilesExportAlike) {
+  write_names();
+  for (const bool plane : {false, true}) {
+    SCOPED_TRACE(plane ? "plane, one case" : "spatial");
+    RunSpec s = export_fixture();
+    if (plane) {
+      RunSpec p = minimal_plane();
+      p.in.Option[20] = 1;
+      p.in.curveExport = s.in.curveExport;
+      s = p;
+    }
+    InputTables& in = s.in;
+    for (const double y : {6.0, -6.0}) {
+      InputPile other = in.piles.Pile[0];
+      other.HeadY = y;
+      in.piles.Pile.push_back(other);
+    }
+    in.piles.Count = 3;
+    InputBuilder(s).write("t.inp");
+    ASSERT_EQ(run(), 0) << slurp("t.log");
+    const auto lines = lines_of("t.cexp");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(items_of(lines)[0], (std::vector<std::string>{"3", plane ? "2" : "3", "1"}));
+    const auto blocks = blocks_of(lines, !plane);
+    const std::size_t per = plane ? 3 : 4;
+    ASSERT_EQ(blocks.size(), 3 * per);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      SCOPED_TRACE("block " + std::to_string(b + 1));
+      const std::size_t pile = b / per, kind = b % per;
+      EXPECT_EQ(blocks[b].header[0], static_cast<int>(pile + 1));
+      EXPECT_EQ(blocks[b].header[2], static_cast<int>(kind));
+      std::vector<std::string> mine = blocks[b].lines, first = blocks[kind].lines;
+      mine[0].replace(0, 10, 10, '#');
+      first[0].replace(0, 10, 10, '#');
+      if (kind == 0) {
+        // Length, head, then the direction lines: two values a line in a plane run.
+        EXPECT_EQ(items_of({mine[2]})[0].size(), plane ? 2u : 3u);
+        mine[2] = first[2] = "(head)";
+      }
+      EXPECT_EQ(mine, first);
+    }
+  }
 }
 
 }  // namespace

@@ -52,20 +52,66 @@ std::vector<Example> examples() {
       {"group_2x2", 4, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
       {"battered_3x3", 3, battered_heads()},
       {"generated_curves", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
+      {"curve_export", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
       {"flexible_cap", 3, battered_heads(), 1e-3},
       {"foundation_stiffness", 1, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
   };
 }
 
-// Runs the pilecap host on an input; returns its exit status (-1 when it did not exit).
-int run_host(const fs::path& input, std::string& out) {
-  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + input.string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
-  const int rc = pclose(p);
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+// The block structure of a spatial export file of `piles` piles cut into `n` steps,
+// with p-y curves of `npts` points: the file header, then per pile the pile-data block
+// (n stations), the p-y block (n + 1 stations, 2 npts - 1 points under a curve header
+// with flag 1), the load-settlement and torque-rotation blocks (n + 1 stations, 19
+// numbered points under a flag 1 19).
+void expect_export_structure(const std::vector<std::string>& lines, int piles, int n, int npts) {
+  const auto r = items_of(lines);
+  auto ints = [&](std::size_t i) {
+    std::vector<int> v;
+    for (const std::string& t : r.at(i)) v.push_back(std::stoi(t));
+    return v;
+  };
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(ints(0), (std::vector<int>{piles, 3, 1}));
+  std::size_t i = 1;
+  int curves = 0;
+  for (int p = 1; p <= piles; ++p) {
+    SCOPED_TRACE("pile " + std::to_string(p));
+    ASSERT_LT(i, r.size());
+    EXPECT_EQ(ints(i), (std::vector<int>{p, n, 0}));
+    i += 1 + 5;  // length, head, three direction lines
+    for (int j = 1; j <= n; ++j, i += 2) {
+      ASSERT_LT(i + 1, r.size());
+      EXPECT_EQ(std::stoi(r[i][0]), j);
+      EXPECT_EQ(r[i + 1].size(), 6u);
+    }
+    for (int kind = 1; kind <= 3; ++kind) {
+      SCOPED_TRACE("kind " + std::to_string(kind));
+      ASSERT_LT(i, r.size());
+      EXPECT_EQ(ints(i), (std::vector<int>{p, n + 1, kind}));
+      ++i;
+      for (int j = 1; j <= n + 1; ++j) {
+        ASSERT_LT(i + 1, r.size());
+        EXPECT_EQ(std::stoi(r[i][0]), j);
+        const std::vector<int> h = ints(i + 1);
+        i += 2;
+        const int count = kind == 1 ? 2 * npts - 1 : 19;
+        if (h[0] == 0) {
+          EXPECT_EQ(h[1], 0);
+          continue;
+        }
+        EXPECT_EQ(h[0], 1);
+        ASSERT_EQ(h[1], count);
+        ++curves;
+        for (int k = 1; k <= count; ++k, ++i) {
+          ASSERT_LT(i, r.size());
+          ASSERT_EQ(r[i].size(), 3u);
+          EXPECT_EQ(std::stoi(r[i][0]), k);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(i, r.size());
+  EXPECT_GT(curves, 0);
 }
 
 class Examples : public RunDir, public ::testing::WithParamInterface<Example> {};
@@ -116,6 +162,7 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
     EXPECT_EQ(blocks, 3);
     EXPECT_EQ(points, 3);
   }
+  if (name == "curve_export") expect_export_structure(lines_of(dir_ / (name + ".cexp")), 4, 10, 17);
 }
 
 // The 2x2 group's load sharing against a reference worked out here: its linear twin

@@ -13,10 +13,10 @@
 #include <regex>
 
 #include "cases/caseloop.h"
-#include "input/stages.h"
 #include "run/run_dir.h"
 #include "run/runmain.h"
 #include "support/linear_runs.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -207,18 +207,9 @@ TEST_F(FlexibleCapSolve, EachCaseKeepsItsPlateFiles) {
   EXPECT_NE(slurp(names[6]).find("* TABLE I *   COMPUTATION ON INDIVIDUAL PILE"), std::string::npos);
 }
 
-// Time, date, thread-count and path lines masked.
-std::string masked(const std::string& text) {
-  static const std::regex lines(
-      "(     Execution Time    :|     Number Processors :|     Serial processing :|     Paral. processing :|"
-      "     Print. processing :|               Date:  )[^\n]*");
-  static const std::regex procs("\\( ?[0-9*]+/ ?[0-9*]+ proc\\.\\)");
-  static const std::regex threads("THREADS[^\n]*");
-  return std::regex_replace(std::regex_replace(std::regex_replace(text, lines, "$1<MASKED>"), procs, "(<P> proc.)"),
-                            threads, "THREADS");
-}
 
-// The shipped example with its cases asking for 1 and for 4 threads: the same run and plate files.
+// The shipped example with its cases asking for 1 and for 4 threads: the same run and plate files, and
+// case envelopes made of the plate cases' pile results.
 TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
   const std::string example = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples" / "flexible_cap" / "flexible_cap.inp");
   ASSERT_NE(example.find("0 0 0 1 100 100 100"), std::string::npos);
@@ -228,17 +219,14 @@ TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
     write_names();
     spit("t.inp", std::regex_replace(example, std::regex("0 0 0 1 100 100 100"),
                                      "0 0 " + std::to_string(threads) + " 1 100 100 100"));
-    auto model = std::make_unique<Model>();
-    model->runControl.ProcessorsForTest = 8;
-    std::int32_t status = 0;
-    RUNMAIN(*model, status);
-    ASSERT_EQ(status, 0) << slurp("t.log");
-    EXPECT_EQ(model->runControl.ThreadsUsedRun, threads);
+    const InProcessRun r = run_in_process(8);
+    ASSERT_EQ(r.status, 0) << slurp("t.log");
+    EXPECT_EQ(r.threads, threads);
     std::vector<std::string> files = {"t.out", "t.sum", "t.log", "t.stat", "t.detl", "t.itr", "t.s30", "t.echo"};
     for (const char* run : {"t.inp", "t.echo", "t.out", "t.sum", "t.itr"})
       for (int c = 1; c <= 3; ++c) files.push_back(std::string(run) + ".slab.case" + std::to_string(c));
     for (const std::string& f : files) {
-      const std::string text = masked(slurp(f));
+      const std::string text = masked_run_text(slurp(f));
       EXPECT_FALSE(text.empty()) << f;
       if (threads == 1) {
         first[f] = text;
@@ -246,6 +234,28 @@ TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
         EXPECT_EQ(text, first[f]) << f;
       }
     }
+  }
+  // The case envelopes hold the piles' results of the final passes: each pile's axial head force of
+  // every case lies between its minimum and maximum envelope, and each envelope is one of them.
+  std::vector<const DetailSet*> cases;
+  const DetailSet *low = nullptr, *high = nullptr;
+  const auto sets = read_detail("t.detl");
+  for (const DetailSet& d : sets) {
+    if (d.heading.rfind("LOAD CASE :", 0) == 0) cases.push_back(&d);
+    if (d.heading == "LOAD CASE ENV : 1") low = &d;
+    if (d.heading == "LOAD CASE ENV : 2") high = &d;
+  }
+  ASSERT_EQ(cases.size(), 3u);
+  ASSERT_TRUE(low != nullptr && high != nullptr);
+  for (std::size_t p = 0; p < 9; ++p) {
+    double lo = 1e300, hi = -1e300;
+    for (const DetailSet* d : cases) {
+      lo = std::min(lo, d->piles.at(p).head[7]);
+      hi = std::max(hi, d->piles.at(p).head[7]);
+    }
+    EXPECT_EQ(low->piles.at(p).head[7], lo) << p;
+    EXPECT_EQ(high->piles.at(p).head[7], hi) << p;
+    EXPECT_LT(lo, hi) << p;
   }
 }
 
@@ -269,12 +279,7 @@ TEST_F(FlexibleCapSolve, StopRequestInsideThePlateIterations) {
   auto model = std::make_unique<Model>();
   Model& m = *model;
   std::int32_t status = 0;
-  RDNAMES(m, status);
-  RDINPUT(m, status);
-  m.runControl.ThreadsAvailable = 1;
-  m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
-  CNVUNIT(m, status);
-  ECHOINP(m, status);
+  run_input_stages(m, status);
   ASSERT_EQ(status, 0);
   StopAt stop(3);  // before the case, then the plate's first and second iterations
   CapContext c;

@@ -1,11 +1,6 @@
 // Plane runs end to end: the example of docs/input.md analysed through the engine (not
 // only read and echoed), and an option the plane analysis does not offer yet refused
 // by the pilecap program before the first case, with its reason on the terminal.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-
 #include "run/run_dir.h"
 #include "support/detail_file.h"
 #include "support/input_builder.h"
@@ -30,17 +25,6 @@ TEST_F(PlaneRuns, InputDocsExampleIsAnalysed) {
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_GT(sets[0].D[0], 0.0);
   expect_plane_balance(sets[0], {{0.0, 0.0, 3}}, 1e-5);
-}
-
-// The program's exit status and everything it printed (both streams).
-int run_host(const std::string& input, std::string& out) {
-  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + input + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
-  const int rc = pclose(p);
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 TEST_F(PlaneRuns, EmbeddedCapRefusedByTheProgram) {

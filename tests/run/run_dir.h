@@ -3,9 +3,12 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -43,6 +46,18 @@ inline std::vector<std::string> lines_of(const fs::path& p) {
   return out;
 }
 
+// Each line split into its blank-separated words.
+inline std::vector<std::vector<std::string>> items_of(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& l : lines) {
+    std::istringstream in(l);
+    std::vector<std::string> v;
+    for (std::string t; in >> t;) v.push_back(t);
+    out.push_back(v);
+  }
+  return out;
+}
+
 inline void spit(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
@@ -52,6 +67,18 @@ inline int open_descriptors() {
   int n = 0;
   for ([[maybe_unused]] auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
   return n;
+}
+
+// Runs the pilecap program on an input (`pilecap run INPUT`, both streams into `out`);
+// returns its exit status (-1 when it did not exit).
+inline int run_host(const fs::path& input, std::string& out) {
+  const std::string cmd = std::string(PILECAP_HOST_PATH) + " run " + input.string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return -1;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) out += buf.data();
+  const int rc = pclose(p);
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 // Makes a fresh directory, enters it for the test and removes it afterwards.
