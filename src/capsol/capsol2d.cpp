@@ -7,6 +7,7 @@
 #include "capsol/assembly2d.h"
 #include "capsol/capsolv_report.h"
 #include "capsol/load_steps.h"
+#include "capsol/flex_records.h"
 #include "capsol/stiffness_outcome.h"
 #include "common/field_writers.h"
 #include "common/model.h"
@@ -296,8 +297,10 @@ void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, co
   }
   if (failure_status_line(m, sol)) {
     fail_stiffness_point(m);
+    flex_point_records(m, sol, true, entry.data(), 3);
     return;
   }
+  if (flex_point_records(m, sol, false, entry.data(), 3)) return;
   if (stiffness_point_outcome(m, c, status, 3, entry.data(), sol)) return;
 
   if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, true);

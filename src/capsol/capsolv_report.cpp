@@ -3,6 +3,7 @@
 #include <string>
 
 #include "capsol/assembly.h"
+#include "capsol/flex_records.h"
 #include "capsol/stiffness_outcome.h"
 #include "common/field_writers.h"
 #include "common/model.h"
@@ -369,8 +370,10 @@ void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32
   }
   if (failure_status_line(m, sol)) {
     fail_stiffness_point(m);
+    flex_point_records(m, sol, true, entry.data(), 6);
     return;
   }
+  if (flex_point_records(m, sol, false, entry.data(), 6)) return;
   if (stiffness_point_outcome(m, c, status, 6, entry.data(), sol)) return;
 
   if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, false);

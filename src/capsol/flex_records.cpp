@@ -74,6 +74,13 @@ void flex_level_records(Model& m, const CapSolution& sol, bool failed, const dou
   completion_line(m, R, false);
 }
 
+bool flex_point_records(Model& m, const CapSolution& sol, bool failed, const double* entry, std::int32_t dof) {
+  const EstimationPoints& ep = m.pileTables.estimationPoints;
+  if (ep.Mode != 2) return false;
+  flex_level_records(m, sol, failed, entry, ep.CurrentPoint, ep.CurrentLoop, dof);
+  return true;
+}
+
 void write_unit_column(Model& m, std::int32_t level, std::int32_t p, std::int32_t dof) {
   std::array<double, 6> unit{};
   unit[static_cast<std::size_t>(p - 1)] = 1.0;

@@ -38,6 +38,10 @@ void write_flex_failure(Model& m, std::int32_t level, std::int32_t p, std::int32
 void flex_level_records(Model& m, const CapSolution& sol, bool failed, const double* entry, std::int32_t p,
                         std::int32_t level, std::int32_t dof);
 
+// In a flexibility DOF point (estimation mode 2): the records of its current level as
+// above, true; otherwise nothing, false.
+bool flex_point_records(Model& m, const CapSolution& sol, bool failed, const double* entry, std::int32_t dof);
+
 // The unit column of DOF p, the marker of a column not estimated, as level l on channel 11.
 void write_unit_column(Model& m, std::int32_t level, std::int32_t p, std::int32_t dof);
 

@@ -14,6 +14,7 @@
 #include "cases/envewr.h"
 #include "cases/dist_loads.h"
 #include "cases/envewr2d.h"
+#include "cases/flexibility_points.h"
 #include "cases/load_vectors.h"
 #include "cases/stiffness_points.h"
 #include "common/lceqld.h"
@@ -252,11 +253,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
     if (lc.CaseType == 1 && !pointOfDefinition) {
       return not_available(m, status, "POINT OF DEFINITION (CASE TYPE = 1) IN " + item);
     }
-    if (lc.EstimationKind > 0 && lc.EstimationKind < 11) {
-      return not_available(m, status,
-                           "FLEXIBILITY ESTIMATION (ESTIMATION KIND = " + std::to_string(lc.EstimationKind) +
-                               ") IN " + item);
-    }
     if (lc.EstimationKind >= 11 && !check_stiffness_row(m, status, lc, item)) return;
     if (!check_steps(m, status, item, lc.StepFactor, lc.MinStepFactor)) return;
     if (!check_iterations(m, status, item, lc.MaxIterations, lc.LlpIterations)) return;
@@ -366,21 +362,26 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     } else {
       DLCASE(m, c);
     }
-    // Every point rebuilds the load, with the axial parts of global distributed loads
-    // carried from the heads.
-    auto point_load = [&](std::array<double, 6>& l) {
-      case_load(m, c, l, point);
-      DLCASE(m, c);
-      DLRESULT(m, l);
-    };
-    if (lc.EstimationKind >= 11) {
-      const StiffnessCaseCalls calls{point_load, [&](const CaseLabel& label, std::array<double, 6>& l, CapSolution& sol) {
-                                       return case_solver_call(m, context, label, status, l, point, sol);
-                                     }};
-      if (!run_stiffness_case(m, context, c, nc, status, calls)) return;
+    if (lc.EstimationKind > 0) {
+      // Every stiffness point and the total-load point apply the case's distributed loads in full.
+      const StiffnessCaseCalls calls{
+          [&](std::array<double, 6>& w) {
+            case_load(m, c, w, point);
+            DLCASE(m, c);
+            DLRESULT(m, w);
+          },
+          [&](const CaseLabel& label, std::array<double, 6>& w, CapSolution& sol) {
+            return case_solver_call(m, context, label, status, w, point, sol);
+          }};
+      if (lc.EstimationKind >= 11 ? !run_stiffness_case(m, context, c, nc, status, calls)
+                                  : !run_flexibility_case(m, c, nc, status, calls))
+        return;
     } else {
-      // The case's single point.
-      point_load(load);
+      // The case's single point: the load rebuilt as every point builds it, with the axial
+      // parts of global distributed loads carried from the heads.
+      case_load(m, c, load, point);
+      DLCASE(m, c);
+      DLRESULT(m, load);
       static const io::Format kTotal("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
       lines.write(kTotal, {});
       CapSolution sol;

@@ -162,6 +162,8 @@ Vec6 scaled(const Vec6& load, double f, std::int32_t single, std::int32_t dof, b
   return w;
 }
 
+}  // namespace
+
 CaseLabel point_label(const Model& m, std::int32_t c, std::int32_t nc) {
   CaseLabel label{c, nc};
   const EstimationPoints& ep = m.pileTables.estimationPoints;
@@ -175,8 +177,6 @@ CaseLabel point_label(const Model& m, std::int32_t c, std::int32_t nc) {
   }
   return label;
 }
-
-}  // namespace
 
 bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int32_t nc, std::int32_t& status,
                         const StiffnessCaseCalls& calls) {

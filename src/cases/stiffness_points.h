@@ -41,6 +41,10 @@ struct StiffnessCaseCalls {
   std::function<bool(const CaseLabel& label, std::array<double, 6>& load, CapSolution& sol)> solve;
 };
 
+// The progress label of the current estimation point of case c of nc: a point before
+// the last names itself (" DOF:" or " POINT:", the point and its loop or level).
+CaseLabel point_label(const Model& m, std::int32_t c, std::int32_t nc);
+
 // Runs the points of stiffness case c (kind 11 or more) of nc cases. False when the
 // case loop must end.
 bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int32_t nc, std::int32_t& status,

@@ -54,9 +54,9 @@ std::vector<Example> examples() {
       {"group_2x2_combinations", 3, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}, 1e-5, 3},
       {"battered_3x3", 3, battered_heads()},
       {"generated_curves", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
-      {"foundation_stiffness", 1, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
       {"curve_export", 2, {{0.0, 3.0, 3.0}, {0.0, 3.0, -3.0}, {0.0, -3.0, 3.0}, {0.0, -3.0, -3.0}}},
       {"flexible_cap", 3, battered_heads(), 1e-3},
+      {"foundation_stiffness", 2, {{0.0, 2.25, 2.25}, {0.0, 2.25, -2.25}, {0.0, -2.25, 2.25}, {0.0, -2.25, -2.25}}},
   };
 }
 
@@ -168,6 +168,12 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
     for (const std::string& l : lines_of(dir_ / (name + ".detl"))) points += l.rfind("        1   N:", 0) == 0;
     EXPECT_EQ(blocks, 3);
     EXPECT_EQ(points, 3);
+    // The flexibility case: its stiffness table at both levels on the results file.
+    const std::string results = slurp(dir_ / (name + ".out"));
+    EXPECT_NE(results.find("     DOF   : 2 (FORCE Y)\n"), std::string::npos);
+    const auto at = results.rfind("     * PILE CAP STIFFNESS ESTIMATION *\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(results.find("       N:    2  FACTOR :    1.0000\n    DOF", at), std::string::npos);
   }
   if (name == "curve_export") expect_export_structure(lines_of(dir_ / (name + ".cexp")), 4, 10, 17);
 }

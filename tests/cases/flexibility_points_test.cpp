@@ -1,0 +1,312 @@
+// The point loop of a flexibility estimation on a stand-in cap solution that follows the
+// protocol of the real ones: in a DOF point it returns d = F x load for a chosen
+// flexibility F (support/flex_reference.h), or fails as told, and writes the level's
+// records through the same outcome; the stiffness tables then hold F's inverse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capsol/capsolv_report.h"
+#include "capsol/flex_records.h"
+#include "cases/caseloop.h"
+#include "common/run_files.h"
+#include "support/flex_reference.h"
+#include "support/input_run.h"
+
+namespace pilecap {
+namespace {
+
+using testing::entry;
+using testing::Matrix6x6;
+
+class Quiet final : public RunFileAccess {
+ public:
+  void progress(const Model&, std::string_view) override {}
+  int stop(const Model&) override { return 0; }
+};
+
+struct Level {
+  int p = 0, l = 0;  // the DOF point and level this applies to
+};
+
+class FlexStub final : public CapSolver {
+ public:
+  Matrix6x6 F = testing::group_flexibility();
+  int dof = 6;
+  Level failFirst, failLater, partial, stopAt;
+  int calls = 0;
+  std::vector<std::array<double, 6>> loads;  // as called
+  CapSolution spatial(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
+                      std::array<double, 6>& load, PrescribedDofs&) override {
+    return solve(m, c, label, status, load);
+  }
+  CapSolution plane(Model& m, CapContext& c, const CaseLabel& label, std::int32_t&, std::int32_t& status,
+                    std::array<double, 6>& load, PrescribedDofs&) override {
+    return solve(m, c, label, status, load);
+  }
+  CapSolution solve(Model& m, CapContext&, const CaseLabel&, std::int32_t& status, std::array<double, 6>& load) {
+    ++calls;
+    loads.push_back(load);
+    const EstimationPoints& ep = m.pileTables.estimationPoints;
+    auto at = [&](const Level& w) { return ep.Mode == 2 && ep.CurrentPoint == w.p && ep.CurrentLoop == w.l; };
+    CapSolution sol;
+    m.runStatus.PileState = 0;
+    if (at(stopAt)) {
+      status = 4;
+      return sol;
+    }
+    sol.steps = 1;
+    sol.lastResult = 1;
+    sol.converged = at(partial) ? 0.5 : 1.0;
+    for (int i = 1; i <= dof; ++i) {
+      double s = 0.0;
+      for (int k = 1; k <= dof; ++k) s += entry(F, i, k) * sol.converged * load[static_cast<std::size_t>(k - 1)];
+      sol.D[static_cast<std::size_t>(i - 1)] = s;
+    }
+    if (at(failFirst)) {
+      sol.lastResult = -1;
+      sol.converged = 0.0;
+    }
+    if (at(failLater)) {
+      sol.steps = 3;
+      sol.lastResult = -1;
+      m.runStatus.PileState = 1;
+    }
+    const bool failed = failure_status_line(m, sol);
+    if (!flex_point_records(m, sol, failed, load.data(), dof) && !failed) {
+      m.channels[19].write_line("    1 ANALYSIS COMPLETED");
+    }
+    return sol;
+  }
+};
+
+struct FlexRun {
+  std::unique_ptr<Model> m = std::make_unique<Model>();
+  testing::TempDir dir;
+  Quiet files;
+  FlexStub solver;
+  std::int32_t status = 0;
+
+  // One case of kind 1 with the given levels and load; spatial (3) or plane (2).
+  FlexRun(std::vector<double> levels, std::array<double, 6> load, int analysis = 3) {
+    Model& mm = *m;
+    mm.UnitSystem = 1;
+    mm.runStatus.AnalysisType = analysis;
+    SETUNITS(mm);
+    mm.pileTables.size_piles(0);
+    mm.pileAnalysis.size_results(1, 10);
+    LoadCase lc;
+    lc.StepFactor = 1.0;
+    lc.MinStepFactor = 0.1;
+    lc.MaxIterations = 10;
+    lc.LlpIterations = 10;
+    lc.ScaleFactor = 1.0;
+    lc.EstimationKind = 1;
+    lc.EstimationTableOptions = {1, 0};
+    ConcentratedLoad q;
+    q.Fx = load[0];
+    q.Fy = load[1];
+    q.Fz = load[2];
+    q.Mx = load[3];
+    q.My = load[4];
+    q.Mz = load[5];
+    lc.Loads = {q};
+    lc.LoadCount = 1;
+    lc.EstimationRows = levels;
+    lc.EstimationRowCount = static_cast<std::int32_t>(levels.size());
+    mm.input.loadCaseTables.Case = {lc};
+    for (int ch : {10, 11, 12, 14, 16, 18, 19, 23, 24, 26, 29, 30}) {
+      mm.files.Record[static_cast<std::size_t>(record_of_channel(ch))] = dir.path("f" + std::to_string(ch));
+      if (ch != 11 && ch != 12 && ch != 23 && ch != 24) mm.channels[ch].open_write(dir.path("f" + std::to_string(ch)));
+    }
+    if (analysis == 2) {
+      solver.dof = 3;
+      solver.F = Matrix6x6{};
+      entry(solver.F, 1, 1) = 2.5e-07;
+      entry(solver.F, 2, 2) = 2.16197827e-06;
+      entry(solver.F, 3, 2) = entry(solver.F, 2, 3) = -3.93584269e-09;
+      entry(solver.F, 3, 3) = 5.99368383e-11;
+    }
+  }
+  void run() {
+    CapContext c;
+    c.files = &files;
+    c.solvers = &solver;
+    std::int32_t py = 0;
+    CASELOOP(*m, py, status, c);
+  }
+  std::vector<std::string> lines(int ch) {
+    m->channels[ch].flush();
+    std::ifstream in(dir.path("f" + std::to_string(ch)));
+    std::vector<std::string> out;
+    std::string s;
+    while (std::getline(in, s)) out.push_back(s);
+    return out;
+  }
+  std::string text(int ch) {
+    std::string t;
+    for (const std::string& s : lines(ch)) t += s + "\n";
+    return t;
+  }
+};
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  std::string w;
+  while (in >> w) {
+    char* end = nullptr;
+    const double x = std::strtod(w.c_str(), &end);
+    if (end != w.c_str() && *end == '\0') v.push_back(x);
+  }
+  return v;
+}
+
+// The stiffness per level from the detail file (empty for a level without one).
+std::vector<std::vector<double>> stiffness(FlexRun& r, int dof) {
+  std::vector<std::vector<double>> out;
+  const auto lines = r.lines(14);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("       N:", 0) != 0) continue;
+    std::vector<double> K;
+    if (i + 1 + static_cast<std::size_t>(dof) < lines.size() && lines[i + 1].rfind("      ", 0) == 0) {
+      for (int row = 1; row <= dof; ++row) {
+        const auto v = numbers(lines[i + 1 + static_cast<std::size_t>(row)]);
+        K.insert(K.end(), v.begin() + 1, v.end());
+      }
+    }
+    out.push_back(K);
+  }
+  return out;
+}
+
+const std::array<double, 6> kLoad = {1e5, 100, 100, 1e5, 1e4, 1e4};
+
+TEST(FlexibilityPoints, LoadsOfTheDofPointsAndTheTotalLoadPoint) {
+  FlexRun r({0.5, 1.0}, kLoad);
+  r.run();
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.solver.calls, 13);
+  for (int p = 1; p <= 6; ++p) {
+    for (int l = 1; l <= 2; ++l) {
+      std::array<double, 6> e{};
+      e[static_cast<std::size_t>(p - 1)] = 0.5 * l * kLoad[static_cast<std::size_t>(p - 1)];
+      EXPECT_EQ(r.solver.loads[static_cast<std::size_t>(2 * (p - 1) + l - 1)], e) << p << "," << l;
+    }
+  }
+  EXPECT_EQ(r.solver.loads.back(), kLoad);
+  const auto K = stiffness(r, 6);
+  ASSERT_EQ(K.size(), 2u);
+  const Matrix6x6 KF = testing::group_stiffness();
+  for (const auto& k : K) {
+    ASSERT_EQ(k.size(), 36u);
+    Matrix6x6 A{};
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) entry(A, i, j) = k[static_cast<std::size_t>(6 * (i - 1) + j - 1)];
+    testing::expect_matrix_near(A, KF, 6, 1e-6);
+  }
+  EXPECT_FALSE(r.m->channels[11].is_open());
+  EXPECT_FALSE(r.m->channels[12].is_open());
+  EXPECT_EQ(r.m->pileTables.estimationPoints.Mode, 0);
+}
+
+TEST(FlexibilityPoints, Scenarios) {
+  struct Row {
+    const char* name;
+    std::vector<double> levels;
+    std::array<double, 6> load;
+    std::function<void(FlexStub&)> set;
+    std::int32_t status;
+    std::vector<std::string> warnings;  // per level, the named stiffnesses ("" none)
+    std::size_t failedLines;            // "NO CONVERGENCE ON PILE CAP" lines on the results file
+  };
+  const Row rows[] = {
+      {"all DOFs skipped", {0.5, 1.0}, {}, [](FlexStub&) {}, 0,
+       {"K11, K22, K33, K44, K55, K66  ", "K11, K22, K33, K44, K55, K66  "}, 0},
+      {"level 2 of DOF 3 fails first", {0.5, 1.0}, kLoad, [](FlexStub& s) { s.failFirst = {3, 2}; }, 0,
+       {"", "K33  "}, 2},
+      {"pile failure after a converged step", {0.5, 1.0}, kLoad, [](FlexStub& s) { s.failLater = {2, 1}; }, 0,
+       {"K22  ", ""}, 2},
+      {"partial solution", {0.5, 1.0}, kLoad, [](FlexStub& s) { s.partial = {4, 2}; }, 0, {"", ""}, 0},
+      {"one level", {1.0}, kLoad, [](FlexStub&) {}, 0, {""}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlexRun r(row.levels, row.load);
+    row.set(r.solver);
+    r.run();
+    ASSERT_EQ(r.status, row.status);
+    const std::string out = r.text(16);
+    for (std::size_t l = 0; l < row.warnings.size(); ++l) {
+      if (row.warnings[l].empty()) continue;
+      EXPECT_NE(out.find("       N:    " + std::to_string(l + 1)), std::string::npos);
+    }
+    std::size_t named = 0;
+    for (const auto& w : row.warnings) named += w.empty() ? 0 : 1;
+    EXPECT_EQ(count_of(out, "WARNING : STIFFNESS VALUES FOR COMPONENT(S): "), named);
+    for (const auto& w : row.warnings) {
+      if (!w.empty()) {
+        EXPECT_NE(out.find("WARNING : STIFFNESS VALUES FOR COMPONENT(S): " + w + "\n"), std::string::npos);
+      }
+    }
+    EXPECT_EQ(count_of(out, "NO CONVERGENCE ON PILE CAP\n"), row.failedLines);
+    // Every level of every DOF has its flexibility record: the table read the whole file.
+    EXPECT_EQ(r.lines(11).size(), 6 * row.levels.size());
+  }
+}
+
+// A level that stops at half its load records half the load: its flexibility is the true one.
+TEST(FlexibilityPoints, PartialSolutionPairsTheLoadItCarries) {
+  FlexRun r({0.5, 1.0}, kLoad);
+  r.solver.partial = {4, 2};
+  r.run();
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.text(19).find("      DOF :     4 POINT :     2\n    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD\n"),
+            std::string::npos);
+  const auto K = stiffness(r, 6);
+  ASSERT_EQ(K.size(), 2u);
+  EXPECT_NEAR(K[1][21], 3786455762.0, 1e-6 * 3786455762.0);
+}
+
+// A stop request inside a DOF point ends the run with the point's files closed.
+TEST(FlexibilityPoints, StopDuringADofPoint) {
+  FlexRun r({0.5, 1.0}, kLoad);
+  r.solver.stopAt = {2, 1};
+  r.run();
+  EXPECT_EQ(r.status, 4);
+  EXPECT_FALSE(r.m->channels[12].is_open());
+  EXPECT_FALSE(r.m->channels[24].is_open());
+  EXPECT_EQ(r.m->pileTables.estimationPoints.Mode, 0);
+}
+
+// A plane case: DOF 3 is the moment Z, three points and the total-load point.
+TEST(FlexibilityPoints, PlaneCase) {
+  FlexRun r({0.5, 1.0}, {1e5, 100, 0, 0, 0, 1e4}, 2);
+  r.run();
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.solver.calls, 7);
+  EXPECT_EQ(r.solver.loads[5], (std::array<double, 6>{0, 0, 1e4, 0, 0, 0}));
+  EXPECT_NE(r.text(16).find("     DOF   : 3 (MOMENT Z)\n"), std::string::npos);
+  EXPECT_NE(r.text(14).find("     CAP FLEX., 3, MOMENT Z\n"), std::string::npos);
+  const auto K = stiffness(r, 3);
+  ASSERT_EQ(K.size(), 2u);
+  const double expected[9] = {4000000, 0, 0, 0, 525341.0780, 34497312.49, 0, 34497312.49, 1.894954801e10};
+  for (const auto& k : K) {
+    ASSERT_EQ(k.size(), 9u);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(k[static_cast<std::size_t>(i)], expected[i], 1e-6 * std::max(1.0, expected[i]) + 1e-6 * 4e6) << i;
+  }
+}
+
+}  // namespace
+}  // namespace pilecap
