@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cases/caseloop.h"
+#include "cases/stiffness_points.h"
 #include "input/stages.h"
 #include "run/run_dir.h"
 #include "run/runmain.h"
@@ -202,6 +203,36 @@ TEST(ProgressTexts, CaseAndCombination) {
             "- ANALYSIS FOR LOAD COMB   1/  2 ( 3/ 8 proc.)\n STEP:    2 TCUR:    1.0000 COMPLETED\n\n");
   EXPECT_EQ(progress_steps_done(*m, comb, 3), "- ANALYSIS FOR LOAD COMB   1/  2 ( 3/ 8 proc.)\n STEP:    3 COMPLETED\n\n");
   EXPECT_EQ(progress_steps_done(*m, lc, 3), "- ANALYSIS FOR LOAD CASE   4/ 12 ( 3/ 8 proc.)\n STEP:    3 COMPLETED\n\n");
+}
+
+// An estimation point before its last names itself before " STEP:": spatial points and
+// plane flexibility points as " DOF:", plane stiffness points as " POINT:"; TCUR narrows
+// to F9.3 except at a plane flexibility point; the last point reads as a plain case.
+TEST(ProgressTexts, EstimationPoints) {
+  struct Row {
+    std::int32_t analysis, stiffness, point;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {1, 0, 4, "- ANALYSIS FOR LOAD CASE   1/  2 ( 3/ 8 proc.)\n DOF:  4/  2 STEP:    2 TCUR:    0.500 ITERATION:    7\n\n"},
+      {1, 1, 4, "- ANALYSIS FOR LOAD CASE   1/  2 ( 3/ 8 proc.)\n DOF:  4/  2 STEP:    2 TCUR:    0.500 ITERATION:    7\n\n"},
+      {2, 1, 4, "- ANALYSIS FOR LOAD CASE   1/  2 ( 3/ 8 proc.)\n POINT:  4/  2 STEP:    2 TCUR:    0.500 ITERATION:    7\n\n"},
+      {2, 0, 4, "- ANALYSIS FOR LOAD CASE   1/  2 ( 3/ 8 proc.)\n DOF:  4/  2 STEP:    2 TCUR:    0.5000 ITERATION:    7\n\n"},
+      {2, 1, 5, "- ANALYSIS FOR LOAD CASE   1/  2 ( 3/ 8 proc.)\n STEP:    2 TCUR:    0.5000 ITERATION:    7\n\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.expected);
+    auto m = std::make_unique<Model>();
+    m->runControl.ThreadsUsedPhase = 3;
+    m->runControl.ThreadsAvailable = 8;
+    m->runStatus.AnalysisType = r.analysis;
+    m->pileTables.stiffnessEstimation.Enabled = r.stiffness;
+    EstimationPoints& ep = m->pileTables.estimationPoints;
+    ep.PointCount = 5;
+    ep.CurrentPoint = r.point;
+    ep.CurrentLoop = 2;
+    EXPECT_EQ(progress_iteration(*m, point_label(*m, 1, 2), 2, 0.5, 7), r.expected);
+  }
 }
 
 }  // namespace
