@@ -34,13 +34,10 @@ struct PileAt {
   double beta = 90, alpha = 0, theta = 0;
 };
 
-// A spatial run of linear piles with their heads at the cap's level, n increments over
-// `lengthFt`, the curves given down to `lastCurveFt` and the soil to `soilBottomFt`; its
-// load cases are those of the minimal input until the caller sets them.
-inline RunSpec linear_piles(const std::vector<PileAt>& piles, int increments = 100, double lengthFt = 100.0,
-                            double soilBottomFt = 120.0, double lastCurveFt = 110.0) {
-  RunSpec s = minimal_spatial();
-  InputTables& in = s.in;
+// The linear pile's curves in place of the minimal input's lists: options 5-7 on, the
+// first pile as the base on p-y set 1 and load-settlement curve 1 (and torque-rotation
+// curve 1 for a spatial run), head at the ground; the pile list is emptied for the caller.
+inline InputPile linear_base(InputTables& in, bool torsion) {
   in.Option[5] = 1;
   in.Option[6] = 1;
   in.Option[7] = 1;
@@ -49,11 +46,24 @@ inline RunSpec linear_piles(const std::vector<PileAt>& piles, int increments = 1
   InputPile base = in.piles.Pile[0];
   base.PySet = 1;
   base.LsCurve = 1;
-  base.TrCurve = 1;
   base.GenLsIndex = 0;
-  base.GenTrIndex = 0;
+  if (torsion) {
+    base.TrCurve = 1;
+    base.GenTrIndex = 0;
+  }
   base.HeadToGround = 0.0;
   in.piles.Pile.clear();
+  return base;
+}
+
+// A spatial run of linear piles with their heads at the cap's level, n increments over
+// `lengthFt`, the curves given down to `lastCurveFt` and the soil to `soilBottomFt`; its
+// load cases are those of the minimal input until the caller sets them.
+inline RunSpec linear_piles(const std::vector<PileAt>& piles, int increments = 100, double lengthFt = 100.0,
+                            double soilBottomFt = 120.0, double lastCurveFt = 110.0) {
+  RunSpec s = minimal_spatial();
+  InputTables& in = s.in;
+  const InputPile base = linear_base(in, true);
   for (const PileAt& p : piles) {
     InputPile q = base;
     q.HeadY = p.Y;
@@ -131,17 +141,7 @@ struct RowAt {
 inline RunSpec linear_rows(const std::vector<RowAt>& rows, const std::vector<std::array<double, 3>>& loads) {
   RunSpec s = minimal_plane();
   InputTables& in = s.in;
-  in.Option[5] = 1;
-  in.Option[6] = 1;
-  in.Option[7] = 1;
-  in.LsList.clear();
-  in.TrList.clear();
-  InputPile base = in.piles.Pile[0];
-  base.PySet = 1;
-  base.LsCurve = 1;
-  base.GenLsIndex = 0;
-  base.HeadToGround = 0.0;
-  in.piles.Pile.clear();
+  const InputPile base = linear_base(in, false);
   for (const RowAt& r : rows) {
     InputPile q = base;
     q.HeadX = r.X;
