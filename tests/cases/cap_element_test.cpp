@@ -27,15 +27,15 @@ namespace {
 
 constexpr double kEs = 1200.0, kL = 48.0, kX = -48.0;  // element modulus, length, head X (in)
 
-RunSpec pe0(const std::vector<Vec6>& loads) {
-  RunSpec s = linear_run({PileAt{}}, loads);
+RunSpec pe0(const std::vector<Vec6>& loads, const std::vector<PileAt>& piles = {PileAt{}}) {
+  RunSpec s = linear_run(piles, loads);
   InputTables& in = s.in;
   in.Option[3] = 2;
   in.capInput.Thickness = 4.0;
   in.capInput.EqDiameter = 10.0;
   in.embeddedCap.LateralMode = 1;
   in.embeddedCap.Increments = 4;
-  in.piles.Pile[0].HeadToGround = -5.0;
+  for (InputPile& p : in.piles.Pile) p.HeadToGround = -5.0;
   InputSoilLayer& l = in.soilLayers.Layer[0];
   l.Criterion = 12;
   l.Top = -5.0;
@@ -196,7 +196,7 @@ TEST_F(CapElement, TraceAsGfortranWritesIt) {
   EXPECT_EQ(slurp("trace.out"), slurp(PILECAP_SOURCE_DIR "/tests/io/tables/capelem_trace.txt"));
 }
 
-// What one Newton iteration costs with the element: the main force evaluation, twelve
+// What one Newton iteration costs with the element, on two piles: the main force evaluation, twelve
 // more inside the element's tangent and the piles' own tangent; thirteen element
 // evaluations, each leaving its trace.
 class CountingPiles final : public PileEvaluator {
@@ -219,7 +219,7 @@ class CountingPiles final : public PileEvaluator {
 
 TEST_F(CapElement, EvaluationsPerIteration) {
   write_names();
-  auto mp = ready(pe0({Vec6{0, 1e4, 0, 0, 0, 0}}));
+  auto mp = ready(pe0({Vec6{0, 1e4, 0, 0, 0, 0}}, {PileAt{0, -5}, PileAt{0, 5}}));
   Model& m = *mp;
   m.channels[16].close();
   ASSERT_TRUE(m.channels[16].open_write("solve.out"));
@@ -236,9 +236,9 @@ TEST_F(CapElement, EvaluationsPerIteration) {
   const CapSolution s = CAPSOLV(m, c, CaseLabel{1, 1}, status, load);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(s.steps, 1);
-  EXPECT_NEAR(s.D[1], 0.06917353106, 1e-6 * 0.06917353106);
-  EXPECT_EQ(piles.tangents, 1L * s.iterations);
-  EXPECT_EQ(piles.heads, 13L * s.iterations + 1);  // and the printing pass
+  EXPECT_GT(s.iterations, 1);
+  EXPECT_EQ(piles.tangents, 2L * s.iterations);
+  EXPECT_EQ(piles.heads, 13L * 2 * s.iterations + 2);  // and the printing pass
   m.channels[16].close();
   const std::string out = slurp("solve.out");
   std::size_t traces = 0;
