@@ -9,8 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "../tests/pile/pile_fixture.h"
 #include "capsol/capsolv.h"
@@ -37,18 +41,61 @@ void report_piles(M& m, const CapSolution& sol, std::int32_t& status) {
   if constexpr (requires { report_case_piles(m, sol, status); }) report_case_piles(m, sol, status);
 }
 
-void run_case(benchmark::State& state) {
-  const int N = static_cast<int>(state.range(0));
-  const int requested = static_cast<int>(state.range(1));
-  const bool distributed = state.range(2) == 1;
-  Model m;
+// N generated vertical piles of 60 increments over 60 ft, 24 in wide, in the fixture's
+// soil, the ground `headToGround` below the heads.
+void group_piles(Model& m, int N, double headToGround = testing::PileSpec{}.headToGround) {
   testing::PileSpec s;
   s.piles = N;
   s.n = 60;
   s.L = 720.0;
   s.D = 24.0;
+  s.headToGround = headToGround;
   testing::build_piles(m, s);
   testing::prepare_frame(m);
+}
+
+// The heads on a square grid of 6 ft.
+void grid_heads(Model& m, int N) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(N)));
+  for (int p = 1; p <= N; ++p) {
+    const auto i = pile_slot(p);
+    m.pileTables.arrays.HeadY[i] = 72.0 * ((p - 1) % side);
+    m.pileTables.arrays.HeadZ[i] = 72.0 * ((p - 1) / side);
+  }
+}
+
+// Names of the run files a benchmark writes, apart for each process (benchmarks of other
+// trees may run at the same time).
+std::string scratch(const char* ext) {
+  return "/tmp/pilecap_bench_caseloop." + std::to_string(getpid()) + ext;
+}
+
+// Removes them at the end of a benchmark.
+struct ScratchFiles {
+  ~ScratchFiles() {
+    for (const char* ext : {".s25", ".s13", ".out"}) std::remove(scratch(ext).c_str());
+  }
+};
+
+// The case's controls, its thread request, and the scratch files every case rewrites
+// (the warnings of each iteration, the pile records of the results writer).
+void case_controls(Model& m, int requested) {
+  m.solutionControl.Tolerance = 1e-5;
+  m.solutionControl.StepFactor = 0.5;
+  m.solutionControl.MinStepFactor = 0.1;
+  m.solutionControl.MaxIterations = 50;
+  m.runControl.RequestedThreads = requested;
+  m.runControl.ThreadsAvailable = omp_get_num_procs();
+  m.files.Record[21] = scratch(".s25");
+  m.files.Record[17] = scratch(".s13");
+}
+
+void run_case(benchmark::State& state) {
+  const int N = static_cast<int>(state.range(0));
+  const int requested = static_cast<int>(state.range(1));
+  const bool distributed = state.range(2) == 1;
+  Model m;
+  group_piles(m, N);
   if (distributed) {
 #ifdef PILECAP_BENCH_DISTRIBUTED
     m.input.distLoadCurves.Set = {{2, {0.0, 360.0}, {40.0, 0.0}}};
@@ -64,23 +111,10 @@ void run_case(benchmark::State& state) {
     return;
 #endif
   }
-  const int side = static_cast<int>(std::ceil(std::sqrt(N)));
-  for (int p = 1; p <= N; ++p) {
-    const auto i = pile_slot(p);
-    m.pileTables.arrays.HeadY[i] = 72.0 * ((p - 1) % side);
-    m.pileTables.arrays.HeadZ[i] = 72.0 * ((p - 1) / side);
-  }
-  m.solutionControl.Tolerance = 1e-5;
-  m.solutionControl.StepFactor = 0.5;
-  m.solutionControl.MinStepFactor = 0.1;
-  m.solutionControl.MaxIterations = 50;
-  m.runControl.RequestedThreads = requested;
-  m.runControl.ThreadsAvailable = omp_get_num_procs();
-  // The warning scratch file of every iteration.
-  m.files.Record[21] = "/tmp/pilecap_bench_caseloop.s25";
-  // The pile scratch file that the results writer rewrites after each case.
-  m.files.Record[17] = "/tmp/pilecap_bench_caseloop.s13";
+  grid_heads(m, N);
+  case_controls(m, requested);
   CapContext c;
+  const ScratchFiles cleanup;
   std::int64_t evals = 0;
   double wall = 0.0, outside = 0.0;
   for (auto _ : state) {
@@ -141,14 +175,7 @@ void run_cap_option(benchmark::State& state) {
   const int N = 200;
   const int option = static_cast<int>(state.range(0));
   Model m;
-  testing::PileSpec s;
-  s.piles = N;
-  s.n = 60;
-  s.L = 720.0;
-  s.D = 24.0;
-  s.headToGround = -60.0;
-  testing::build_piles(m, s);
-  testing::prepare_frame(m);
+  group_piles(m, N, -60.0);
   SETUNITS(m);
   m.runControl.LoadingOption = 1;
   testing::use_soft_clay(m);
@@ -156,12 +183,7 @@ void run_cap_option(benchmark::State& state) {
   soil.layers.LayerTop[0] = -60.0;
   at(soil.profiles.PropertyDepth, 1) = -60.0;
   at(soil.profiles.UnitWeightDepth, 1) = -60.0;
-  const int side = static_cast<int>(std::ceil(std::sqrt(N)));
-  for (int p = 1; p <= N; ++p) {
-    const auto i = pile_slot(p);
-    m.pileTables.arrays.HeadY[i] = 72.0 * ((p - 1) % side);
-    m.pileTables.arrays.HeadZ[i] = 72.0 * ((p - 1) / side);
-  }
+  grid_heads(m, N);
   CapInput& cap = m.input.capInput;
   if (option == 1 || option == 2) {
     cap.Thickness = 48.0;
@@ -182,19 +204,13 @@ void run_cap_option(benchmark::State& state) {
     t.capElement.CapElementDiameter = 120.0;
   }
   if (option == 3) m.input.groupReductionFactors.ReductionMode = 1;
-  m.solutionControl.Tolerance = 1e-5;
-  m.solutionControl.StepFactor = 0.5;
-  m.solutionControl.MinStepFactor = 0.1;
-  m.solutionControl.MaxIterations = 50;
-  m.runControl.RequestedThreads = static_cast<int>(state.range(1));
-  m.runControl.ThreadsAvailable = omp_get_num_procs();
-  m.files.Record[21] = "/tmp/pilecap_bench_caseloop.s25";
-  m.files.Record[17] = "/tmp/pilecap_bench_caseloop.s13";
+  case_controls(m, static_cast<int>(state.range(1)));
   // The element's trace goes to the results file.
-  m.files.Record[7] = "/tmp/pilecap_bench_caseloop.out";
+  m.files.Record[7] = scratch(".out");
   m.channels[16].open_write(m.files.Record[7]);
   CountingPiles piles;
   CapContext c;
+  const ScratchFiles cleanup;
   c.piles = &piles;
   double wall = 0.0;
   std::int64_t iterations = 0;
@@ -238,24 +254,12 @@ void run_plane_case(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));
   const int requested = static_cast<int>(state.range(1));
   Model m;
-  testing::PileSpec s;
-  s.piles = N;
-  s.n = 60;
-  s.L = 720.0;
-  s.D = 24.0;
-  testing::build_piles(m, s);
-  testing::prepare_frame(m);
+  group_piles(m, N);
   m.runStatus.AnalysisType = 2;
   for (int p = 1; p <= N; ++p) m.pileTables.geometry.HeadHorizontal[pile_slot(p)] = 72.0 * (p - 1);
-  m.solutionControl.Tolerance = 1e-5;
-  m.solutionControl.StepFactor = 0.5;
-  m.solutionControl.MinStepFactor = 0.1;
-  m.solutionControl.MaxIterations = 50;
-  m.runControl.RequestedThreads = requested;
-  m.runControl.ThreadsAvailable = omp_get_num_procs();
-  m.files.Record[21] = "/tmp/pilecap_bench_caseloop.s25";
-  m.files.Record[17] = "/tmp/pilecap_bench_caseloop.s13";
+  case_controls(m, requested);
   CapContext c;
+  const ScratchFiles cleanup;
   std::int64_t evals = 0;
   for (auto _ : state) {
     std::array<double, 6> load{2e4 * N, 1e3 * N, 1e4 * N, 0, 0, 0};

@@ -308,10 +308,7 @@ TEST_F(CapElement, InSand) {
     s.in.soilLayers.Layer[0].Top = k.top;
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
-    const auto lines = lines_of("t.detl");
-    std::string d;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-      if (lines[i] == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") d = lines[i + 1];
+    const std::string d = line_after("t.detl", "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
     ASSERT_FALSE(d.empty());
     const double DY = detail_displacements("t.detl")[0][1];
     if (k.option == 0) {
