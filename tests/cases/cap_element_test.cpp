@@ -244,11 +244,13 @@ class CountingPiles final : public PileEvaluator {
   long heads = 0, tangents = 0;
   void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
             PileOutcome& out) noexcept override {
+#pragma omp atomic
     ++heads;
     run_.head(m, p, F, u, ws, out);
   }
   void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
                std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept override {
+#pragma omp atomic
     ++tangents;
     run_.tangent(m, p, K, u, dn, it, f, ws, out);
   }
