@@ -177,10 +177,7 @@ TEST_F(PassiveRun, GroundAtTheHeadsChangesNothing) {
     s.in.Option[3] = option;
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
-    const auto lines = lines_of("t.detl");
-    std::string d;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-      if (lines[i] == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") d = lines[i + 1];
+    const std::string d = line_after("t.detl", "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
     ASSERT_FALSE(d.empty());
     if (option == 0) {
       without = d;
