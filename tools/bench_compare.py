@@ -32,8 +32,8 @@ rows = [
     ("bench_pysoil", "BM_PysoilKept/1$", "PYSOIL later iterations, soft clay, per node", "per_node_ns"),
     ("bench_pysoil", "BM_PysoilKept/4$", "PYSOIL later iterations, sand, per node", "per_node_ns"),
     ("bench_pysoil", "BM_PysoilKept/12$", "PYSOIL later iterations, elastic, per node", "per_node_ns"),
-    ("bench_caseloop", "run_case/100/1$", "case loop, 100 piles, 1 thread (serial share)", "serial_share"),
-    ("bench_caseloop", "run_case/100/0$", "case loop, 100 piles, automatic threads", None),
+    ("bench_caseloop", "run_case/100/1/0$", "case loop, 100 piles, 1 thread (serial share)", "serial_share"),
+    ("bench_caseloop", "run_case/100/0/0$", "case loop, 100 piles, automatic threads", None),
     ("bench_results_writer", "write_case/1/", "results writer, 1 thread (MB/s)", "MB_per_s"),
     ("bench_results_writer", "write_case/0/", "results writer, automatic threads (MB/s)", "MB_per_s"),
 ]
