@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "capsol/assembly.h"
+#include "capsol/capelem.h"
 #include "capsol/capsolv_report.h"
 #include "capsol/load_steps.h"
 #include "capsol/flexcap.h"
@@ -306,6 +307,16 @@ class SpatialSteps final : public StepHooks {
         passive.position = m.pileTables.arrays.HeadX[pile_slot(m.pileTables.PileCount)];
       }
       PASVTAN(m, c, Kcap, D.data(), dD.data(), it, flag_, status);
+      return true;
+    }
+    if (cap_element_in_use(m)) {
+      // A status the element raises (a node below the deepest layer, a soil lookup)
+      // ends the solution here, before the iteration goes on without the element.
+      double P[6];
+      CAPREAC(m, P, D.data(), status);
+      if (status != 0) return false;
+      for (std::size_t k = 0; k < 6; ++k) F[k] += P[k];
+      CAPKNUM(m, c, Kcap, D.data(), dD.data(), it, flag_);
       return true;
     }
     return false;

@@ -236,13 +236,6 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
     check_cap_plate(m, status);
     if (status != 0) return;
   }
-  // The element through the cap thickness (spatial only; a plane cap has none).
-  if (m.input.capInput.EmbeddedCapOption >= 2 && m.input.embeddedCap.LateralMode != 0 &&
-      m.runStatus.AnalysisType != 2) {
-    return not_available(m, status,
-                         "EMBEDDED CAP: CAP ELEMENT (EMBEDDED-CAP OPTION = " +
-                             std::to_string(m.input.capInput.EmbeddedCapOption) + ")");
-  }
   const auto& cases = m.input.loadCaseTables.Case;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const LoadCase& lc = cases[i];

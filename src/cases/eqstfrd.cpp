@@ -104,6 +104,9 @@ EqstfrdResult EQSTFRD(Model& m, RunFileAccess& files, std::int32_t& status) {
       e.NodalSpring(j, p) = modulus * length;
     }
   }
+  // Records beyond the last pile belong to another set of piles than this run's.
+  for (; at < lines.size(); ++at)
+    if (!trimmed(lines[at]).empty()) return fail(where("more records than piles"));
   return EqstfrdResult::Ok;
 }
 

@@ -39,11 +39,19 @@ std::string list_directed_int(std::int64_t n) {
 
 std::string list_directed(std::initializer_list<ListItem> items) {
   std::string out;
+  bool afterText = false;
   for (const ListItem& it : items) {
-    if (const auto* n = std::get_if<std::int64_t>(&it))
+    if (const auto* n = std::get_if<std::int64_t>(&it)) {
       out += list_directed_int(*n);
-    else
-      out += list_directed_real(std::get<double>(it));
+    } else if (const auto* x = std::get_if<double>(&it)) {
+      out += list_directed_real(*x);
+    } else {
+      if (!afterText) out += ' ';
+      out += std::get<std::string_view>(it);
+      afterText = true;
+      continue;
+    }
+    afterText = false;
   }
   return out;
 }

@@ -392,6 +392,8 @@ const UserPySet* user_set(const Model& m, std::int32_t p) {
 }
 
 void PYUSERLY(Call& c, std::int32_t L) {
+  // The cap element has no user curves: such a layer gives it no spring.
+  if (c.env.capAsPile) return;
   Model& m = c.m;
   auto& nodes = m.soilTables.nodes;
   const std::int32_t first = nodes.FirstNode(L, c.p), last = nodes.LastNode(L, c.p);

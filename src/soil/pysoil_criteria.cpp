@@ -105,8 +105,13 @@ struct StiffClay {
     settle(cl, lay, nd, !deep, in);
     zeq = used_depth(cl, lay, nd);
     if (code == 2) {
-      As = DFACT1(cl.m, cl.p, cl.k, zeq + cl.ground);
-      Ac = DFACT2(cl.m, cl.p, cl.k, zeq + cl.ground);
+      if (cl.env.capAsPile) {
+        As = dfact1_table(depth_ratio(cl, zeq, false));
+        Ac = dfact2_table(depth_ratio(cl, zeq, false));
+      } else {
+        As = DFACT1(cl.m, cl.p, cl.k, zeq + cl.ground);
+        Ac = DFACT2(cl.m, cl.p, cl.k, zeq + cl.ground);
+      }
       fw = stiff_clay_fw_curve(c, ca, gamma, nd.D, nd.z, zeq, e50, k, As, Ac, cl.loading);
       const double R = stiff_clay_fw_sum_factor(As, Ac, cl.loading);
       if (!(nd.j == lay.first && lay.L >= 2)) {

@@ -30,8 +30,13 @@ void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile) {
   c.k = k;
   c.p = p;
   c.q = rfPile;
-  const std::int32_t set = m.pileTables.PileGroupOf[pile_slot(p)];
-  c.n = m.pileTables.GroupIncrements[set_slot(set)];
+  // The cap element has no property set: its increments are the embedded cap's own.
+  if (c.env.capAsPile) {
+    c.n = m.input.embeddedCap.Increments;
+  } else {
+    const std::int32_t set = m.pileTables.PileGroupOf[pile_slot(p)];
+    c.n = m.pileTables.GroupIncrements[set_slot(set)];
+  }
   c.ctx = m.runControl.PyContext;
   c.analysis = c.ctx == 0;
   c.reportFlag = m.runControl.PyReportFlag != 0;
@@ -50,6 +55,16 @@ void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile) {
   c.movement = c.analysis && m.input.soilMovement.PointCount > 0;
   c.useDepthFactors = m.input.depthFactorSets.UseFlag == 1;
   reduction_factors(m, c.analysis ? p : rfPile, c.rfp, c.rfy);
+  // The soil around the cap: no soil movement, no depth factors, no group multipliers.
+  if (c.env.capAsPile) {
+    c.movement = false;
+    c.useDepthFactors = false;
+    c.rfp = c.rfy = 1.0;
+  }
+}
+
+double pile_diameter(const Call& c, double s) {
+  return c.env.capAsPile ? c.capWidth : SECTDIA(c.m.pileTables, c.p, c.k, s);
 }
 
 void no_default(Call& c, std::int32_t L, const char* parameter, std::int32_t& status) {
@@ -86,8 +101,7 @@ class PileRatio final : public DepthRatio {
 
 double depth_ratio(const Call& c, double zi, bool fixedAtMinusOne) {
   const double x = c.ground + zi;
-  const double D =
-      fixedAtMinusOne && c.ctx == -1 ? c.m.runConstants.FixedDiameter : SECTDIA(c.m.pileTables, c.p, c.k, x);
+  const double D = fixedAtMinusOne && c.ctx == -1 ? c.m.runConstants.FixedDiameter : pile_diameter(c, x);
   if (!(D > 0.0)) return 0.0;
   return (x - c.ground) / D;
 }

@@ -69,6 +69,10 @@ struct Call {
 // Builds the context of a call for pile p (reduction factors of `rfPile`).
 void derive(Call& c, std::int32_t k, std::int32_t p, std::int32_t rfPile);
 
+// The diameter at position s along the pile: its section's, or the cap width while the
+// cap is evaluated as a pile (it has no section).
+double pile_diameter(const Call& c, double s);
+
 // Reduction factors of pile slot q (1 when the arrays do not reach it).
 void reduction_factors(const Model& m, std::int32_t q, double& rfp, double& rfy);
 
@@ -344,8 +348,7 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         lay.prevPu = 0.0;
         layer_sum(c, L) = 0.0;
       }
-      nd.D = SECTDIA(m.pileTables, c.p, c.k, nd.s);
-      if ((cap && c.passive) || (T.capPass && c.env.capAsPile)) nd.D = c.capWidth;
+      nd.D = (cap && c.passive) ? c.capWidth : pile_diameter(c, nd.s);
       if (!crit.lookup(c, lay, nd, status)) return;
       c.Es[at(j)] = 0.0;
       using Act = KeptCurves::Action;

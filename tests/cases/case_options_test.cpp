@@ -98,7 +98,7 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"point on a flexible cap", [](Model& m) { flexible(m, 2); m.input.loadCaseTables.Case[1].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 2"},
       {"embedded, passive", [](Model& m) { m.input.capInput.EmbeddedCapOption = 1; }, 0, ""},
       {"embedded, passive of option 2", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; }, 0, ""},
-      {"embedded, element", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; m.input.embeddedCap.LateralMode = 1; }, 97, "EMBEDDED CAP: CAP ELEMENT"},
+      {"embedded, element", [](Model& m) { m.input.capInput.EmbeddedCapOption = 2; m.input.embeddedCap.LateralMode = 1; }, 0, ""},
       {"flexibility estimation", [](Model& m) { m.input.loadCaseTables.Case[0].EstimationKind = 3; }, 0, ""},
       {"flexibility estimation in a point case", [](Model& m) { m.input.loadCaseTables.Case[0].CaseType = 1; m.input.loadCaseTables.Case[0].EstimationKind = 3; }, 96, "LOAD CASE 1: ESTIMATION KIND = 3"},
       {"distributed", [](Model& m) { m.input.loadCaseTables.Case[1].DistLoadCount = 1; }, 0, ""},

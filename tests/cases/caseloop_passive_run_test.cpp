@@ -6,8 +6,12 @@
 // of the discretised beam with that spring (python3).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "run/run_dir.h"
 #include "support/linear_runs.h"
@@ -95,6 +99,76 @@ TEST_F(PassiveRun, PlaneCapOnOneRow) {
   }
 }
 
+// `count` lines of `file` from `before` lines ahead of the line equal to `marker`.
+std::vector<std::string> block(const fs::path& file, const std::string& marker, std::size_t before,
+                               std::size_t count) {
+  const auto lines = lines_of(file);
+  for (std::size_t i = before; i < lines.size(); ++i)
+    if (lines[i] == marker) return {lines.begin() + static_cast<std::ptrdiff_t>(i - before),
+                                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), i - before + count))};
+  return {"(no " + marker + ")"};
+}
+
+// The passive tables as the layouts give them, written out by hand: on the results and
+// the summary file two empty lines, the heading, an empty line, the unit line and the
+// values (forces through the kip option, levels and the cap's working width in feet:
+// the plan diagonal of the 3 x 4 ft cap in space, its 4 ft width in the plane); on the
+// detail file the heading and the values in inches and pounds whatever the kip option.
+// The resultant of PS0 and PP0 is 18 p0 = 2107.8155736 lb at 10.6666667 in above the
+// head; PSD splits its 3194.039 lb evenly; PP0 under the moment pushes back with
+// -1598.2681 lb. A detail line left empty is checked by value only (its last digit is
+// beyond the reference).
+TEST_F(PassiveRun, TablesAsTheLayoutsGiveThem) {
+  struct Case {
+    const char* name;
+    bool plane, kips;
+    Vec6 load;  // plane: X, Y, moment in the first three
+    const char* units;
+    const char* values;
+    const char* detail;
+    double force;  // the detail file's first value
+  };
+  const char* spatialLbs = "             HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT      EQ. DIAM, FT";
+  const char* spatialKip = "             HOR. LOAD Y,KIP    HOR. LOAD Z,KIP      POSITION, FT      EQ. DIAM, FT";
+  const char* planeLbs = "              HORI. LOAD,LBS      POSITION, FT      EQ. DIAM, FT";
+  const char* planeKip = "              HORI. LOAD,KIP      POSITION, FT      EQ. DIAM, FT";
+  const Case cases[] = {
+      {"PS0 lbs", false, false, {0, 1e4, 0, 0, 0, 0}, spatialLbs,
+       "                 2107.82            0.00000           -0.88889            5.00000 ",
+       "        2107.81557             0.00000000            -10.6666667      ", 2107.8155736},
+      {"PS0 kips", false, true, {0, 1e4, 0, 0, 0, 0}, spatialKip,
+       "                 2.10782            0.00000           -0.88889            5.00000 ",
+       "        2107.81557             0.00000000            -10.6666667      ", 2107.8155736},
+      {"PSD kips", false, true, {0, 1e4, 1e4, 0, 0, 0}, spatialKip,
+       "                 1.59702            1.59702           -0.88889            5.00000 ", "", 1597.0195},
+      {"PP0 lbs", true, false, {0, 1e4, 0}, planeLbs,
+       "                     2107.82          -0.88889           4.00000 ",
+       "        2107.81557            -10.6666667 ", 2107.8155736},
+      {"PP0 kips", true, true, {0, 0, 1e6}, planeKip,
+       "                    -1.59827          -0.88889           4.00000 ", "", -1598.2681},
+  };
+  const std::string marker = "     * PASSIVE RESISTANCE IN PILE CAP *";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    write_names();
+    RunSpec s = k.plane ? linear_rows({RowAt{}}, {std::array<double, 3>{k.load[0], k.load[1], k.load[2]}})
+                        : linear_run({PileAt{}}, {k.load});
+    embed(s);
+    s.in.Option[17] = k.kips ? 1 : 0;
+    InputBuilder(s).write("t.inp");
+    ASSERT_EQ(run(), 0) << slurp("t.log");
+    const std::vector<std::string> table = {"", "", marker, "", k.units, k.values};
+    EXPECT_EQ(block("t.out", marker, 2, 6), table);
+    EXPECT_EQ(block("t.sum", marker, 2, 6), table);
+    const auto detail = block("t.detl", "* PASSIVE RESISTANCE IN PILE CAP *", 0, 2);
+    ASSERT_EQ(detail.size(), 2u);
+    if (*k.detail != '\0') {
+      EXPECT_EQ(detail[1], k.detail);
+    }
+    EXPECT_NEAR(std::stod(detail[1]), k.force, 1e-6 * std::fabs(k.force));
+  }
+}
+
 TEST_F(PassiveRun, GroundAtTheHeadsChangesNothing) {
   std::string without;
   for (int option : {0, 1}) {
@@ -103,10 +177,7 @@ TEST_F(PassiveRun, GroundAtTheHeadsChangesNothing) {
     s.in.Option[3] = option;
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
-    const auto lines = lines_of("t.detl");
-    std::string d;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-      if (lines[i] == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") d = lines[i + 1];
+    const std::string d = line_after("t.detl", "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
     ASSERT_FALSE(d.empty());
     if (option == 0) {
       without = d;

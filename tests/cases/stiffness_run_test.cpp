@@ -115,6 +115,49 @@ void expect_linear_tables(const Tables& tables) {
   }
 }
 
+// KF: the group at the origin from the cap solution's finite-difference head values.
+Mat6 group_kf() {
+  Mat6 K{};
+  K[0][0] = 4000000;
+  K[1][1] = K[2][2] = 525341.0780;
+  K[1][5] = K[5][1] = 34497312.49;
+  K[2][4] = K[4][2] = -34497312.49;
+  K[3][3] = 3786455762;
+  K[4][4] = K[5][5] = 1.894954801e10;
+  return K;
+}
+
+// The cap tangent at the head of each file read back: dF/dD, so -KF on the diagonal
+// and the lateral-rotation couplings; the rest is the P-delta of the few kips of axial
+// force the cap rotation puts into the piles, small beside the diagonal. The tangent
+// comes from central differences over steps of 1e-11 in and 1e-13 rad and is printed
+// to six digits: it holds KF to about 2e-5 on the diagonal and 1e-4 in the couplings,
+// still well apart from KS (2e-3 in (2,2) and (2,6), 5e-4 in (5,5)).
+void expect_cap_tangent(const Tables& tables) {
+  const Mat6 KF = group_kf();
+  for (const std::string& t : tables.tables) {
+    std::istringstream in(t);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_EQ(lines[1], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+    Mat6 K{};
+    for (std::size_t i = 0; i < 6; ++i) {
+      const auto row = detail_numbers(lines[2 + i]);
+      ASSERT_EQ(row.size(), 6u) << lines[2 + i];
+      for (std::size_t j = 0; j < 6; ++j) K[i][j] = row[j];
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+      for (std::size_t j = 0; j < 6; ++j) {
+        const double w = -KF[i][j];
+        if (w != 0.0)
+          EXPECT_NEAR(K[i][j], w, (i == j ? 1e-4 : 3e-4) * std::fabs(w)) << i + 1 << "," << j + 1;
+        else
+          EXPECT_LT(std::fabs(K[i][j]), 1e-3 * std::sqrt(std::fabs(KF[i][i] * KF[j][j]))) << i + 1 << "," << j + 1;
+      }
+  }
+}
+
 using StiffnessRun = RunDir;
 
 const std::vector<PileAt> kSquare = {{5, 5}, {5, -5}, {-5, 5}, {-5, -5}};
@@ -192,6 +235,7 @@ TEST_F(StiffnessRun, LoadBasisGivesTheGroupMatrixAtEveryPoint) {
   EXPECT_NE(slurp("t.detl").find("        1   N:    1  FACTOR :    0.5000"), std::string::npos);
 
   expect_linear_tables(tables);
+  expect_cap_tangent(tables);
   // At the end the file holds the total-load point's case line alone.
   EXPECT_EQ(slurp("t.eqk"), "LOAD CASE :     1\n");
   // The total-load point reports as a plain case.

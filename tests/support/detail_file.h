@@ -69,6 +69,7 @@ struct DetailPile {
 struct DetailSet {
   std::string heading;  // "LOAD CASE :     1", "LOAD CASE ENV : 2", ...
   std::vector<double> load, displacement;  // TABLE L, six each
+  std::vector<double> passive;             // an embedded cap's |Y|, |Z| and level of the resultant
   std::vector<DetailPile> piles;
 };
 
@@ -78,13 +79,14 @@ inline std::vector<DetailSet> read_detail(const fs::path& file) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string& l = lines[k];
     if (l.rfind("LOAD CASE", 0) == 0 || l.rfind("LOAD COMB", 0) == 0) {
-      if (l.find(':') != std::string::npos) sets.push_back({l, {}, {}, {}});
+      if (l.find(':') != std::string::npos) sets.push_back({l, {}, {}, {}, {}});
       continue;
     }
     if (sets.empty() || k + 1 >= lines.size()) continue;
     DetailSet& s = sets.back();
     if (l == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") s.load = detail_numbers(lines[k + 1]);
     if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") s.displacement = detail_numbers(lines[k + 1]);
+    if (l == "* PASSIVE RESISTANCE IN PILE CAP *") s.passive = detail_numbers(lines[k + 1]);
     if (l.rfind("* PILE GROUP *", 0) == 0) {
       DetailPile p;
       p.pile = std::atoi(l.c_str() + 14);

@@ -109,6 +109,15 @@ inline std::vector<Vec6> detail_displacements(const fs::path& file) {
   return out;
 }
 
+// The line after the last line `heading` of a run file ("" without one).
+inline std::string line_after(const fs::path& file, const std::string& heading) {
+  const auto lines = lines_of(file);
+  std::string d;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == heading) d = lines[i + 1];
+  return d;
+}
+
 // The pile heads in cap axes, inches (every head lies in the plane X = 0).
 inline std::vector<HeadAt> heads_of(const std::vector<PileAt>& piles) {
   std::vector<HeadAt> h;
