@@ -361,6 +361,10 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   PrescribedDofs* pod = point_of_definition_case(m, label) ? &dofs : nullptr;
   SpatialSteps hooks(label, pod);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
+  // A solution that stops short of its load reports the displacement of its last accepted
+  // step; the multipliers that the failed attempt left follow another displacement.
+  if (sol.lastResult == -1 && sol.converged > 0.0 && m.input.groupReductionFactors.ReductionMode > 0)
+    orient_reduction_factors(m, sol.D, load);
   sol.passive = hooks.accepted_passive();
   sol.pointForce = hooks.point_force();
   if (status != 0) return sol;

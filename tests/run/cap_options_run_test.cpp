@@ -9,9 +9,9 @@
 // prescribed displacement must hold, and the reduction table must hold the multiplier of
 // the direction the cap moved: sqrt(cos^2 pY^2 + sin^2 pZ^2) of the angle of (DY, DZ).
 //
-// A case of type 1 under an embedded cap that stops short of its load: what TABLE L, the
-// point's tables and the passive table show must belong to the displacement shown, that of
-// the last accepted step, not to the iterations of the attempt that failed after it.
+// Cases that stop short of their load: what TABLE L, the point's tables, the passive table,
+// the reduction table and the pile results show must belong to the displacement shown,
+// that of the last accepted step, not to the iterations of the attempt that failed after it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "run/run_dir.h"
 #include "support/detail_file.h"
@@ -44,6 +45,32 @@ std::string edited(const std::string& file, std::initializer_list<Edit> edits) {
   }
   return text;
 }
+
+// The combined multiplier of p-factors 1 along Y and 0.2 along Z for the cap's movement.
+double combined_multiplier(const DetailSet& s) {
+  const double DY = s.displacement.at(1), DZ = s.displacement.at(2);
+  const double c2 = DY * DY / (DY * DY + DZ * DZ);
+  return std::sqrt(c2 + 0.04 * (1.0 - c2));
+}
+
+// Every pile's multipliers in the first reduction table of the detail file (9 digits).
+void expect_detail_multipliers(const fs::path& detail, double p) {
+  const auto lines = lines_of(detail);
+  std::size_t k = 0;
+  while (k < lines.size() && lines[k] != "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*") ++k;
+  ASSERT_LT(k + 4, lines.size());
+  for (int pile = 1; pile <= 4; ++pile) {
+    std::istringstream row(lines[k + static_cast<std::size_t>(pile)]);
+    int n = 0;
+    double pf = 0, yf = 0;
+    row >> n >> pf >> yf;
+    EXPECT_EQ(n, pile);
+    EXPECT_NEAR(pf, p, 1e-8);
+    EXPECT_DOUBLE_EQ(yf, 1.0);
+  }
+}
+
+const std::vector<HeadAt> kGroupHeads = {{0, 27, 27}, {0, 27, -27}, {0, -27, 27}, {0, -27, -27}};
 
 class CapOptionsRun : public RunDir {
  protected:
@@ -97,7 +124,7 @@ TEST_F(CapOptionsRun, ReductionTangentFromTheEleventhIteration) {
   const auto sets = read_detail(dir_ / "g.detl");
   ASSERT_GE(sets.size(), 2u);
   for (const DetailSet& d : {sets[0], sets[1]})
-    expect_cap_balance(d, {{0, 27, 27}, {0, 27, -27}, {0, -27, 27}, {0, -27, -27}}, 1e-8, d.heading);
+    expect_cap_balance(d, kGroupHeads, 1e-8, d.heading);
   // The pushed case: the top of the cap moved 1 in along Y (t + theta x r at r = (-36, 0,
   // 0) in), and the piles carry the prescribed loads.
   const DetailSet& pushed = sets[1];
@@ -108,27 +135,13 @@ TEST_F(CapOptionsRun, ReductionTangentFromTheEleventhIteration) {
 
   const DetailSet& s = sets[0];
   ASSERT_EQ(s.displacement.size(), 6u);
-  const double DY = s.displacement[1], DZ = s.displacement[2];
-  const double c2 = DY * DY / (DY * DY + DZ * DZ);
-  const double p = std::sqrt(c2 + 0.04 * (1.0 - c2));
-  ASSERT_GT(DY, 0.0);
-  ASSERT_GT(DZ, 0.0);
+  ASSERT_GT(s.displacement[1], 0.0);
+  ASSERT_GT(s.displacement[2], 0.0);
+  const double p = combined_multiplier(s);
   ASSERT_LT(p, 0.95);  // the direction matters
 
   // Every pile's multipliers on the detail file (9 digits) and on the results file (4).
-  const auto detail = lines_of(dir_ / "g.detl");
-  std::size_t k = 0;
-  while (k < detail.size() && detail[k] != "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*") ++k;
-  ASSERT_LT(k + 4, detail.size());
-  for (int pile = 1; pile <= 4; ++pile) {
-    std::istringstream row(detail[k + static_cast<std::size_t>(pile)]);
-    int n = 0;
-    double pf = 0, yf = 0;
-    row >> n >> pf >> yf;
-    EXPECT_EQ(n, pile);
-    EXPECT_NEAR(pf, p, 1e-8);
-    EXPECT_DOUBLE_EQ(yf, 1.0);
-  }
+  expect_detail_multipliers(dir_ / "g.detl", p);
   char line[64];
   std::snprintf(line, sizeof line, "                1      %11.4f       1.0000 ", p);
   EXPECT_NE(results.find(std::string("     GROUP NO     P-FACTOR     Y-FACTOR        \n\n") + line + "\n"),
@@ -166,7 +179,7 @@ TEST_F(CapOptionsRun, PartialSolutionReportsTheAcceptedStep) {
   EXPECT_NEAR(s.load[4], 36.0 * s.load[2], 1e-6 * scale);
   EXPECT_NEAR(s.load[3], 0.0, 1e-6 * scale);
   // The piles and the soil in front of the cap carry that load at that displacement.
-  expect_cap_balance(s, {{0, 27, 27}, {0, 27, -27}, {0, -27, 27}, {0, -27, -27}}, 1e-5, s.heading);
+  expect_cap_balance(s, kGroupHeads, 1e-5, s.heading);
 }
 
 
@@ -204,6 +217,33 @@ TEST_F(CapOptionsRun, PartialPlaneSolutionReportsTheAcceptedStep) {
   // The point, 36 in above the origin, carries no moment.
   EXPECT_NEAR(s.load[2], -36.0 * s.load[1], 1e-6 * 36.0 * std::fabs(s.load[1]));
   expect_plane_balance(s, {{0.0, 54.0, 3}, {0.0, 0.0, 4}, {0.0, -54.0, 3}}, 1e-5);
+}
+
+
+TEST_F(CapOptionsRun, PartialSolutionOrientsTheMultipliersAtItsDisplacement) {
+  // The group of the reduction run with 1030 kips down (the piles' bearing gives out near
+  // 1020) and 60 and 30 kips sideways, in steps of a quarter that may not be halved: the
+  // case stops at 75 %, and its reduction table and pile results must follow the
+  // displacement reported, not the last displacement the failed step tried.
+  const std::string in = edited(
+      "examples/group_2x2/group_2x2.inp",
+      {
+          {"1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0", "1 3 0 0 0 1 1 2 0 0 0 0 0 0 0 1 0 0 0 0 0", 1},
+          {"\n0. 0. 1. 1. 1. 1. 1.\n", "\n0. 0. 1. 1. 0.2 1. 1.\n", 4},
+          {"0 0 0 1 100 100 100         static loading, iteration limits\n1.0E-5 1.0E-5 1.0 0.1\n",
+           "0 0 0 1 100 20 100\n1.0E-6 1.0E-5 0.25 0.25\n", 1},
+          {"400000. 0. 0. 0. 0. 0. 0. 0. 0.      Fx down (lb)", "1030000. 60000. 0. 30000. 0. 0. 0. 0. 0.", 1},
+      });
+  ASSERT_NO_FATAL_FAILURE(run_input("r", in));
+  const auto stat = lines_of(dir_ / "r.stat");
+  ASSERT_GE(stat.size(), 6u);
+  EXPECT_EQ(stat[5], "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD");
+  const auto sets = read_detail(dir_ / "r.detl");
+  ASSERT_FALSE(sets.empty());
+  const DetailSet& s = sets[0];
+  ASSERT_EQ(s.displacement.size(), 6u);
+  expect_cap_balance(s, kGroupHeads, 1e-5, s.heading);
+  expect_detail_multipliers(dir_ / "r.detl", combined_multiplier(s));
 }
 
 }  // namespace
