@@ -95,28 +95,12 @@ TEST(Redftan, WithoutLateralMovementAcrossItIsThePilesOwnTangent) {
 
 // Counts the evaluations of every pile and snapshots the counts at every progress text
 // (the start of each iteration and the end of each attempt).
-class Counting final : public PileEvaluator, public RunFileAccess {
+class Counting final : public doubles::CountingPiles, public RunFileAccess {
  public:
-  explicit Counting(TestPiles& p) : piles_(p) {}
-  long heads = 0, tangents = 0;
+  explicit Counting(TestPiles& p) : CountingPiles(p) {}
   std::vector<std::pair<long, long>> snaps;
-  void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
-            PileOutcome& out) noexcept override {
-#pragma omp atomic
-    ++heads;
-    piles_.head(m, p, F, u, ws, out);
-  }
-  void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
-               std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept override {
-#pragma omp atomic
-    ++tangents;
-    piles_.tangent(m, p, K, u, dn, it, f, ws, out);
-  }
   void progress(const Model&, std::string_view) override { snaps.emplace_back(heads, tangents); }
   int stop(const Model&) override { return 0; }
-
- private:
-  TestPiles& piles_;
 };
 
 TEST(Redftan, ReplacesAWrongTangentFromTheEleventhIteration) {

@@ -19,6 +19,7 @@
 #include "capsol/capsolv.h"
 #include "input/stages.h"
 #include "run/run_dir.h"
+#include "support/cap_doubles.h"
 #include "support/linear_runs.h"
 #include "support/run_stages.h"
 
@@ -239,33 +240,14 @@ TEST_F(CapElement, LayersAlongTheElement) {
 // What one Newton iteration costs with the element, on two piles: the main force evaluation, twelve
 // more inside the element's tangent and the piles' own tangent; thirteen element
 // evaluations, each leaving its trace.
-class CountingPiles final : public PileEvaluator {
- public:
-  long heads = 0, tangents = 0;
-  void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
-            PileOutcome& out) noexcept override {
-#pragma omp atomic
-    ++heads;
-    run_.head(m, p, F, u, ws, out);
-  }
-  void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
-               std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept override {
-#pragma omp atomic
-    ++tangents;
-    run_.tangent(m, p, K, u, dn, it, f, ws, out);
-  }
-
- private:
-  RunPiles run_;
-};
-
 TEST_F(CapElement, EvaluationsPerIteration) {
   write_names();
   auto mp = ready(pe0({Vec6{0, 1e4, 0, 0, 0, 0}}, {PileAt{0, -5}, PileAt{0, 5}}));
   Model& m = *mp;
   m.channels[16].close();
   ASSERT_TRUE(m.channels[16].open_write("solve.out"));
-  CountingPiles piles;
+  RunPiles run;
+  doubles::CountingPiles piles(run);
   CapContext c;
   c.piles = &piles;
   std::int32_t status = 0;
