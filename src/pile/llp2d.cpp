@@ -190,11 +190,16 @@ bool LLP2D(Model& m, std::int32_t p, double yt, double theta, double Fa, double&
   }
   ++out.LateralIterations;
 
-  llp_plane_results(n, h, ws.EI1.data(), ws.P.data(), ws.y1.data(), ws.S1.data(), ws.M1.data(), ws.V1.data());
+  // Only the printing pass reads the slopes, moments and shears beyond the head moment.
+  const std::int32_t pass = m.runStatus.SolutionPass;
+  if (pass == 1) {
+    llp_plane_results(n, h, ws.EI1.data(), ws.P.data(), ws.y1.data(), ws.S1.data(), ws.M1.data(), ws.V1.data());
+  } else {
+    ws.M1[I(1)] = llp_moment(I(1), h * h, ws.EI1.data(), ws.y1.data());
+  }
   V = llp_head_shear(n, h, ws.Es.data(), ws.y1.data(), ws.W1.data(), ws.p1.data());
   M = ws.M1[I(1)];
 
-  const std::int32_t pass = m.runStatus.SolutionPass;
   if (pass == 2) {
     if (m.pileAnalysis.EquivStiffMode == 0) store_row_work2d(m, p, n, h, Fa, u, ws);
   } else if (pass == 1) {

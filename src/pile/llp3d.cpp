@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/model.h"
 #include "io/format.h"
@@ -93,7 +96,10 @@ struct PlaneSweep {
   PlaneSweep(const double* A, const double* B, const double* C)
       : Am2(A[I(0)]), Bm2(B[I(0)]), Cm2(C[I(0)]), Am1(A[I(1)]), Bm1(B[I(1)]), Cm1(C[I(1)]) {}
 
-  inline void row(const PlaneRows& r, int j, double Es, double W, double* A, double* B, double* C) {
+  // With `Record`, g and e of the row go to G and E for later solves of the same system.
+  template <bool Record = false>
+  inline void row(const PlaneRows& r, int j, double Es, double W, double* A, double* B, double* C,
+                  double* G = nullptr, double* E = nullptr) {
     const double a1 = r.a1[I(j)];
     const double a3 = r.a3[I(j)] + Es * r.h4;
     const double rhs = W * r.h4;
@@ -106,11 +112,29 @@ struct PlaneSweep {
     A[I(j)] = Aj;
     B[I(j)] = Bj;
     C[I(j)] = Cj;
+    if constexpr (Record) {
+      G[I(j)] = g;
+      E[I(j)] = e;
+    }
     Am2 = Am1;
     Bm2 = Bm1;
     Cm2 = Cm1;
     Am1 = Aj;
     Bm1 = Bj;
+    Cm1 = Cj;
+  }
+};
+
+// The elimination of a kept system: g, e (and A, B) as recorded, C formed by the same
+// expression as in PlaneSweep.
+struct KeptPlaneSweep {
+  double Cm2, Cm1;
+  explicit KeptPlaneSweep(const double* C) : Cm2(C[I(0)]), Cm1(C[I(1)]) {}
+  inline void row(const PlaneRows& r, int j, double W, const double* G, const double* E, double* C) {
+    const double rhs = W * r.h4;
+    const double Cj = G[I(j)] * (r.a1[I(j)] * Cm2 + E[I(j)] * Cm1 - rhs);
+    C[I(j)] = Cj;
+    Cm2 = Cm1;
     Cm1 = Cj;
   }
 };
@@ -126,6 +150,20 @@ struct BackSweep {
     yp1 = yj;
   }
 };
+
+// rho = sqrt(y1^2 + y2^2) of nodes 1 .. n+1. The library's sqrt keeps errno, which
+// holds the compiler to one root at a time; the packed root is the same correctly
+// rounded operation, two nodes at once.
+void resultant(std::int32_t n, const double* y1, const double* y2, double* rho) {
+  int j = 1;
+#if defined(__SSE2__)
+  for (; j + 1 <= n + 1; j += 2) {
+    const __m128d a = _mm_loadu_pd(y1 + I(j)), b = _mm_loadu_pd(y2 + I(j));
+    _mm_storeu_pd(rho + I(j), _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b))));
+  }
+#endif
+  for (; j <= n + 1; ++j) rho[I(j)] = std::sqrt(y1[I(j)] * y1[I(j)] + y2[I(j)] * y2[I(j)]);
+}
 
 }  // namespace
 
@@ -156,6 +194,84 @@ void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, 
   }
 }
 
+namespace {
+
+// Whether the pile's kept sweeps describe this solution's system (bending stiffness,
+// axial forces, increment, head rows); if not, they are made to, without sets.
+void key_sweeps(std::int32_t p, std::int32_t n, double h, PileWorkspace& ws) {
+  KeptSweeps& k = ws.sweeps;
+  const double head[8] = {ws.A1[I(0)], ws.B1[I(0)], ws.A1[I(1)], ws.B1[I(1)],
+                          ws.A2[I(0)], ws.B2[I(0)], ws.A2[I(1)], ws.B2[I(1)]};
+  const std::size_t bytes = static_cast<std::size_t>(n + 7) * sizeof(double);
+  if (k.valid && k.pile == p && k.n == n && std::memcmp(&k.h, &h, sizeof h) == 0 &&
+      std::memcmp(k.head, head, sizeof head) == 0 && std::memcmp(k.EI1.data(), ws.EI1.data(), bytes) == 0 &&
+      std::memcmp(k.EI2.data(), ws.EI2.data(), bytes) == 0 && std::memcmp(k.P.data(), ws.P.data(), bytes) == 0) {
+    return;
+  }
+  k.valid = true;
+  k.pile = p;
+  k.n = n;
+  k.h = h;
+  std::memcpy(k.head, head, sizeof head);
+  std::memcpy(k.EI1.data(), ws.EI1.data(), bytes);
+  std::memcpy(k.EI2.data(), ws.EI2.data(), bytes);
+  std::memcpy(k.P.data(), ws.P.data(), bytes);
+  for (KeptSweeps::Set& set : k.sets) set.valid = false;
+}
+
+// Both planes' solve of a keyed system: through the set whose springs match, else in
+// full, recorded into set `record` (none when outside the sets).
+void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
+  KeptSweeps& k = ws.sweeps;
+  const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
+  const PlaneRows &r1 = ws.rows1, &r2 = ws.rows2;
+  double *C1 = ws.C1.data(), *C2 = ws.C2.data(), *y1 = ws.y1.data(), *y2 = ws.y2.data();
+  for (const KeptSweeps::Set& set : k.sets) {
+    if (!set.valid || std::memcmp(&set.Es[I(2)], &ws.Es[I(2)], rows) != 0) continue;
+    KeptPlaneSweep s1(C1), s2(C2);
+    for (int j = 2; j <= n + 1; ++j) {
+      s1.row(r1, j, ws.W1[I(j)], set.g1.data(), set.e1.data(), C1);
+      s2.row(r2, j, ws.W2[I(j)], set.g2.data(), set.e2.data(), C2);
+    }
+    free_tip(n, r1.tipQ, set.A1.data(), set.B1.data(), C1, y1);
+    free_tip(n, r2.tipQ, set.A2.data(), set.B2.data(), C2, y2);
+    BackSweep b1(n, y1), b2(n, y2);
+    for (int j = n + 1; j >= -2; --j) {
+      b1.row(j, set.A1.data(), set.B1.data(), C1, y1);
+      b2.row(j, set.A2.data(), set.B2.data(), C2, y2);
+    }
+    return;
+  }
+  if (record >= k.sets.size()) {
+    llp_solve_planes(n, r1, r2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(), ws.B1.data(), C1, y1,
+                     ws.A2.data(), ws.B2.data(), C2, y2);
+    return;
+  }
+  KeptSweeps::Set& set = k.sets[record];
+  double *A1 = ws.A1.data(), *B1 = ws.B1.data(), *A2 = ws.A2.data(), *B2 = ws.B2.data();
+  PlaneSweep s1(A1, B1, C1), s2(A2, B2, C2);
+  for (int j = 2; j <= n + 1; ++j) {
+    s1.row<true>(r1, j, ws.Es[I(j)], ws.W1[I(j)], A1, B1, C1, set.g1.data(), set.e1.data());
+    s2.row<true>(r2, j, ws.Es[I(j)], ws.W2[I(j)], A2, B2, C2, set.g2.data(), set.e2.data());
+  }
+  free_tip(n, r1.tipQ, A1, B1, C1, y1);
+  free_tip(n, r2.tipQ, A2, B2, C2, y2);
+  BackSweep b1(n, y1), b2(n, y2);
+  for (int j = n + 1; j >= -2; --j) {
+    b1.row(j, A1, B1, C1, y1);
+    b2.row(j, A2, B2, C2, y2);
+  }
+  const std::size_t coefficients = static_cast<std::size_t>(n + 4) * sizeof(double);  // rows -2 .. n+1
+  std::memcpy(set.A1.data(), A1, coefficients);
+  std::memcpy(set.B1.data(), B1, coefficients);
+  std::memcpy(set.A2.data(), A2, coefficients);
+  std::memcpy(set.B2.data(), B2, coefficients);
+  std::memcpy(&set.Es[I(2)], &ws.Es[I(2)], rows);
+  set.valid = true;
+}
+
+}  // namespace
+
 void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P, const double* Es, const double* W,
                      double* A, double* B, double* C, double* y) {
   PlaneRows r;
@@ -175,7 +291,7 @@ void llp_plane_results(std::int32_t n, double h, const double* EI, const double*
   for (int j = 1; j <= n + 2; ++j) {
     const std::size_t i = I(j);
     S[i] = (y[i + 1] - y[i - 1]) / (2.0 * h);
-    M[i] = -EI[i] * (y[i - 1] - 2.0 * y[i] + y[i + 1]) / h2;
+    M[i] = llp_moment(i, h2, EI, y);
   }
   M[I(-1)] = 0.0;
   M[I(n + 3)] = 0.0;
@@ -390,11 +506,13 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   }
 
   // Bending stiffness: the fictitious nodes take the head and tip values.
-  for (int j = 0; j <= n + 3; ++j) {
+  const PileNodeTables& nodes = m.soilTables.nodes;
+  section_ei_along(t, p, k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1, &ws.EI1[I(1)],
+                   &ws.EI2[I(1)]);
+  for (const int j : {0, n + 2, n + 3}) {
     const int r = std::clamp(j, 1, n + 1);
-    const double x = m.soilTables.nodes.NodeSoilWork(r, p);
-    ws.EI1[I(j)] = SECTEI1(t, p, k, x);
-    ws.EI2[I(j)] = SECTEI2(t, p, k, x);
+    ws.EI1[I(j)] = ws.EI1[I(r)];
+    ws.EI2[I(j)] = ws.EI2[I(r)];
   }
 
   const bool nonlinearEI = m.generalOptions.MomentCurvatureOption > 0;
@@ -431,8 +549,14 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
                             std::memcmp(&ws.W1[I(2)], &ws.W1Solved[I(2)], rows) == 0 &&
                             std::memcmp(&ws.W2[I(2)], &ws.W2Solved[I(2)], rows) == 0;
     if (!sameSystem) {
-      llp_solve_planes(n, ws.rows1, ws.rows2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(), ws.B1.data(),
-                       ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(), ws.y2.data());
+      if (nonlinearEI) {
+        llp_solve_planes(n, ws.rows1, ws.rows2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(),
+                         ws.B1.data(), ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(),
+                         ws.y2.data());
+      } else {
+        if (c == 1) key_sweeps(p, n, h, ws);
+        solve_keyed(n, static_cast<std::size_t>(c - 1), ws);
+      }
       std::memcpy(&ws.EsSolved[I(2)], &ws.Es[I(2)], rows);
       std::memcpy(&ws.W1Solved[I(2)], &ws.W1[I(2)], rows);
       std::memcpy(&ws.W2Solved[I(2)], &ws.W2[I(2)], rows);
@@ -455,9 +579,7 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
       out.set_state(1);
       return false;
     }
-    for (int j = 1; j <= n + 1; ++j) {
-      ws.rho[I(j)] = std::sqrt(ws.y1[I(j)] * ws.y1[I(j)] + ws.y2[I(j)] * ws.y2[I(j)]);
-    }
+    resultant(n, ws.y1.data(), ws.y2.data(), ws.rho.data());
     if (!user) {
       springs->moduli(m, p, false, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
                       real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
@@ -478,15 +600,21 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
 
   ++out.LateralIterations;
 
-  // Slopes, moments, shears and reactions along the pile.
-  llp_plane_results(n, h, ws.EI1.data(), ws.P.data(), ws.y1.data(), ws.S1.data(), ws.M1.data(), ws.V1.data());
-  llp_plane_results(n, h, ws.EI2.data(), ws.P.data(), ws.y2.data(), ws.S2.data(), ws.M2.data(), ws.V2.data());
+  // Slopes, moments, shears and reactions along the pile: only the printing pass reads
+  // them beyond the head moments.
+  const std::int32_t pass = m.runStatus.SolutionPass;
+  if (pass == 1) {
+    llp_plane_results(n, h, ws.EI1.data(), ws.P.data(), ws.y1.data(), ws.S1.data(), ws.M1.data(), ws.V1.data());
+    llp_plane_results(n, h, ws.EI2.data(), ws.P.data(), ws.y2.data(), ws.S2.data(), ws.M2.data(), ws.V2.data());
+  } else {
+    ws.M1[I(1)] = llp_moment(I(1), h * h, ws.EI1.data(), ws.y1.data());
+    ws.M2[I(1)] = llp_moment(I(1), h * h, ws.EI2.data(), ws.y2.data());
+  }
   V1 = llp_head_shear(n, h, ws.Es.data(), ws.y1.data(), ws.W1.data(), ws.p1.data());
   V2 = llp_head_shear(n, h, ws.Es.data(), ws.y2.data(), ws.W2.data(), ws.p2.data());
   M1 = ws.M1[I(1)];
   M2 = ws.M2[I(1)];
 
-  const std::int32_t pass = m.runStatus.SolutionPass;
   if (pass == 2) {
     if (m.pileAnalysis.EquivStiffMode == 0) store_row_work(m, p, n, h, Fa, T, d, ws);
   } else if (pass == 1) {

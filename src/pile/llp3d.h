@@ -8,6 +8,7 @@
 // Node arrays use the layout of workspace.h (nodes -2 .. n+4).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -42,6 +43,12 @@ void llp_solve_plane(std::int32_t n, double h, const double* EI, const double* P
 // for S and M, 1 .. n+1 for V; M of the fictitious nodes -1 and n+3 is 0).
 void llp_plane_results(std::int32_t n, double h, const double* EI, const double* P, const double* y, double* S,
                        double* M, double* V);
+
+// The moment at node j (its index i) from the deflections around it: M of
+// llp_plane_results, bit for bit. The passes that print nothing need the head's alone.
+inline double llp_moment(std::size_t i, double h2, const double* EI, const double* y) {
+  return -EI[i] * (y[i - 1] - 2.0 * y[i] + y[i + 1]) / h2;
+}
 
 // Soil reactions p = Es y of nodes 1 .. n+1 and the head shear they leave with the load
 // W: the trapezoid sum of (p - W) h, end nodes halved.

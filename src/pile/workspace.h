@@ -52,6 +52,31 @@ struct PlaneRows {
   double h4 = 0.0, tipQ = 0.0;
 };
 
+// The elimination of a beam-column system, kept from one solve to the next solves of the
+// same pile. Of the forward sweep, the pivots' reciprocals g, the terms e and the
+// coefficients A and B depend only on the rows' stiffness terms, the head rows' A and B
+// and the springs; only C carries the loads and the head deflections. So a solve whose
+// springs, bending stiffness, axial forces, increment and head rows are bit for bit those
+// of a kept sweep forms only C (the same expressions) and substitutes back. The key is
+// checked once per solution (`LLP3D`'s set-up) and the springs at every solve. The set
+// holds the first solve of the last solution: its starting springs are the next
+// evaluation's too (later springs carry the deflections' rounding, even a linear soil's
+// secant p/y).
+struct KeptSweeps {
+  struct Set {
+    bool valid = false;
+    NodeArray Es{};                    // the springs of rows 2 .. n+1
+    NodeArray g1{}, e1{}, A1{}, B1{};  // first plane, rows -2 .. n+1 (A, B) and 2 .. n+1 (g, e)
+    NodeArray g2{}, e2{}, A2{}, B2{};
+  };
+  bool valid = false;  // the key below describes the sets
+  std::int32_t pile = 0, n = 0;
+  double h = 0.0;
+  NodeArray EI1{}, EI2{}, P{};  // nodes -2 .. n+4
+  double head[8] = {};          // A and B of rows 0 and 1, both planes
+  std::array<Set, 1> sets{};
+};
+
 struct PileWorkspace {
   // Soil springs used by the lateral analysis (nullptr: the p-y frame of the run).
   PySprings* springs = nullptr;
@@ -70,6 +95,8 @@ struct PileWorkspace {
   std::array<NodeArray, 25> pack{};  // the 25 node quantities of the printing pass
   // The soil curves of the current beam-column solution.
   KeptCurves kept;
+  // The eliminations of the pile's last solution.
+  KeptSweeps sweeps;
 };
 
 }  // namespace pilecap

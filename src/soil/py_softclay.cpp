@@ -32,22 +32,4 @@ SoftClayCurve soft_clay_curve(SoftClayKind kind, double c, double gamma, double 
   return s;
 }
 
-double SoftClayCurve::p(double y) const {
-  double r;
-  if (y <= 3.0 * y50) {
-    r = 0.5 * pu * std::pow(y / y50, 1.0 / 3.0);
-  } else if (!cyclic) {
-    r = y <= 8.0 * y50 ? 0.5 * pu * std::pow(y / y50, 1.0 / 3.0) : pu;
-  } else if (zeq >= zr) {
-    r = pc;
-  } else if (y <= 15.0 * y50) {
-    r = pc + (y - 3.0 * y50) * (pres - pc) / (12.0 * y50);
-  } else {
-    r = pres;
-  }
-  if (withLine) r = std::min(r, kzeq * y);
-  return r;
-}
-
-
 }  // namespace pilecap

@@ -5,6 +5,8 @@
 // reduction and depth factors.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace pilecap {
@@ -42,5 +44,23 @@ double soft_clay_transition(double c, double gamma, double D, double J);
 // slope (code 14 only), loading the loading option (1 static).
 SoftClayCurve soft_clay_curve(SoftClayKind kind, double c, double gamma, double D, double z, double zeq,
                               double e50, double J, double k, std::int32_t loading);
+
+// In the header: every lateral iteration evaluates it at every node.
+inline double SoftClayCurve::p(double y) const {
+  double r;
+  if (y <= 3.0 * y50) {
+    r = 0.5 * pu * std::pow(y / y50, 1.0 / 3.0);
+  } else if (!cyclic) {
+    r = y <= 8.0 * y50 ? 0.5 * pu * std::pow(y / y50, 1.0 / 3.0) : pu;
+  } else if (zeq >= zr) {
+    r = pc;
+  } else if (y <= 15.0 * y50) {
+    r = pc + (y - 3.0 * y50) * (pres - pc) / (12.0 * y50);
+  } else {
+    r = pres;
+  }
+  if (withLine) r = std::min(r, kzeq * y);
+  return r;
+}
 
 }  // namespace pilecap

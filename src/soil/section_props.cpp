@@ -39,18 +39,23 @@ std::int32_t linear_section(const Where& w, int& side) {
   return w.n;
 }
 
+// The linear lookup's value in section v found on `side`.
 template <double PileSectionProps::*Top, double PileSectionProps::*Bot>
-double linear(const PileTables& t, std::int32_t p, std::int32_t k, double x) {
-  const Where w = locate(t, p, k, x);
-  int side = 0;
-  const std::int32_t s = linear_section(w, side);
-  const PileSectionProps& v = props(w, s);
+double interpolate(const Where& w, const PileSectionProps& v, int side) {
   if (side < 0 || w.n < 1) return v.*Top;
   if (side > 0) return v.*Bot;
   const double len = v.Bottom - v.Top;
   // A section of zero length met at its top would divide 0 by 0: it has its top value.
   if (len == 0.0) return v.*Top;
   return v.*Top + (w.d - v.Top) * (v.*Bot - v.*Top) / len;
+}
+
+template <double PileSectionProps::*Top, double PileSectionProps::*Bot>
+double linear(const PileTables& t, std::int32_t p, std::int32_t k, double x) {
+  const Where w = locate(t, p, k, x);
+  int side = 0;
+  const std::int32_t s = linear_section(w, side);
+  return interpolate<Top, Bot>(w, props(w, s), side);
 }
 
 template <typename T, T PileSectionProps::*Field>
@@ -105,6 +110,41 @@ double SECTEI1(const PileTables& t, std::int32_t p, std::int32_t k, double x) {
 }
 double SECTEI2(const PileTables& t, std::int32_t p, std::int32_t k, double x) {
   return linear<&PileSectionProps::EI2Top, &PileSectionProps::EI2Bot>(t, p, k, x);
+}
+
+void section_ei_along(const PileTables& t, std::int32_t p, std::int32_t k, const double* x, std::int32_t count,
+                      double* EI1, double* EI2) {
+  // Within the sections the search goes on from the section the previous position
+  // found: the sections before it end above that position, so above this one too.
+  std::int32_t from = 1;
+  double before = 0.0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    Where w = locate(t, p, k, x[i]);
+    if (!(i > 0 && w.d >= before)) from = 1;
+    before = w.d;
+    int side = 0;
+    std::int32_t s = 1;
+    if (w.n < 1) {
+      s = 1;
+    } else if (w.d < props(w, 1).Top) {
+      side = -1;
+    } else if (w.d > props(w, w.n).Bottom) {
+      side = 1;
+      s = w.n;
+    } else {
+      s = w.n;
+      for (std::int32_t q = from; q <= w.n; ++q) {
+        if (w.d <= props(w, q).Bottom) {
+          s = q;
+          break;
+        }
+      }
+      from = s;
+    }
+    const PileSectionProps& v = props(w, s);
+    EI1[i] = interpolate<&PileSectionProps::EI1Top, &PileSectionProps::EI1Bot>(w, v, side);
+    EI2[i] = interpolate<&PileSectionProps::EI2Top, &PileSectionProps::EI2Bot>(w, v, side);
+  }
 }
 double SECTDIM1(const PileTables& t, std::int32_t p, std::int32_t k, double x) {
   return per_section<double, &PileSectionProps::Dim1>(t, p, k, x);

@@ -39,6 +39,10 @@ double SECTVN(const PileTables& t, std::int32_t p, std::int32_t k, double x);
 double SECTEI1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
 // Bending stiffness EI about the second axis (force length^2), linear.
 double SECTEI2(const PileTables& t, std::int32_t p, std::int32_t k, double x);
+// SECTEI1 and SECTEI2 of the positions x[0 .. count-1] (increasing down the pile, as the
+// nodes are) into EI1 and EI2: the single lookups' values, one section search for both.
+void section_ei_along(const PileTables& t, std::int32_t p, std::int32_t k, const double* x, std::int32_t count,
+                      double* EI1, double* EI2);
 // Section dimension for bending about the first axis (length), per section.
 double SECTDIM1(const PileTables& t, std::int32_t p, std::int32_t k, double x);
 // Section dimension for bending about the second axis (length), per section.

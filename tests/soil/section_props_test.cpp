@@ -149,5 +149,30 @@ TEST(SectionLookups, ZeroLengthSectionGivesItsTopValue) {
   EXPECT_EQ(SECTDIA(t, 1, 1, 0.0), 24.0);
 }
 
+// The stiffness of both axes along a list of positions (one search resumed from node
+// to node) against the single lookups: down the pile through both sections and across
+// the boundary, above the head and below the tip, then back up (the search must start
+// again), in a set of three sections whose middle one has no length, and in a set
+// without sections.
+TEST(SectionLookups, StiffnessAlongThePileIsTheSingleLookups) {
+  PileTables t = two_section_pile(6.0);
+  t.groupProps[1].SectionCount = 3;
+  t.sections[1].Props[2] = t.sections[1].Props[1];
+  t.sections[1].Props[1].Bottom = t.sections[1].Props[1].Top;  // 30 ft to 30 ft
+  t.sections[1].Props[2].EI1Top = 2.5e9;
+  const double x[] = {0.0,          6.0,     6.0 + 15 * ft, 6.0 + 30 * ft, 6.0 + 30 * ft + 1e-9,
+                      6.0 + 40 * ft, 6.0 + 50 * ft, 6.0 + 60 * ft, 6.0 + 10 * ft, 6.0 + 30 * ft,
+                      6.0 + 45 * ft, -3.0};
+  constexpr int count = sizeof x / sizeof x[0];
+  for (const std::int32_t set : {1, 2, 3}) {
+    double ei1[count], ei2[count];
+    section_ei_along(t, 1, set, x, count, ei1, ei2);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(ei1[i], SECTEI1(t, 1, set, x[i])) << "set " << set << ", x " << x[i];
+      EXPECT_EQ(ei2[i], SECTEI2(t, 1, set, x[i])) << "set " << set << ", x " << x[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pilecap
