@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -195,6 +196,69 @@ void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, 
 }
 
 namespace {
+
+// Hands every input of the starting springs and the bending stiffness of pile p to
+// `f(address, bytes)` in a fixed order; false when `f` stops or the tables have a shape
+// the copy does not cover.
+template <class F>
+bool each_setup_input(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, F&& f) {
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
+  const SoilLayerRecords& layers = m.soilTables.layers;
+  const SoilProfiles& pr = m.soilTables.profiles;
+  const std::int32_t sections = t.groupProps[set_slot(k)].SectionCount;
+  if (n < 0 || n + 1 > limits::MaxNodesPerPile || layers.LayerCount < 0 || layers.LayerCount > limits::MaxLayers ||
+      pr.PropertyCount < 0 || pr.PropertyCount > limits::MaxProfilePoints || sections > limits::MaxSectionsPerSet ||
+      p > m.soilTables.nodes.slots) {
+    return false;
+  }
+  const std::int32_t ints[] = {p, k, n, m.UnitSystem, layers.LayerCount, pr.PropertyCount, sections};
+  const double reals[] = {t.PileHeadDepth[slot], t.arrays.HeadToGround[slot]};
+  if (!f(ints, sizeof ints) || !f(reals, sizeof reals) ||
+      !f(layers.LayerTop.data(), static_cast<std::size_t>(layers.LayerCount) * sizeof(double))) {
+    return false;
+  }
+  const std::size_t points = static_cast<std::size_t>(pr.PropertyCount) * sizeof(double);
+  if (!f(pr.PropertyDepth.data(), points) || !f(m.soilTables.values.SubgradeModulus.data(), points) ||
+      !f(pr.Strength.data(), points)) {
+    return false;
+  }
+  const PileNodeTables& nodes = m.soilTables.nodes;
+  const std::size_t first = PileNodeTables::node_index(1, p);
+  const auto nodeBytes = static_cast<std::size_t>(n + 1) * sizeof(double);
+  if (!f(nodes.NodeDepthStore.data() + first, nodeBytes) || !f(nodes.NodeSoilWorkStore.data() + first, nodeBytes)) {
+    return false;
+  }
+  // A set without sections still reads its first.
+  for (std::int32_t s = 1; s <= std::max(sections, 1); ++s) {
+    const PileSectionProps& v = t.sections[set_slot(k)].Props[section_slot(s)];
+    if (!f(&v, offsetof(PileSectionProps, Shape))) return false;
+  }
+  return true;
+}
+
+bool setup_inputs_match(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, const KeptSetup& kept) {
+  if (kept.inputBytes == 0) return false;
+  std::size_t at = 0;
+  const bool same = each_setup_input(m, p, k, n, [&](const void* a, std::size_t bytes) {
+    if (bytes > kept.inputBytes - at) return false;
+    if (bytes > 0 && std::memcmp(kept.inputs.data() + at, a, bytes) != 0) return false;
+    at += bytes;
+    return true;
+  });
+  return same && at == kept.inputBytes;
+}
+
+void keep_setup_inputs(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, KeptSetup& kept) {
+  std::size_t at = 0;
+  const bool fits = each_setup_input(m, p, k, n, [&](const void* a, std::size_t bytes) {
+    if (bytes > KeptSetup::kInputBytes - at) return false;
+    if (bytes > 0) std::memcpy(kept.inputs.data() + at, a, bytes);
+    at += bytes;
+    return true;
+  });
+  kept.inputBytes = fits ? at : 0;
+}
 
 // Whether the pile's kept sweeps describe this solution's system (bending stiffness,
 // axial forces, increment, head rows); if not, they are made to, without sets.
@@ -484,8 +548,14 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
                  &ws.rho},
                 ws);
 
-  // Starting moduli.
-  if (!user) {
+  // Starting moduli and bending stiffness: those of the last call while their inputs are unchanged.
+  KeptSetup& kept = ws.setup;
+  const bool same = setup_inputs_match(m, p, k, n, kept);
+  const std::size_t bytes = static_cast<std::size_t>(n + 1) * sizeof(double);
+  if (!user && same && kept.springs) {
+    std::memcpy(&ws.Es[I(1)], &kept.Es0[I(1)], bytes);
+  } else if (!user) {
+    const std::size_t lines = out.messages.lines().size();
     const SoilLayerRecords& layers = m.soilTables.layers;
     const double groundDepth = t.arrays.HeadToGround[slot] + t.PileHeadDepth[slot];
     std::int32_t L = 1;
@@ -498,6 +568,9 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
       const double below = depth - groundDepth;
       ws.Es[I(j)] = (L > 1 && below > 0.0) ? kz * below : 0.0;
     }
+    if (!same) keep_setup_inputs(m, p, k, n, kept);
+    kept.springs = kept.inputBytes != 0 && out.messages.lines().size() == lines;
+    if (kept.springs) std::memcpy(&kept.Es0[I(1)], &ws.Es[I(1)], bytes);
   } else {
     std::int32_t ignored = 0;
     springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
@@ -506,9 +579,20 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   }
 
   // Bending stiffness: the fictitious nodes take the head and tip values.
-  const PileNodeTables& nodes = m.soilTables.nodes;
-  section_ei_along(t, p, k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1, &ws.EI1[I(1)],
-                   &ws.EI2[I(1)]);
+  if (same) {
+    std::memcpy(&ws.EI1[I(1)], &kept.EI1[I(1)], bytes);
+    std::memcpy(&ws.EI2[I(1)], &kept.EI2[I(1)], bytes);
+  } else {
+    const PileNodeTables& nodes = m.soilTables.nodes;
+    section_ei_along(t, p, k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1, &ws.EI1[I(1)],
+                     &ws.EI2[I(1)]);
+    if (user) {
+      keep_setup_inputs(m, p, k, n, kept);
+      kept.springs = false;
+    }
+    std::memcpy(&kept.EI1[I(1)], &ws.EI1[I(1)], bytes);
+    std::memcpy(&kept.EI2[I(1)], &ws.EI2[I(1)], bytes);
+  }
   for (const int j : {0, n + 2, n + 3}) {
     const int r = std::clamp(j, 1, n + 1);
     ws.EI1[I(j)] = ws.EI1[I(r)];
