@@ -166,6 +166,18 @@ void resultant(std::int32_t n, const double* y1, const double* y2, double* rho) 
   for (; j <= n + 1; ++j) rho[I(j)] = std::sqrt(y1[I(j)] * y1[I(j)] + y2[I(j)] * y2[I(j)]);
 }
 
+// The free tip and the back substitution of both planes, in one loop.
+void back_substitute(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* A1, const double* B1,
+                     const double* C1, double* y1, const double* A2, const double* B2, const double* C2, double* y2) {
+  free_tip(n, r1.tipQ, A1, B1, C1, y1);
+  free_tip(n, r2.tipQ, A2, B2, C2, y2);
+  BackSweep b1(n, y1), b2(n, y2);
+  for (int j = n + 1; j >= -2; --j) {
+    b1.row(j, A1, B1, C1, y1);
+    b2.row(j, A2, B2, C2, y2);
+  }
+}
+
 }  // namespace
 
 void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
@@ -186,13 +198,7 @@ void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, 
     s1.row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
     s2.row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
   }
-  free_tip(n, r1.tipQ, A1, B1, C1, y1);
-  free_tip(n, r2.tipQ, A2, B2, C2, y2);
-  BackSweep b1(n, y1), b2(n, y2);
-  for (int j = n + 1; j >= -2; --j) {
-    b1.row(j, A1, B1, C1, y1);
-    b2.row(j, A2, B2, C2, y2);
-  }
+  back_substitute(n, r1, r2, A1, B1, C1, y1, A2, B2, C2, y2);
 }
 
 namespace {
@@ -297,13 +303,7 @@ void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
       s1.row(r1, j, ws.W1[I(j)], set.g1.data(), set.e1.data(), C1);
       s2.row(r2, j, ws.W2[I(j)], set.g2.data(), set.e2.data(), C2);
     }
-    free_tip(n, r1.tipQ, set.A1.data(), set.B1.data(), C1, y1);
-    free_tip(n, r2.tipQ, set.A2.data(), set.B2.data(), C2, y2);
-    BackSweep b1(n, y1), b2(n, y2);
-    for (int j = n + 1; j >= -2; --j) {
-      b1.row(j, set.A1.data(), set.B1.data(), C1, y1);
-      b2.row(j, set.A2.data(), set.B2.data(), C2, y2);
-    }
+    back_substitute(n, r1, r2, set.A1.data(), set.B1.data(), C1, y1, set.A2.data(), set.B2.data(), C2, y2);
     return;
   }
   if (record >= k.sets.size()) {
@@ -318,13 +318,7 @@ void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
     s1.row<true>(r1, j, ws.Es[I(j)], ws.W1[I(j)], A1, B1, C1, set.g1.data(), set.e1.data());
     s2.row<true>(r2, j, ws.Es[I(j)], ws.W2[I(j)], A2, B2, C2, set.g2.data(), set.e2.data());
   }
-  free_tip(n, r1.tipQ, A1, B1, C1, y1);
-  free_tip(n, r2.tipQ, A2, B2, C2, y2);
-  BackSweep b1(n, y1), b2(n, y2);
-  for (int j = n + 1; j >= -2; --j) {
-    b1.row(j, A1, B1, C1, y1);
-    b2.row(j, A2, B2, C2, y2);
-  }
+  back_substitute(n, r1, r2, A1, B1, C1, y1, A2, B2, C2, y2);
   const std::size_t coefficients = static_cast<std::size_t>(n + 4) * sizeof(double);  // rows -2 .. n+1
   std::memcpy(set.A1.data(), A1, coefficients);
   std::memcpy(set.B1.data(), B1, coefficients);
