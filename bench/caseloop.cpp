@@ -24,6 +24,8 @@
 #define PILECAP_BENCH_PLANE 1
 #endif
 #if __has_include("capsol/capelem.h")
+#include "capsol/assembly.h"
+#include "capsol/redftan.h"
 #include "common/unit_labels.h"
 #endif
 #if __has_include("cases/dist_loads.h")
@@ -150,7 +152,8 @@ BENCHMARK(run_case)
 // The cap options on one spatial case of 200 piles in soft clay whose ground lies 5 ft
 // above the heads: range(0) 0 plain, 1 passive resistance of a cap 4 ft thick and 10 ft
 // wide, 2 the element through that cap (10 increments), 3 reduction mode 1 (the
-// multipliers of closely spaced piles recomputed in every iteration); range(1) the
+// multipliers of closely spaced piles recomputed in every iteration, cost outside the
+// pile evaluations); range(1) the
 // requested threads (0 automatic). Reports the time per Newton iteration, the pile head
 // evaluations per iteration (a tangent counts 13) and the option's share of them.
 class CountingPiles final : public PileEvaluator {
@@ -171,10 +174,8 @@ class CountingPiles final : public PileEvaluator {
   RunPiles run_;
 };
 
-void run_cap_option(benchmark::State& state) {
-  const int N = 200;
-  const int option = static_cast<int>(state.range(0));
-  Model m;
+// The case of run_cap_option with its option, N piles.
+void cap_option_case(Model& m, int N, int option, int requested) {
   group_piles(m, N, -60.0);
   SETUNITS(m);
   m.runControl.LoadingOption = 1;
@@ -204,7 +205,13 @@ void run_cap_option(benchmark::State& state) {
     t.capElement.CapElementDiameter = 120.0;
   }
   if (option == 3) m.input.groupReductionFactors.ReductionMode = 1;
-  case_controls(m, static_cast<int>(state.range(1)));
+  case_controls(m, requested);
+}
+
+void run_cap_option(benchmark::State& state) {
+  const int N = 200;
+  Model m;
+  cap_option_case(m, N, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   // The element's trace goes to the results file.
   m.files.Record[7] = scratch(".out");
   m.channels[16].open_write(m.files.Record[7]);
@@ -245,6 +252,44 @@ BENCHMARK(run_cap_option)
     ->Args({3, 1})
     ->Args({3, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The cases above converge before iteration 11, where a reduction mode takes REDFTAN's
+// tangent in place of STIFF's. Here both are timed at one displacement of the 200-pile
+// case with reduction mode 1, which recomputes the multipliers of every pair of piles at
+// each of REDFTAN's twelve perturbed displacements; range(0) the requested threads.
+// Reports both times, their ratio and the share of REDFTAN's time spent on the
+// multipliers.
+void tangent_with_multipliers(benchmark::State& state) {
+  Model m;
+  cap_option_case(m, 200, 3, static_cast<int>(state.range(0)));
+  CapContext c;
+  const ScratchFiles cleanup;
+  const std::array<double, 6> D{0.01, 0.3, 0.1, 0.0, 0.0, -1e-4}, load{4e6, 2e5, 1e5, 0, 0, 2e6};
+  const double dD[6] = {1e-3, 1e-3, 1e-3, 1e-6, 1e-6, 1e-6};
+  double stiff = 0.0, redftan = 0.0, multipliers = 0.0;
+  for (auto _ : state) {
+    Matrix6 K, T;
+    std::int32_t status = 0;
+    orient_reduction_factors(m, D, load);
+    double t0 = omp_get_wtime();
+    STIFF(m, c, K, D.data(), dD, 11, 0, status);
+    stiff += omp_get_wtime() - t0;
+    t0 = omp_get_wtime();
+    REDFTAN(m, c, T, D, dD, load, 11, 0, status);
+    redftan += omp_get_wtime() - t0;
+    t0 = omp_get_wtime();
+    for (int k = 0; k < 12; ++k) orient_reduction_factors(m, D, load);
+    multipliers += omp_get_wtime() - t0;
+    if (status != 0) state.SkipWithError("a tangent failed");
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["stiff_ms"] = 1e3 * stiff / runs;
+  state.counters["redftan_ms"] = 1e3 * redftan / runs;
+  state.counters["redftan_over_stiff"] = stiff > 0.0 ? redftan / stiff : 0.0;
+  state.counters["multipliers_share"] = redftan > 0.0 ? multipliers / redftan : 0.0;
+}
+
+BENCHMARK(tangent_with_multipliers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef PILECAP_BENCH_PLANE

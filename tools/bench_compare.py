@@ -66,6 +66,7 @@ print("Times: CPU time of the thread for one-thread rows, wall time for automati
 print()
 print("| benchmark | base | new | base/new | %s |" % "counter base -> new")
 print("|---|---|---|---|---|")
+unmatched = []
 for prog, filt, label, counter in rows:
     if not re.search(only_rows, label):
         continue
@@ -77,6 +78,9 @@ for prog, filt, label, counter in rows:
             if t is not None:
                 times[side].append(t)
                 last[side] = b
+    if not times["base"] and not times["new"]:
+        # A filter that matches on neither side is a broken row, not a missing benchmark.
+        unmatched.append("%s (%s %s)" % (label, prog, filt))
     if not times["base"] or not times["new"]:
         print("| %s | %s | %s | | |" % (label, "n/a" if not times["base"] else fmt_time(statistics.median(times["base"])),
                                        "n/a" if not times["new"] else fmt_time(statistics.median(times["new"]))))
@@ -206,8 +210,10 @@ def only_additions(old_lines, new_lines):
     return all(tag in ("equal", "insert") for tag, *_ in ops)
 
 
+if unmatched:
+    print("no benchmark matched on either side: " + "; ".join(unmatched), file=sys.stderr)
 if os.environ.get("BENCH_COMPARE_WHOLE", "1") == "0":
-    sys.exit(0)
+    sys.exit(1 if unmatched else 0)
 print()
 print("Whole runs: the wall time of `pilecap run` and, on one thread, the CPU time of the process; medians of "
       "%d alternating runs." % rounds)
@@ -255,3 +261,5 @@ for name in sorted(os.listdir(res[("new", 1)])):
         print("differs between 1 and 8 threads: %s (new)" % name)
         same = False
 print("report files of the whole runs identical (timing lines masked): %s" % ("yes" if same else "NO"))
+if unmatched or not same:
+    sys.exit(1)

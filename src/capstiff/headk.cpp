@@ -187,54 +187,72 @@ void condense_chain(std::int32_t n, double h, const double* EI1, const double* E
   }
 }
 
+namespace {
+
+// What a pile's head matrix is built from: its slot, property set, increments and their
+// length, the axial force and secant springs read back from the equivalent-stiffness
+// file, and the nodal springs.
+struct HeadChain {
+  std::size_t s = 0;
+  std::int32_t g = 0, n = 0;
+  double h = 0.0, P = 0.0, KA = 0.0, KT = 0.0;
+  std::array<double, limits::MaxNodesPerPile> S{};
+
+  HeadChain(const Model& m, std::int32_t p) {
+    const PileTables& t = m.pileTables;
+    s = pile_slot(p);
+    g = t.PileGroupOf[s];
+    n = t.GroupIncrements[set_slot(g)];
+    h = t.groupProps[set_slot(g)].IncrementLength;
+    const EquivStiffness& e = m.pileAnalysis.equivStiffness;
+    P = e.AxialForce[s];
+    KA = e.AxialSpring[s];
+    KT = e.TorsionSpring[s];
+    NODECOL(m, p, S.data());
+  }
+  // A release divides by the head's rotational stiffness: below this it is round-off.
+  double release_floor(const std::array<double, limits::MaxNodesPerPile>& EI) const {
+    return 1.0e-10 * 4.0 * 0.5 * (EI[0] + EI[1]) / h;
+  }
+};
+
+}  // namespace
+
 void HEADK(const Model& m, std::int32_t p, std::int32_t axialSwitch, std::array<double, 36>& H, WarningSink* trace) {
   const PileTables& t = m.pileTables;
-  const std::size_t s = pile_slot(p);
-  const std::int32_t g = t.PileGroupOf[s];
-  const std::int32_t n = t.GroupIncrements[set_slot(g)];
-  const double h = t.groupProps[set_slot(g)].IncrementLength;
-  const EquivStiffness& e = m.pileAnalysis.equivStiffness;
-  const double P = e.AxialForce[s], KA = e.AxialSpring[s], KT = e.TorsionSpring[s];
+  const HeadChain c(m, p);
   // Node j carries the section of node j-1 (nodes 1 and 2 both the head's).
-  std::array<double, limits::MaxNodesPerPile> EI1{}, EI2{}, S{};
-  for (std::int32_t j = 1; j <= n + 1; ++j) {
+  std::array<double, limits::MaxNodesPerPile> EI1{}, EI2{};
+  for (std::int32_t j = 1; j <= c.n + 1; ++j) {
     const double x = m.soilTables.nodes.NodeSoilWork(std::max(j - 1, 1), p);
-    EI1[static_cast<std::size_t>(j - 1)] = SECTEI1(t, p, g, x);
-    EI2[static_cast<std::size_t>(j - 1)] = SECTEI2(t, p, g, x);
+    EI1[static_cast<std::size_t>(j - 1)] = SECTEI1(t, p, c.g, x);
+    EI2[static_cast<std::size_t>(j - 1)] = SECTEI2(t, p, c.g, x);
   }
-  NODECOL(m, p, S.data());
-  trace_head(trace, p, n, {KA, KT}, S.data());
-  condense_chain(n, h, EI1.data(), EI2.data(), S.data(), P, axialSwitch, H);
-  H[at6(1, 1)] = KA;
-  H[at6(4, 4)] = KT;
-  // A release divides by the head's rotational stiffness: below this it is round-off.
-  const double floor1 = 1.0e-10 * 4.0 * 0.5 * (EI1[0] + EI1[1]) / h;
-  const double floor2 = 1.0e-10 * 4.0 * 0.5 * (EI2[0] + EI2[1]) / h;
-  release(H, 6, 2, 6, t.flags.ConnZ[s], t.arrays.SpringZ[s], floor1, p, 1, trace);
-  release(H, 6, 3, 5, t.flags.ConnY[s], t.arrays.SpringY[s], floor2, p, 2, trace);
+  trace_head(trace, p, c.n, {c.KA, c.KT}, c.S.data());
+  condense_chain(c.n, c.h, EI1.data(), EI2.data(), c.S.data(), c.P, axialSwitch, H);
+  H[at6(1, 1)] = c.KA;
+  H[at6(4, 4)] = c.KT;
+  release(H, 6, 2, 6, t.flags.ConnZ[c.s], t.arrays.SpringZ[c.s], c.release_floor(EI1), p, 1, trace);
+  release(H, 6, 3, 5, t.flags.ConnY[c.s], t.arrays.SpringY[c.s], c.release_floor(EI2), p, 2, trace);
 }
 
 void HEADK2D(const Model& m, std::int32_t p, std::int32_t axialSwitch, std::array<double, 9>& H,
              WarningSink* trace) {
   H.fill(0.0);
   const PileTables& t = m.pileTables;
-  const std::size_t s = pile_slot(p);
-  const std::int32_t g = t.PileGroupOf[s];
-  const std::int32_t n = t.GroupIncrements[set_slot(g)];
-  const double h = t.groupProps[set_slot(g)].IncrementLength;
-  const EquivStiffness& e = m.pileAnalysis.equivStiffness;
-  const double P = e.AxialForce[s], KA = e.AxialSpring[s];
-  std::array<double, limits::MaxNodesPerPile> EI{}, S{};
+  const HeadChain c(m, p);
+  const std::int32_t n = c.n;
+  const auto& S = c.S;
+  std::array<double, limits::MaxNodesPerPile> EI{};
   for (std::int32_t j = 1; j <= n + 1; ++j)
-    EI[static_cast<std::size_t>(j - 1)] = SECTEI1(t, p, g, m.soilTables.nodes.NodeDepth(std::max(j - 1, 1), p));
-  NODECOL(m, p, S.data());
-  trace_head(trace, p, n, {KA}, S.data());
+    EI[static_cast<std::size_t>(j - 1)] = SECTEI1(t, p, c.g, m.soilTables.nodes.NodeDepth(std::max(j - 1, 1), p));
+  trace_head(trace, p, n, {c.KA}, S.data());
 
   std::array<double, 36> Ke;
   std::array<double, 9> C{};
   for (std::int32_t k = n; k >= 1; --k) {
     const auto u = static_cast<std::size_t>(k - 1), l = static_cast<std::size_t>(k);
-    BEAMK6(0.5 * (EI[u] + EI[l]), 1.0, h, P, axialSwitch, Ke);
+    BEAMK6(0.5 * (EI[u] + EI[l]), 1.0, c.h, c.P, axialSwitch, Ke);
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) Ke[at6(i, j)] += C[static_cast<std::size_t>((j - 1) * 3 + (i - 1))];
     if (k == n) Ke[at6(2, 2)] += S[static_cast<std::size_t>(n)];
@@ -243,9 +261,8 @@ void HEADK2D(const Model& m, std::int32_t p, std::int32_t axialSwitch, std::arra
     CONDENSE(Ke.data(), C.data(), 6, 3, zero);
   }
   H = C;
-  H[0] = KA;
-  const double floor1 = 1.0e-10 * 4.0 * 0.5 * (EI[0] + EI[1]) / h;
-  release(H, 3, 2, 3, t.flags.ConnZ[s], t.arrays.SpringZ[s], floor1, p, 1, trace);
+  H[0] = c.KA;
+  release(H, 3, 2, 3, t.flags.ConnZ[c.s], t.arrays.SpringZ[c.s], c.release_floor(EI), p, 1, trace);
 }
 
 }  // namespace pilecap

@@ -180,7 +180,7 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
                       std::array<double, 6>& load, PointArguments& point, CapSolution& sol) {
   static const io::Format kNumber("('LOAD CASE : ',I5)");
   if (!open_run_channel(m, status, 23)) {
-    m.channels[24].close();
+    close_point_files(m);
     return false;
   }
   m.channels[23].write(kNumber, {std::int64_t{label.number}});
@@ -189,7 +189,7 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
   report_case_piles(m, sol, status);
   m.channels[23].close();
   if (status != 0) {
-    m.channels[24].close();
+    close_point_files(m);
     return false;
   }
   return true;
@@ -299,7 +299,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   auto stop_now = [&]() {
     if (files.stop(m) != 1) return false;
     status = kStatusStopped;
-    m.channels[24].close();
+    close_point_files(m);
     return true;
   };
 

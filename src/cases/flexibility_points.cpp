@@ -23,6 +23,13 @@ std::size_t load_component(std::int32_t p, bool plane) {
 
 }  // namespace
 
+void close_point_files(Model& m) {
+  EstimationPoints& ep = m.pileTables.estimationPoints;
+  if (ep.PointFileOpen == 1) m.channels[12].close();
+  ep.PointFileOpen = 0;
+  m.channels[24].close();
+}
+
 bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_t& status,
                           const StiffnessCaseCalls& calls) {
   EstimationPoints& ep = m.pileTables.estimationPoints;
@@ -52,11 +59,8 @@ bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_
     return false;
   }
 
-  std::int32_t pointFile = 0;  // channel 12 is open
   auto end_run = [&]() {
-    if (pointFile == 1) m.channels[12].close();
-    pointFile = 0;
-    m.channels[24].close();
+    close_point_files(m);
     ep.Mode = 0;
     return false;
   };
@@ -74,7 +78,7 @@ bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_
       FLEXDOF(m, ep.Mode, p, analysis, levels, dof, caseLoad, skip);
       if (skip == 1) continue;
       if (!open_run_channel(m, status, 12)) return end_run();
-      pointFile = 1;
+      ep.PointFileOpen = 1;
       for (std::int32_t l = 1; l <= levels; ++l) {
         ep.CurrentLoop = l;
         Vec6 work{};
@@ -86,7 +90,7 @@ bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_
         lines.write(kLines, {std::int64_t{p}, std::int64_t{l}});
         if (!calls.solve(point_label(m, c, nc), work, sol)) return end_run();
       }
-      CAPSUMRY(m, ep.Mode, p, levels, analysis, dof, pointFile, status);
+      CAPSUMRY(m, ep.Mode, p, levels, analysis, dof, ep.PointFileOpen, status);
       if (status != 0) return end_run();
       continue;
     }
@@ -96,17 +100,7 @@ bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_
     ep.CurrentLoop = 1;
     calls.load(load);
     Vec6 work = load;
-    static const io::Format kLog("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
-    static const io::Format kTrace("(5X,'ANALYSIS DUE TO TOTAL LOAD')");
-    static const io::Format kOut("(/,5X,'* ANALYSIS DUE TO TOTAL LOAD *',/)");
-    static const io::Format kLines("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
-    log.write(kLog, {});
-    log.flush();
-    m.channels[26].write(kTrace, {});
-    m.channels[26].flush();
-    m.channels[16].write(kOut, {});
-    m.channels[18].write(kOut, {});
-    lines.write(kLines, {});
+    total_load_texts(m, true);
     if (!calls.solve(point_label(m, c, nc), work, sol)) return end_run();
   }
   m.channels[11].close();

@@ -15,6 +15,10 @@ namespace pilecap {
 // concentrated load alone. The flexibility scratch file is started afresh for the case
 // and closed at its end. False when the case loop must end (status not 0; channels 12
 // and 24 closed).
+// What the case loop closes when a stop request or a failure ends it: the point results
+// file while its open flag is set (the flag cleared), and the stiffness-matrix file.
+void close_point_files(Model& m);
+
 bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_t& status,
                           const StiffnessCaseCalls& calls);
 

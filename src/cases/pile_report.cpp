@@ -50,13 +50,11 @@ void ReportText::a6(std::string_view s) {
 }
 
 void ReportText::put(const io::Format& f, std::initializer_list<io::Item> items) {
-  text.append(f.to_string(items));
-  text.push_back('\n');
+  f.append_records(text, std::span<const io::Item>(items.begin(), items.size()));
 }
 
 void ReportText::put(const io::Format& f, const std::vector<io::Item>& items) {
-  text.append(f.to_string(std::span<const io::Item>(items.data(), items.size())));
-  text.push_back('\n');
+  f.append_records(text, std::span<const io::Item>(items.data(), items.size()));
 }
 
 void emit(io::Channel& ch, ReportText& t) {

@@ -40,7 +40,7 @@ namespace {
 
 // Columns first..first+len-1 (1-based) of a record, blank-padded past its end, as a
 // formatted read sees a short record.
-std::string columns(const std::string& line, std::size_t first, std::size_t len) {
+std::string columns(std::string_view line, std::size_t first, std::size_t len) {
   std::string s;
   if (first - 1 < line.size()) s = line.substr(first - 1, len);
   s.resize(len, ' ');
@@ -49,9 +49,9 @@ std::string columns(const std::string& line, std::size_t first, std::size_t len)
 
 // The part of columns first..first+len-1 (1-based) that the record holds: a read
 // ignores blanks, so the blank padding past the record's end need not be made.
-std::string_view field_of(const std::string& line, std::size_t first, std::size_t len) {
+std::string_view field_of(std::string_view line, std::size_t first, std::size_t len) {
   if (first - 1 >= line.size()) return {};
-  return std::string_view(line).substr(first - 1, len);
+  return line.substr(first - 1, len);
 }
 
 // The field without its blanks, into t (room for kFieldChars); false when longer.
@@ -147,7 +147,7 @@ bool read_real_field(std::string_view field, double& value) {
 namespace {
 
 // One pile's eight records; false with the reason on the first unreadable field.
-bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPile& s, std::string& reason,
+bool parse_pile(const std::vector<std::string_view>& lines, std::size_t k, ScratchPile& s, std::string& reason,
                 bool plane) {
   auto bad = [&](std::size_t record, const char* what) {
     reason = "RECORD " + std::to_string(record) + ": " + what;
@@ -156,7 +156,7 @@ bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPil
   const auto p = static_cast<std::int32_t>(k + 1);
   for (std::size_t r = 0; r < 4; ++r) {
     const std::size_t rec = 8 * k + r + 1;
-    const std::string& line = lines[rec - 1];
+    const std::string_view line = lines[rec - 1];
     std::int32_t pile = 0;
     if (!read_int_field(field_of(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
     s.headPile[r] = pile;
@@ -167,8 +167,8 @@ bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPil
   s.pile = s.headPile[0];
   for (std::size_t r = 0; r < 2; ++r) {
     const std::size_t rec = 8 * k + 5 + 2 * r;
-    const std::string& values = lines[rec - 1];
-    const std::string& depths = lines[rec];
+    const std::string_view values = lines[rec - 1];
+    const std::string_view depths = lines[rec];
     std::int32_t pile = 0;
     if (!read_int_field(field_of(values, 1, 9), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
     auto& v = r == 0 ? s.min : s.max;
@@ -186,6 +186,12 @@ bool parse_pile(const std::vector<std::string>& lines, std::size_t k, ScratchPil
 }  // namespace
 
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
+                   std::string& reason, std::int32_t threads, bool plane) {
+  return parse_scratch(std::vector<std::string_view>(lines.begin(), lines.end()), pileCount, out, reason, threads,
+                       plane);
+}
+
+bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
                    std::string& reason, std::int32_t threads, bool plane) {
   out.assign(static_cast<std::size_t>(std::max(pileCount, 0)), ScratchPile{});
   const std::size_t expected = 8 * out.size();
@@ -399,18 +405,37 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
   }
 }
 
+namespace {
+
+// The records of a text file as the line reader returns them: a last record without
+// its end counts, a CR before an end is dropped.
+void split_records(std::string_view text, std::vector<std::string_view>& lines) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view rec = text.substr(0, end);
+    if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+    lines.push_back(rec);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& piles, std::int32_t& status,
                   bool plane) {
   const std::string path = m.files.name(17);
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   std::string reason;
   io::Channel reader;
+  std::string text;
   if (!reader.open_read(path)) {
     reason = "CANNOT BE OPENED FOR READING";
+  } else if (!reader.read_rest(text)) {
+    reason = "READ FAILED";
   } else {
-    std::string line;
-    while (reader.read_line(line)) lines.push_back(line);
     reader.close();
+    split_records(text, lines);
   }
   if (reason.empty()) {
     const RunControl& rc = m.runControl;

@@ -31,6 +31,8 @@ struct ScratchPile {
 // field in its columns and readable. On failure returns false with the reason (the
 // first failing pile's). Piles are parsed on up to `threads` threads. The plane's
 // records 1 to 4 hold three and four values.
+bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
+                   std::string& reason, std::int32_t threads = 1, bool plane = false);
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
                    std::string& reason, std::int32_t threads = 1, bool plane = false);
 

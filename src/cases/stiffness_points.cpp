@@ -164,6 +164,22 @@ Vec6 scaled(const Vec6& load, double f, std::int32_t single, std::int32_t dof, b
 
 }  // namespace
 
+void total_load_texts(Model& m, bool trace) {
+  static const io::Format kLog("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
+  static const io::Format kTrace("(5X,'ANALYSIS DUE TO TOTAL LOAD')");
+  static const io::Format kOut("(/,5X,'* ANALYSIS DUE TO TOTAL LOAD *',/)");
+  static const io::Format kLines("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+  m.channels[10].write(kLog, {});
+  m.channels[10].flush();
+  if (trace) {
+    m.channels[26].write(kTrace, {});
+    m.channels[26].flush();
+  }
+  m.channels[16].write(kOut, {});
+  m.channels[18].write(kOut, {});
+  m.channels[19].write(kLines, {});
+}
+
 CaseLabel point_label(const Model& m, std::int32_t c, std::int32_t nc) {
   CaseLabel label{c, nc};
   const EstimationPoints& ep = m.pileTables.estimationPoints;
@@ -207,14 +223,7 @@ bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int3
       ep.CurrentLoop = 1;
       calls.load(load);
       Vec6 work = load;
-      static const io::Format kLog("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
-      static const io::Format kLines("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
-      static const io::Format kOut("(/,5X,'* ANALYSIS DUE TO TOTAL LOAD *',/)");
-      log.write(kLog, {});
-      log.flush();
-      lines.write(kLines, {});
-      m.channels[16].write(kOut, {});
-      m.channels[18].write(kOut, {});
+      total_load_texts(m, false);
       if (!calls.solve(point_label(m, c, nc), work, sol)) return false;
       continue;
     }

@@ -41,6 +41,11 @@ struct StiffnessCaseCalls {
   std::function<bool(const CaseLabel& label, std::array<double, 6>& load, CapSolution& sol)> solve;
 };
 
+// The texts that open the point under the case's total load, after the estimation
+// points: runtime log, results, summary and status lines, and with `trace` the
+// iteration trace.
+void total_load_texts(Model& m, bool trace);
+
 // The progress label of the current estimation point of case c of nc: a point before
 // the last names itself (" DOF:" or " POINT:", the point and its loop or level).
 CaseLabel point_label(const Model& m, std::int32_t c, std::int32_t nc);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "io/decimal.h"
+
 namespace pilecap {
 
 namespace {
@@ -29,9 +31,9 @@ std::string right_justify(const std::string& text, std::int32_t w) {
 constexpr std::size_t kTextRoom = 256;
 
 // Fixed-point with k decimals: at least one integer digit, the point always shown (as
-// printf's %#.*f writes it: to_chars at a precision is printf's conversion).
+// printf's %#.*f writes it).
 std::size_t fixed_chars(double x, int k, char* t) {
-  char* end = std::to_chars(t, t + kTextRoom - 1, x, std::chars_format::fixed, k).ptr;
+  char* end = io::print_fixed(t, t + kTextRoom - 1, x, k);
   if (k == 0) *end++ = '.';
   return static_cast<std::size_t>(end - t);
 }
@@ -40,7 +42,7 @@ std::size_t fixed_chars(double x, int k, char* t) {
 // three-digit exponent (printf's %#.*e with the exponent rewritten).
 std::size_t exponent_chars(double x, int d, char* t) {
   char e[kTextRoom];
-  const char* end = std::to_chars(e, e + sizeof e, x, std::chars_format::scientific, d).ptr;
+  const char* end = io::print_scientific(e, e + sizeof e, x, d);
   const char* ep = std::find(static_cast<const char*>(e), end, 'e');
   std::size_t n = 0;
   const std::size_t lead = std::signbit(x) ? 2 : 1;  // sign and first digit
@@ -97,6 +99,34 @@ double single_power_of_ten(int p) {
   return table[static_cast<std::size_t>(p + kMaxDigits)];
 }
 
+// floor(log10(ax)) without log10 when ax lies well inside a decade: at least a
+// relative 1e-9 from both of its powers of ten, where log10's last-bit error cannot
+// move the result across an integer. False near a power of ten or outside
+// 1e-30 .. 1e30.
+bool decade_clear_of_bounds(double ax, int& e) {
+  constexpr int kLow = -30, kHigh = 30;
+  static const auto bounds = [] {
+    // [k - kLow] = {10^k (1 + 1e-9), 10^(k+1) (1 - 1e-9)}
+    std::array<std::array<double, 2>, kHigh - kLow + 1> t{};
+    for (int k = kLow; k <= kHigh; ++k)
+      t[static_cast<std::size_t>(k - kLow)] = {std::pow(10.0, k) * (1 + 1e-9), std::pow(10.0, k + 1) * (1 - 1e-9)};
+    return t;
+  }();
+  int b = 0;
+  std::frexp(ax, &b);  // ax in [2^(b-1), 2^b)
+  // floor(log10(2^(b-1))): the decade is this or the next.
+  const int k0 = ((b - 1) * 78913) >> 18;
+  for (int k = k0; k <= k0 + 1; ++k) {
+    if (k < kLow || k > kHigh) return false;
+    const auto& r = bounds[static_cast<std::size_t>(k - kLow)];
+    if (ax >= r[0] && ax <= r[1]) {
+      e = k;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The number's own text (no padding) into t (kTextRoom); returns its length.
 std::size_t number_chars(std::int32_t d, double x, bool bufferBound, char* t) {
   d = std::clamp<std::int32_t>(d, 0, kMaxDigits);
@@ -107,7 +137,12 @@ std::size_t number_chars(std::int32_t d, double x, bool bufferBound, char* t) {
   if (!(ax > lo) || !(ax < hi)) return exponent_chars(x, d, t);
   // t: log10|x| truncated toward zero, one less when negative; log10 is exact at
   // powers of ten, so 0.1 gets d+2 decimals and 0.01 goes to the exponent form.
-  int e = static_cast<int>(std::trunc(std::log10(ax)));
+  int e = 0;
+  if (int k = 0; decade_clear_of_bounds(ax, k)) {
+    e = k < 0 ? k + 1 : k;  // log10 is not an integer here: truncated, it is the floor or one above
+  } else {
+    e = static_cast<int>(std::trunc(std::log10(ax)));
+  }
   if (e < 0) e -= 1;
   const int decimals = d - e;
   if (decimals > d + 2) return exponent_chars(x, d, t);

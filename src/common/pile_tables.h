@@ -101,6 +101,7 @@ struct EstimationPoints {
   std::int32_t CurrentPoint = 0;    // p
   std::int32_t CurrentLoop = 0;     // l
   std::int32_t PointCount = 1;      // N
+  std::int32_t PointFileOpen = 0;   // 1 while a DOF point has its point results file (channel 12) open
 };
 
 // The exchange between the point loop of a stiffness estimation and the cap solution.

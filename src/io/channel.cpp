@@ -196,6 +196,14 @@ bool Channel::read_line(std::string& out) {
   return true;
 }
 
+bool Channel::read_rest(std::string& out) {
+  if (fp_ == nullptr || !reading_) return false;
+  char buf[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, fp_)) > 0) out.append(buf, n);
+  return std::ferror(fp_) == 0;
+}
+
 void Channel::rewind() {
   if (fp_ != nullptr) std::rewind(fp_);
 }

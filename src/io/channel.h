@@ -63,6 +63,8 @@ class Channel {
   // Reading (text channels opened with open_read): the next line without its
   // terminator and trailing CR; false at end of file.
   bool read_line(std::string& out);
+  // The rest of the file at once, appended to `out`; false when a read fails.
+  bool read_rest(std::string& out);
   void rewind();
 
   std::mutex& mutex() { return mu_; }

@@ -5,10 +5,12 @@
 // stack and appends every field straight into the record being built: no parsing
 // and no allocation per field beyond the record's own growth.
 //
-// Numbers are converted with std::to_chars at a precision, which is printf's conversion
-// (the exact binary value rounded, ties to even), and the digits are then laid out the
-// way gfortran lays them out.
+// Numbers are converted at a precision as printf converts them (the exact binary value
+// rounded, ties to even; io/decimal.h), and the digits are then laid out the way
+// gfortran lays them out.
 #include "io/format.h"
+
+#include "io/decimal.h"
 
 #include <cctype>
 #include <charconv>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace pilecap::io {
 
@@ -73,8 +76,7 @@ void put_nonfinite(std::string& out, double x, int w) {
 int scaled_fixed_digits(double ax, int d, int k, char* digs, int& point) {
   const int prec = d + k;
   if (prec >= 0) {
-    // to_chars with a precision is printf's %.*f (exact value, ties to even).
-    const int n = static_cast<int>(std::to_chars(digs, digs + kBufSize, ax, std::chars_format::fixed, prec).ptr - digs);
+    const int n = static_cast<int>(print_fixed(digs, digs + kBufSize, ax, prec) - digs);
     const char* dot = static_cast<const char*>(std::memchr(digs, '.', static_cast<std::size_t>(n)));
     if (dot == nullptr) {
       point = n + k;
@@ -164,9 +166,9 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
   const bool neg = std::signbit(x);
   const double ax = std::fabs(x);
   const int nsig = k > 0 ? d + 1 : d + k;
-  // to_chars with a precision is printf's %.*e: d.ddd, then e, a sign and the exponent.
+  // printf's %.*e: d.ddd, then e, a sign and the exponent.
   char buf[kBufSize];
-  const char* end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, nsig - 1).ptr;
+  const char* end = print_scientific(buf, buf + sizeof buf, ax, nsig - 1);
   char digs[kBufSize];
   digs[0] = buf[0];
   const char* p = buf + 1;
@@ -239,6 +241,34 @@ double power_of_ten(int n) {
   return n >= 0 ? r : 1.0 / r;
 }
 
+// The bounds depend on d alone: for the digit counts of the report layouts they are
+// formed once, by the same expressions, into a table.
+constexpr int kTabledDigits = 32;
+
+struct GeneralBounds {
+  double rexp_d;                    // 10^-d
+  double bound[kTabledDigits + 2];  // bound[mid] = 10^(mid-1) (1 - 0.5 10^-d)
+};
+
+double general_bound(int mid, double rexp_d) {
+  const double r = 0.5;
+  const volatile double temp = power_of_ten(mid - 1) * (1 - r * rexp_d);
+  return temp;
+}
+
+const GeneralBounds* general_bounds(int d) {
+  static const auto table = [] {
+    std::vector<GeneralBounds> t(kTabledDigits + 1);
+    for (int dd = 0; dd <= kTabledDigits; ++dd) {
+      GeneralBounds& g = t[static_cast<std::size_t>(dd)];
+      g.rexp_d = power_of_ten(-dd);
+      for (int mid = 0; mid <= dd + 1; ++mid) g.bound[mid] = general_bound(mid, g.rexp_d);
+    }
+    return t;
+  }();
+  return d >= 0 && d <= kTabledDigits ? &table[static_cast<std::size_t>(d)] : nullptr;
+}
+
 // The decimals of the F form that Gw.d takes for the magnitude m > 0, or -1 for the
 // E form. The magnitude m rounded to d significant digits picks the form; gfortran
 // decides it by comparing m in double arithmetic with the bounds 10^(s-1) (1 - 0.5
@@ -246,13 +276,14 @@ double power_of_ten(int n) {
 // as rounding up. Done the same way here, comparisons included.
 int general_decimals(double m, int d) {
   const double r = 0.5;
-  const double rexp_d = power_of_ten(-d);
+  const GeneralBounds* tab = general_bounds(d);
+  const double rexp_d = tab != nullptr ? tab->rexp_d : power_of_ten(-d);
   if (m < 0.1 - 0.1 * r * rexp_d || rexp_d * (m + r) >= 1.0) return -1;
   int low = 0, high = d + 1, mid = 0;
   int lbound = 0, ubound = d + 1;
   while (low <= high) {
     mid = (low + high) / 2;
-    const volatile double temp = power_of_ten(mid - 1) * (1 - r * rexp_d);
+    const double temp = tab != nullptr ? tab->bound[mid] : general_bound(mid, rexp_d);
     if (m < temp) {
       ubound = mid;
       if (ubound == lbound + 1) break;
@@ -370,6 +401,10 @@ struct Format::Impl {
 
   void run(OpenLine& line, std::span<const Item> items, const std::function<void(std::string_view)>& emit,
            bool advance) const;
+  // The walk of the layout: fields go to the end of `out`; `end_record()` finishes the
+  // record in it. `pending` carries the X blanks that wait for a following field.
+  template <class EndRecord>
+  void walk(std::string& out, int& pending, std::span<const Item> items, bool advance, EndRecord end_record) const;
 };
 
 namespace {
@@ -585,8 +620,9 @@ void Parser::data(char letter, int rep) {
 
 // ---------------------------------------------------------------- writing
 
-void Format::Impl::run(OpenLine& line, std::span<const Item> items,
-                       const std::function<void(std::string_view)>& emit, bool advance) const {
+template <class EndRecord>
+void Format::Impl::walk(std::string& out, int& pending, std::span<const Item> items, bool advance,
+                        EndRecord finish) const {
   struct Frame {
     int open;
     int left;
@@ -595,18 +631,12 @@ void Format::Impl::run(OpenLine& line, std::span<const Item> items,
   int sp = 0;
   int scale = 0;
   std::size_t next = 0;
-  std::string& out = line.text;
-  // Blanks of X descriptors wait until something follows on the record; a record
-  // that ends first drops them. gfortran writes them at once in a non-advancing
-  // write, so a continued or ended record keeps them there.
-  int pending = line.pending_blanks;
   const auto flush = [&] {
     if (pending > 0) out.append(static_cast<std::size_t>(pending), ' ');
     pending = 0;
   };
   const auto end_record = [&] {
-    emit(out);
-    out.clear();
+    finish();
     pending = 0;
   };
   const int n = static_cast<int>(nodes.size());
@@ -689,12 +719,21 @@ void Format::Impl::run(OpenLine& line, std::span<const Item> items,
     }
   }
 done:
-  if (advance) {
-    end_record();
-    line.open = false;
-  } else {
-    line.open = true;
-  }
+  if (advance) end_record();
+}
+
+void Format::Impl::run(OpenLine& line, std::span<const Item> items,
+                       const std::function<void(std::string_view)>& emit, bool advance) const {
+  std::string& out = line.text;
+  // Blanks of X descriptors wait until something follows on the record; a record
+  // that ends first drops them. gfortran writes them at once in a non-advancing
+  // write, so a continued or ended record keeps them there.
+  int pending = line.pending_blanks;
+  walk(out, pending, items, advance, [&] {
+    emit(out);
+    out.clear();
+  });
+  line.open = !advance;
   line.pending_blanks = pending;
 }
 
@@ -719,6 +758,17 @@ void Format::write(OpenLine& line, std::span<const Item> items, const std::funct
     line.text.clear();
     line.pending_blanks = 0;
     line.open = false;
+    throw;
+  }
+}
+
+void Format::append_records(std::string& out, std::span<const Item> items) const {
+  const std::size_t start = out.size();
+  int pending = 0;
+  try {
+    impl_->walk(out, pending, items, true, [&] { out.push_back('\n'); });
+  } catch (...) {
+    out.resize(start);  // a programmer error: no half-built record stays behind
     throw;
   }
 }

@@ -40,6 +40,9 @@ class Format {
   void write(OpenLine& line, std::span<const Item> items,
              const std::function<void(std::string_view)>& emit, bool advance = true) const;
 
+  // Appends the records of one advancing write to `out`, each ended by '\n'.
+  void append_records(std::string& out, std::span<const Item> items) const;
+
   // The records of one advancing write, joined by '\n' (no trailing newline).
   std::string to_string(std::span<const Item> items) const;
   std::string to_string(std::initializer_list<Item> items) const {

@@ -19,8 +19,8 @@
 //
 // A layer is kept only when its first evaluation ended with status 0, wrote no warning
 // and left the pile state alone; the others are evaluated in full every time. Nothing is
-// kept for the embedded cap, for the report and export modes, or for the user's own
-// curves. Fixed capacity: recording allocates nothing.
+// kept for an embedded cap's passive pass or its element, for the report and export
+// modes, or for the user's own curves. Fixed capacity: recording allocates nothing.
 #pragma once
 
 #include <array>

@@ -196,6 +196,46 @@ TEST_F(CapElement, TraceAsGfortranWritesIt) {
   EXPECT_EQ(slurp("trace.out"), slurp(PILECAP_SOURCE_DIR "/tests/io/tables/capelem_trace.txt"));
 }
 
+// The element's nodes in two layers (k = 10 lb/in3 down to X = -30 in, 20 below): with
+// n = 4 the nodes at -48 and -36 in have Es = 1200, those at -24, -12 and 0 in 2400, so a
+// translation u gives V1 = -u h (600 + 1200 + 2400 + 2400 + 1200) and M1 = -u h^2 (150 +
+// 1200 + 4800 + 7200 + 4500) about the head. A node below the deepest layer, with the
+// springs from the soil layers, ends the evaluation with status 3 and the fatal block.
+TEST_F(CapElement, LayersAlongTheElement) {
+  write_names();
+  RunSpec s = pe0({Vec6{0, 1e4, 0, 0, 0, 0}});
+  InputSoilLayer lower = s.in.soilLayers.Layer[0];
+  lower.Tag = 2;
+  lower.Top = -2.5;
+  for (SoilPointValues& p : lower.Point) p.SubgradeModulus = 20.0;
+  s.in.soilLayers.Layer[0].Bottom = -2.5;
+  s.in.soilLayers.Layer.push_back(lower);
+  s.in.soilLayers.Count = 2;
+  auto mp = ready(s);
+  Model& m = *mp;
+  const Vec6 dy{0, 0.1, 0, 0, 0, 0};
+  std::int32_t status = 0;
+  double R[6];
+  CAPREAC(m, R, dy.data(), status);
+  ASSERT_EQ(status, 0);
+  const double V1 = -0.1 * 12.0 * 7800.0, M1 = -0.1 * 144.0 * 17850.0;
+  EXPECT_NEAR(R[1], V1, 1e-8);
+  EXPECT_NEAR(R[5], M1 + kX * V1, 1e-7);
+
+  m.runStatus.PySource = 0;
+  m.soilTables.layers.LayerBottom[1] = -20.0;
+  m.channels[10].close();
+  ASSERT_TRUE(m.channels[10].open_write("fatal.log"));
+  CAPREAC(m, R, dy.data(), status);
+  EXPECT_EQ(status, 3);
+  for (double v : R) EXPECT_EQ(v, 0.0);
+  m.channels[10].close();
+  EXPECT_NE(slurp("fatal.log").find("     THE PILE LENGTH,   0.48E+02( IN), EXTENDS BELOW THE\n"
+                                    "     BOTTOM OF THE DEEPEST LAYER."),
+            std::string::npos)
+      << slurp("fatal.log");
+}
+
 // What one Newton iteration costs with the element, on two piles: the main force evaluation, twelve
 // more inside the element's tangent and the piles' own tangent; thirteen element
 // evaluations, each leaving its trace.

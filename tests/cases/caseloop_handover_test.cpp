@@ -82,20 +82,11 @@ LoadCase plain_case(const RunSpec& s) {
 
 std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
   InputBuilder(spec).write("t.inp");
-  std::int32_t status = 0;
-  auto model = std::make_unique<Model>();
-  Model& m = *model;
-  run_input_stages(m, status);
-  EXPECT_EQ(status, 0);
   Recorder rec;
   rec.failCall = failCall;
   CapContext c;
   c.solvers = &rec;
-  std::int32_t py = 0;
-  CASELOOP(m, py, status, c);
-  EXPECT_EQ(status, expectStatus);
-  ENDREP(m, status);
-  m.channels.close_all();
+  EXPECT_EQ(run_with_context(c), expectStatus);
   return rec.calls;
 }
 

@@ -188,20 +188,12 @@ TEST_F(CaseLoopThreads, ProgressAndStopEvents) {
     SCOPED_TRACE(stopAt);
     write_names();
     InputBuilder(battered_group(1, 0.5)).write("t.inp");
-    std::int32_t status = 0;
-    auto model = std::make_unique<Model>();
-    Model& m = *model;
-    run_input_stages(m, status);
-    ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = stopAt;
     CapContext c;
     c.files = &rec;
-    std::int32_t py = 0;
-    CASELOOP(m, py, status, c);
-    EXPECT_FALSE(m.channels[24].is_open());
-    ENDREP(m, status);
-    m.channels.close_all();
+    const std::int32_t status =
+        run_with_context(c, [](Model& m) { EXPECT_FALSE(m.channels[24].is_open()); });
     if (stopAt == 0) {
       ASSERT_EQ(status, 0);
       // STARTED, poll; per iteration a text and a poll; COMPLETED after each attempt and after the steps.
@@ -243,19 +235,11 @@ TEST_F(CaseLoopThreads, StopBeforeTheSecondCombination) {
   for (int pass = 0; pass < 2; ++pass) {
     write_names();
     InputBuilder(battered_group(1)).write("t.inp");
-    std::int32_t status = 0;
-    auto model = std::make_unique<Model>();
-    Model& m = *model;
-    run_input_stages(m, status);
-    ASSERT_EQ(status, 0);
     Recorder rec;
     rec.stopAt = pass == 0 ? 0 : firstPollOfComb2;
     CapContext c;
     c.files = &rec;
-    std::int32_t py = 0;
-    CASELOOP(m, py, status, c);
-    ENDREP(m, status);
-    m.channels.close_all();
+    const std::int32_t status = run_with_context(c);
     auto has = [&](const std::string& e) { return std::find(rec.events.begin(), rec.events.end(), e) != rec.events.end(); };
     EXPECT_TRUE(has("P - ANALYSIS FOR LOAD COMB.   1/  2 STARTED"));
     EXPECT_TRUE(has("P - ANALYSIS FOR LOAD COMB.   1/  2 FINISHED"));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,11 +15,12 @@
 #include "cases/caseloop.h"
 #include "common/run_files.h"
 #include "support/flex_reference.h"
-#include "support/input_run.h"
+#include "support/stand_in_case.h"
 
 namespace pilecap {
 namespace {
 
+using testing::count_of;
 using testing::entry;
 using testing::Matrix6x6;
 
@@ -40,6 +40,7 @@ class FlexStub final : public CapSolver {
   int dof = 6;
   Level failFirst, failLater, partial, stopAt;
   int calls = 0;
+  std::int32_t stopStatus = 4;               // what the call at `stopAt` ends with
   std::vector<std::array<double, 6>> loads;  // as called
   CapSolution spatial(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,
                       std::array<double, 6>& load, PrescribedDofs&) override {
@@ -57,7 +58,7 @@ class FlexStub final : public CapSolver {
     CapSolution sol;
     m.runStatus.PileState = 0;
     if (at(stopAt)) {
-      status = 4;
+      status = stopStatus;
       return sol;
     }
     sol.steps = 1;
@@ -85,45 +86,14 @@ class FlexStub final : public CapSolver {
   }
 };
 
-struct FlexRun {
-  std::unique_ptr<Model> m = std::make_unique<Model>();
-  testing::TempDir dir;
+struct FlexRun : testing::StandInRun {
   Quiet files;
   FlexStub solver;
-  std::int32_t status = 0;
 
   // One case of kind 1 with the given levels and load; spatial (3) or plane (2).
-  FlexRun(std::vector<double> levels, std::array<double, 6> load, int analysis = 3) {
-    Model& mm = *m;
-    mm.UnitSystem = 1;
-    mm.runStatus.AnalysisType = analysis;
-    SETUNITS(mm);
-    mm.pileTables.size_piles(0);
-    mm.pileAnalysis.size_results(1, 10);
-    LoadCase lc;
-    lc.StepFactor = 1.0;
-    lc.MinStepFactor = 0.1;
-    lc.MaxIterations = 10;
-    lc.LlpIterations = 10;
-    lc.ScaleFactor = 1.0;
-    lc.EstimationKind = 1;
-    lc.EstimationTableOptions = {1, 0};
-    ConcentratedLoad q;
-    q.Fx = load[0];
-    q.Fy = load[1];
-    q.Fz = load[2];
-    q.Mx = load[3];
-    q.My = load[4];
-    q.Mz = load[5];
-    lc.Loads = {q};
-    lc.LoadCount = 1;
-    lc.EstimationRows = levels;
-    lc.EstimationRowCount = static_cast<std::int32_t>(levels.size());
-    mm.input.loadCaseTables.Case = {lc};
-    for (int ch : {10, 11, 12, 14, 16, 18, 19, 23, 24, 26, 29, 30}) {
-      mm.files.Record[static_cast<std::size_t>(record_of_channel(ch))] = dir.path("f" + std::to_string(ch));
-      if (ch != 11 && ch != 12 && ch != 23 && ch != 24) mm.channels[ch].open_write(dir.path("f" + std::to_string(ch)));
-    }
+  FlexRun(std::vector<double> levels, std::array<double, 6> load, int analysis = 3)
+      : StandInRun(analysis, flexibility_case(levels, load), {10, 11, 12, 14, 16, 18, 19, 23, 24, 26, 29, 30},
+                   {11, 12, 23, 24}) {
     if (analysis == 2) {
       solver.dof = 3;
       solver.F = Matrix6x6{};
@@ -133,33 +103,15 @@ struct FlexRun {
       entry(solver.F, 3, 3) = 5.99368383e-11;
     }
   }
-  void run() {
-    CapContext c;
-    c.files = &files;
-    c.solvers = &solver;
-    std::int32_t py = 0;
-    CASELOOP(*m, py, status, c);
+  static LoadCase flexibility_case(const std::vector<double>& levels, const std::array<double, 6>& load) {
+    LoadCase lc = testing::stand_in_case(1, load);
+    lc.EstimationTableOptions = {1, 0};
+    lc.EstimationRows = levels;
+    lc.EstimationRowCount = static_cast<std::int32_t>(levels.size());
+    return lc;
   }
-  std::vector<std::string> lines(int ch) {
-    m->channels[ch].flush();
-    std::ifstream in(dir.path("f" + std::to_string(ch)));
-    std::vector<std::string> out;
-    std::string s;
-    while (std::getline(in, s)) out.push_back(s);
-    return out;
-  }
-  std::string text(int ch) {
-    std::string t;
-    for (const std::string& s : lines(ch)) t += s + "\n";
-    return t;
-  }
+  void run() { StandInRun::run(solver, files); }
 };
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 std::vector<double> numbers(const std::string& line) {
   std::istringstream in(line);
@@ -279,15 +231,28 @@ TEST(FlexibilityPoints, PartialSolutionPairsTheLoadItCarries) {
   EXPECT_NEAR(K[1][21], 3786455762.0, 1e-6 * 3786455762.0);
 }
 
-// A stop request inside a DOF point ends the run with the point's files closed.
-TEST(FlexibilityPoints, StopDuringADofPoint) {
-  FlexRun r({0.5, 1.0}, kLoad);
-  r.solver.stopAt = {2, 1};
-  r.run();
-  EXPECT_EQ(r.status, 4);
-  EXPECT_FALSE(r.m->channels[12].is_open());
-  EXPECT_FALSE(r.m->channels[24].is_open());
-  EXPECT_EQ(r.m->pileTables.estimationPoints.Mode, 0);
+// A stop request or a failing solution inside a DOF point ends the run with the point's
+// files closed: the point results file keeps the records of the levels before, and its
+// open flag is cleared.
+TEST(FlexibilityPoints, StopOrFailureDuringADofPoint) {
+  for (std::int32_t code : {4, 3}) {
+    SCOPED_TRACE(code);
+    FlexRun r({0.5, 1.0}, kLoad);
+    r.solver.stopAt = {2, 2};
+    r.solver.stopStatus = code;
+    r.run();
+    EXPECT_EQ(r.status, code);
+    EXPECT_EQ(r.solver.calls, 4);
+    EXPECT_FALSE(r.m->channels[12].is_open());
+    EXPECT_FALSE(r.m->channels[24].is_open());
+    const EstimationPoints& ep = r.m->pileTables.estimationPoints;
+    EXPECT_EQ(ep.PointFileOpen, 0);
+    EXPECT_EQ(ep.Mode, 0);
+    const auto records = r.lines(12);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(numbers(records[0]).at(0), 1.0);
+    EXPECT_EQ(numbers(records[0]).at(1), 50.0);
+  }
 }
 
 // A plane case: DOF 3 is the moment Z, three points and the total-load point.

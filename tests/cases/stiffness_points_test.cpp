@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,10 +14,12 @@
 #include "cases/caseloop.h"
 #include "cases/stiffness_points.h"
 #include "common/run_files.h"
-#include "support/input_run.h"
+#include "support/stand_in_case.h"
 
 namespace pilecap {
 namespace {
+
+using testing::count_of;
 
 class Recorder final : public RunFileAccess {
  public:
@@ -71,61 +72,25 @@ class StubSolver final : public CapSolver {
   }
 };
 
-struct PointRun {
-  std::unique_ptr<Model> m = std::make_unique<Model>();
-  testing::TempDir dir;
+// One case of kind 12: the levels, then basis, DOF, the six targets, tolerance,
+// iterations, axial switch and single-component flag; load Fy = 1e4.
+LoadCase point_case(std::vector<double> levels, double basis, double target, double tolerance, double iterations) {
+  LoadCase lc = testing::stand_in_case(12, {0, 1e4, 0, 0, 0, 0});
+  lc.EstimationRows = std::move(levels);
+  for (double v : {basis, 2.0, 0.0, target, 0.0, 0.0, 0.0, 0.0, tolerance, iterations, 0.0, 0.0})
+    lc.EstimationRows.push_back(v);
+  lc.EstimationRowCount = static_cast<std::int32_t>(lc.EstimationRows.size());
+  return lc;
+}
+
+struct PointRun : testing::StandInRun {
   Recorder files;
   StubSolver solver;
-  std::int32_t status = 0;
 
-  // One case of kind 12: the levels, then basis, DOF, the six targets, tolerance,
-  // iterations, axial switch and single-component flag; load Fy = 1e4.
-  PointRun(std::vector<double> levels, double basis, double target, double tolerance, double iterations) {
-    Model& mm = *m;
-    mm.UnitSystem = 1;
-    mm.runStatus.AnalysisType = 3;
-    mm.pileTables.size_piles(0);
-    mm.pileAnalysis.size_results(1, 10);
-    LoadCase lc;
-    lc.StepFactor = 1.0;
-    lc.MinStepFactor = 0.1;
-    lc.MaxIterations = 10;
-    lc.LlpIterations = 10;
-    lc.ScaleFactor = 1.0;
-    lc.EstimationKind = 12;
-    ConcentratedLoad q;
-    q.Fy = 1e4;
-    lc.Loads = {q};
-    lc.LoadCount = 1;
-    lc.EstimationRows = levels;
-    for (double v : {basis, 2.0, 0.0, target, 0.0, 0.0, 0.0, 0.0, tolerance, iterations, 0.0, 0.0})
-      lc.EstimationRows.push_back(v);
-    lc.EstimationRowCount = static_cast<std::int32_t>(lc.EstimationRows.size());
-    mm.input.loadCaseTables.Case = {lc};
-    for (int ch : {10, 14, 16, 18, 19, 23, 24, 26, 29, 30}) {
-      mm.files.Record[static_cast<std::size_t>(record_of_channel(ch))] = dir.path("f" + std::to_string(ch));
-      if (ch != 23 && ch != 24) mm.channels[ch].open_write(dir.path("f" + std::to_string(ch)));
-    }
-  }
-  void run() {
-    CapContext c;
-    c.files = &files;
-    c.solvers = &solver;
-    std::int32_t py = 0;
-    CASELOOP(*m, py, status, c);
-    m->channels.close_all();
-  }
-  std::string file(int ch) const {
-    std::ifstream in(dir.path("f" + std::to_string(ch)));
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  PointRun(std::vector<double> levels, double basis, double target, double tolerance, double iterations)
+      : StandInRun(3, point_case(std::move(levels), basis, target, tolerance, iterations),
+                   {10, 14, 16, 18, 19, 23, 24, 26, 29, 30}, {23, 24}) {}
+  void run() { StandInRun::run(solver, files); }
 };
 
 TEST(StiffnessPoints, LoopScenarios) {
@@ -180,18 +145,18 @@ TEST(StiffnessPoints, LoopScenarios) {
       if (r.factors[i] != 0) {
         EXPECT_NEAR(run.solver.factors[i], r.factors[i], 5e-8) << i;
       }
-    const std::string kmat = run.file(24);
-    EXPECT_EQ(PointRun::count(kmat, "* EQV. STIFFNESS MATRIX AT ORIGIN *"), r.matrices);
-    EXPECT_EQ(PointRun::count(run.file(29), "NPILES=    0"), r.matrices);
-    const std::string detail = run.file(14);
+    const std::string kmat = run.text(24);
+    EXPECT_EQ(count_of(kmat, "* EQV. STIFFNESS MATRIX AT ORIGIN *"), r.matrices);
+    EXPECT_EQ(count_of(run.text(29), "NPILES=    0"), r.matrices);
+    const std::string detail = run.text(14);
     for (const std::string& line : r.detail) EXPECT_NE(detail.find(line + "\n"), std::string::npos) << line;
-    EXPECT_EQ(PointRun::count(detail, "   N:"), r.detail.size());
+    EXPECT_EQ(count_of(detail, "   N:"), r.detail.size());
     if (!r.logText.empty()) {
-      EXPECT_NE(run.file(10).find(r.logText), std::string::npos);
+      EXPECT_NE(run.text(10).find(r.logText), std::string::npos);
     }
     // Every point read back found its matrix block (or none when it failed).
     std::size_t found = 0;
-    for (const std::string& t : run.files.tables) found += PointRun::count(t, "* EQV. STIFFNESS MATRIX AT ORIGIN *");
+    for (const std::string& t : run.files.tables) found += count_of(t, "* EQV. STIFFNESS MATRIX AT ORIGIN *");
     EXPECT_EQ(found, r.matrices);
   }
 }
@@ -203,7 +168,7 @@ TEST(StiffnessPoints, StopDuringAPoint) {
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.solver.calls, 1);
   EXPECT_FALSE(run.m->channels[24].is_open());
-  EXPECT_EQ(PointRun::count(run.file(24), "MATRIX"), 0u);
+  EXPECT_EQ(count_of(run.text(24), "MATRIX"), 0u);
 }
 
 TEST(StiffnessPoints, InterpolationKeepsTheHistoryInFactorOrder) {
@@ -252,10 +217,10 @@ TEST(StiffnessPoints, PartialSolution) {
   ASSERT_EQ(s.HistoryCount, 3);
   EXPECT_EQ(s.FactorHistory[2], 0.5);  // loop 2 ran at factor 1.0, solved to half of it
   EXPECT_EQ(s.DeflectionHistory[2], 0.4);
-  EXPECT_NE(run.file(19).find("    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"), std::string::npos);
-  EXPECT_EQ(PointRun::count(run.file(19), "    1 ANALYSIS COMPLETED"), 0u);
+  EXPECT_NE(run.text(19).find("    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"), std::string::npos);
+  EXPECT_EQ(count_of(run.text(19), "    1 ANALYSIS COMPLETED"), 0u);
   // The point's load is half the scaled case load (Fy of the last loop's factor).
-  const std::string detail = run.file(14);
+  const std::string detail = run.text(14);
   const auto at = detail.find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   ASSERT_NE(at, std::string::npos);
   std::istringstream line(detail.substr(detail.find('\n', at) + 1));
@@ -273,8 +238,8 @@ TEST(StiffnessPoints, MissingAndShortMatrixBlocks) {
     run.solver.silent = true;
     run.run();
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.file(14).find("       -1   N:    1  FACTOR :    1.0000\n"), std::string::npos);
-    EXPECT_EQ(PointRun::count(run.file(24), "MATRIX"), 0u);
+    EXPECT_NE(run.text(14).find("       -1   N:    1  FACTOR :    1.0000\n"), std::string::npos);
+    EXPECT_EQ(count_of(run.text(24), "MATRIX"), 0u);
   }
   {
     PointRun run({1.0}, 0, 0, 0, 0);

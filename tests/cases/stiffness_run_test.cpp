@@ -17,23 +17,31 @@
 #include "run/runmain.h"
 #include "support/input_builder.h"
 #include "support/linear_runs.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
 
 using Mat6 = std::array<std::array<double, 6>, 6>;
 
-// KS: (1,1), (2,2) = (3,3), (2,6) = -(3,5), (4,4), (5,5) = (6,6); zeros elsewhere.
-Mat6 group_ks() {
+// The group matrix of the four piles at the origin from its entries (1,1), (2,2) = (3,3),
+// (2,6) = -(3,5), (4,4) and (5,5) = (6,6); zeros elsewhere.
+Mat6 group_matrix(double axial, double lateral, double coupling, double torsion, double rocking) {
   Mat6 K{};
-  K[0][0] = 4000000;
-  K[1][1] = K[2][2] = 526429.8165;
-  K[1][5] = K[5][1] = 34592980.06;
-  K[2][4] = K[4][2] = -34592980.06;
-  K[3][3] = 3794294679;
-  K[4][4] = K[5][5] = 1.895900294e10;
+  K[0][0] = axial;
+  K[1][1] = K[2][2] = lateral;
+  K[1][5] = K[5][1] = coupling;
+  K[2][4] = K[4][2] = -coupling;
+  K[3][3] = torsion;
+  K[4][4] = K[5][5] = rocking;
   return K;
 }
+
+// KS: from the beam-column head model.
+Mat6 group_ks() { return group_matrix(4000000, 526429.8165, 34592980.06, 3794294679, 1.895900294e10); }
+
+// KF: from the cap solution's finite-difference head values.
+Mat6 group_kf() { return group_matrix(4000000, 525341.0780, 34497312.49, 3786455762, 1.894954801e10); }
 
 class Tables final : public RunFileAccess {
  public:
@@ -115,18 +123,6 @@ void expect_linear_tables(const Tables& tables) {
   }
 }
 
-// KF: the group at the origin from the cap solution's finite-difference head values.
-Mat6 group_kf() {
-  Mat6 K{};
-  K[0][0] = 4000000;
-  K[1][1] = K[2][2] = 525341.0780;
-  K[1][5] = K[5][1] = 34497312.49;
-  K[2][4] = K[4][2] = -34497312.49;
-  K[3][3] = 3786455762;
-  K[4][4] = K[5][5] = 1.894954801e10;
-  return K;
-}
-
 // The cap tangent at the head of each file read back: dF/dD, so -KF on the diagonal
 // and the lateral-rotation couplings; the rest is the P-delta of the few kips of axial
 // force the cap rotation puts into the piles, small beside the diagonal. The tangent
@@ -170,22 +166,9 @@ std::int32_t run_spec(RunSpec s, int kind, const std::vector<double>& row, Table
   lc.EstimationRows = row;
   lc.EstimationRowCount = static_cast<std::int32_t>(row.size());
   InputBuilder(s).write("t.inp");
-  auto model = std::make_unique<Model>();
-  Model& m = *model;
-  std::int32_t status = 0;
-  RDNAMES(m, status);
-  RDINPUT(m, status);
-  m.runControl.ThreadsAvailable = 1;
-  CNVUNIT(m, status);
-  ECHOINP(m, status);
-  if (status != 0) return status;
   CapContext c;
   c.files = &tables;
-  std::int32_t py = 0;
-  CASELOOP(m, py, status, c);
-  ENDREP(m, status);
-  m.channels.close_all();
-  return status;
+  return run_with_context(c);
 }
 
 std::int32_t run_case(const Vec6& load, int kind, const std::vector<double>& row, Tables& tables) {
@@ -330,9 +313,6 @@ TEST_F(StiffnessRun, ThreadCountChangesNoByte) {
       }
       piles.push_back(p);
     }
-  static const std::regex kTime(
-      "(     Execution Time    :|     Number Processors :|     Serial processing :|     Paral. processing :|"
-      "     Print. processing :|               Date:  )[^\n]*");
   const char* files[] = {"t.detl", "t.out", "t.sum", "t.eqk", "t.kmat", "t.etr"};
   std::map<std::string, std::string> first;
   for (int threads : {1, 4}) {
@@ -345,15 +325,11 @@ TEST_F(StiffnessRun, ThreadCountChangesNoByte) {
     lc.EstimationRows = {0.5, 1.0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
     lc.EstimationRowCount = 14;
     InputBuilder(s).write("t.inp");
-    auto model = std::make_unique<Model>();
-    model->runControl.ProcessorsForTest = 8;
-    std::int32_t status = 0;
-    RUNMAIN(*model, status);
-    ASSERT_EQ(status, 0) << slurp("t.log");
-    EXPECT_EQ(model->runControl.ThreadsUsedRun, threads);
+    const InProcessRun r = run_in_process(8);
+    ASSERT_EQ(r.status, 0) << slurp("t.log");
+    EXPECT_EQ(r.threads, threads);
     for (const char* f : files) {
-      std::string text = std::regex_replace(slurp(f), kTime, "$1");
-      text = std::regex_replace(text, std::regex("THREADS[^\n]*"), "THREADS");
+      const std::string text = masked_run_text(slurp(f));
       if (threads == 1) {
         first[f] = text;
         EXPECT_FALSE(text.empty()) << f;

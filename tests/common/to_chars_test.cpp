@@ -1,9 +1,10 @@
-// The writers convert numbers with std::to_chars at a precision, which the standard
-// defines as printf's conversion. Checked here against glibc's printf over a fixed
-// pseudo-random sequence of a million values (random bit patterns, decimal
-// ties, neighbours of powers of ten) at every precision a layout can ask for, and the
-// report field rule against its printf form for every width and digit count the
-// reports use.
+// The writers convert numbers at a precision as printf does: std::to_chars (which the
+// standard defines as printf's conversion) and the exact integer rounding of
+// io/decimal.h that takes the common cases. Both are checked here against glibc's
+// printf over a fixed pseudo-random sequence of a million values (random bit
+// patterns, decimal ties, neighbours of powers of ten) at every precision a layout can
+// ask for, and the report field rule against its printf form for every width and
+// digit count the reports use.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/field_writers.h"
+#include "io/decimal.h"
 
 namespace pilecap {
 namespace {
@@ -62,6 +64,22 @@ std::string by_to_chars(std::chars_format f, int p, double x) {
   return std::string(b, r.ptr);
 }
 
+std::string by_decimal(std::chars_format f, int p, double x) {
+  char b[1500];
+  char* end = f == std::chars_format::fixed ? io::print_fixed(b, b + sizeof b, x, p)
+                                            : io::print_scientific(b, b + sizeof b, x, p);
+  return std::string(b, end);
+}
+
+// Report-sized values: a few significant digits at every magnitude the fast path
+// takes, so that the integer rounding meets its ties and carries often.
+double report_value(std::mt19937_64& rng) {
+  const double digits = static_cast<double>(rng() % 100000) + ((rng() & 3) == 0 ? 0.5 : 0.0);
+  double x = digits * std::pow(10.0, static_cast<double>(static_cast<int>(rng() % 44) - 26));
+  for (std::uint64_t i = rng() % 3; i > 0; --i) x = std::nextafter(x, (rng() & 1) ? 0.0 : 1e300);
+  return (rng() & 1) ? -x : x;
+}
+
 TEST(ToChars, SameDigitsAsPrintfAtEveryPrecision) {
   Values v(20261213u);
   int mismatches = 0;
@@ -71,19 +89,44 @@ TEST(ToChars, SameDigitsAsPrintfAtEveryPrecision) {
     // exponent form in every layout, so fixed is checked below 1e40.
     if (std::fabs(x) < 1e40) {
       const int p = v.precision(40);
-      const std::string a = by_to_chars(std::chars_format::fixed, p, x), b = by_printf("%.*f", p, x);
-      if (a != b) {
-        ++mismatches;
-        ADD_FAILURE() << "fixed " << p << " of " << by_printf("%.*e", 17, x) << ": " << a << " vs " << b;
-      }
+      const std::string b = by_printf("%.*f", p, x);
+      for (const std::string& a : {by_to_chars(std::chars_format::fixed, p, x), by_decimal(std::chars_format::fixed, p, x)})
+        if (a != b) {
+          ++mismatches;
+          ADD_FAILURE() << "fixed " << p << " of " << by_printf("%.*e", 17, x) << ": " << a << " vs " << b;
+        }
     }
     const int q = v.precision(20);
-    const std::string a = by_to_chars(std::chars_format::scientific, q, x), b = by_printf("%.*e", q, x);
-    if (a != b) {
+    const std::string b = by_printf("%.*e", q, x);
+    for (const std::string& a :
+         {by_to_chars(std::chars_format::scientific, q, x), by_decimal(std::chars_format::scientific, q, x)})
+      if (a != b) {
+        ++mismatches;
+        ADD_FAILURE() << "scientific " << q << " of " << by_printf("%.*e", 17, x) << ": " << a << " vs " << b;
+      }
+  }
+}
+
+TEST(ToChars, IntegerRoundingMatchesPrintfOnReportValues) {
+  std::mt19937_64 rng(16u);
+  int mismatches = 0;
+  for (int i = 0; i < 1'000'000 && mismatches < 5; ++i) {
+    const double x = report_value(rng);
+    const int p = static_cast<int>(rng() % 13);
+    const std::string f = by_decimal(std::chars_format::fixed, p, x), fp = by_printf("%.*f", p, x);
+    const std::string e = by_decimal(std::chars_format::scientific, p, x), ep = by_printf("%.*e", p, x);
+    if (f != fp || e != ep) {
       ++mismatches;
-      ADD_FAILURE() << "scientific " << q << " of " << by_printf("%.*e", 17, x) << ": " << a << " vs " << b;
+      ADD_FAILURE() << p << " of " << by_printf("%.*e", 17, x) << ": " << f << " vs " << fp << ", " << e << " vs "
+                    << ep;
     }
   }
+  // Zeros of both signs, and the largest precisions of the integer path.
+  for (double x : {0.0, -0.0, 123456.789, -9.5e-7})
+    for (int p : {0, 1, 17, 27}) {
+      EXPECT_EQ(by_decimal(std::chars_format::fixed, p, x), by_printf("%.*f", p, x)) << x << " " << p;
+      EXPECT_EQ(by_decimal(std::chars_format::scientific, p, x), by_printf("%.*e", p, x)) << x << " " << p;
+    }
 }
 
 // The report field rule as it was written on printf (%#.*f and %#.*e), the reference.

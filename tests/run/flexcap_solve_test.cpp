@@ -277,19 +277,10 @@ class StopAt final : public RunFileAccess {
 TEST_F(FlexibleCapSolve, StopRequestInsideThePlateIterations) {
   write_names();
   InputBuilder(plate_cap(kPinned, {{4e5, 0, 0, 0, 1e6, 2e6}}, 3.6e6, 2)).write("t.inp");
-  std::int32_t status = 0;
-  auto model = std::make_unique<Model>();
-  Model& m = *model;
-  run_input_stages(m, status);
-  ASSERT_EQ(status, 0);
   StopAt stop(3);  // before the case, then the plate's first and second iterations
   CapContext c;
   c.files = &stop;
-  std::int32_t py = 0;
-  CASELOOP(m, py, status, c);
-  ENDREP(m, status);
-  m.channels.close_all();
-  EXPECT_EQ(status, 4);
+  EXPECT_EQ(run_with_context(c), 4);
   EXPECT_EQ(stop.polls, 3);
   EXPECT_EQ(slurp("t.out").find("* TABLE L *"), std::string::npos);
   EXPECT_NE(slurp("t.log").find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos);

@@ -291,5 +291,70 @@ TEST_F(FlexibilityRun, X5EachCaseStartsItsOwnFlexibilityFile) {
   EXPECT_EQ(records("t.s11").size(), 6u);
 }
 
+// The same piles as two plane rows of two at y = +-5 ft: three DOF points (force X,
+// force Y, moment Z) and the total-load point; every level gives KF's plane part (its
+// entries (1,1), (2,2), (2,6), (6,6)) in the plane layouts.
+TEST_F(FlexibilityRun, PlaneRowsGiveThePlanePartOfTheStiffness) {
+  write_names();
+  RunSpec s = linear_rows({{0, 5, 0, 2, 2}, {0, -5, 0, 2, 2}}, {{1e5, 100, 1e4}});
+  LoadCase& c = s.in.loadCaseTables.Case[0];
+  c.EstimationKind = 1;
+  c.EstimationTableOptions = {1, 0};
+  c.EstimationRows = {0.5, 1.0};
+  c.EstimationRowCount = 2;
+  InputBuilder(s).write("t.inp");
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+  const std::string log = slurp("t.log"), out = slurp("t.out");
+  for (int p = 1; p <= 3; ++p)
+    for (int l = 1; l <= 2; ++l)
+      EXPECT_NE(log.find("     DOF :     " + std::to_string(p) + " POINT :     " + std::to_string(l)), std::string::npos);
+  EXPECT_EQ(log.find("DOF :     4"), std::string::npos);
+  EXPECT_EQ(count_of(log, "ANALYSIS DUE TO TOTAL LOAD"), 1u);
+  for (const char* head : {"     DOF   : 1 (FORCE X)\n", "     DOF   : 2 (FORCE Y)\n", "     DOF   : 3 (MOMENT Z)\n"})
+    EXPECT_EQ(count_of(out, head), 1u) << head;
+  EXPECT_EQ(out.find("WARNING"), std::string::npos);
+
+  Matrix6x6 KF{};
+  entry(KF, 1, 1) = 4000000;
+  entry(KF, 2, 2) = 525341.0780;
+  entry(KF, 2, 3) = entry(KF, 3, 2) = 34497312.49;
+  entry(KF, 3, 3) = 1.894954801e10;
+  const auto tables = stiffness_tables("t.detl", 3);
+  ASSERT_EQ(tables.size(), 2u);
+  for (const Matrix6x6& K : tables) expect_matrix_near(K, KF, 3, 1e-6);
+  const auto recs = records("t.s11");
+  ASSERT_EQ(recs.size(), 6u);
+  for (int l = 1; l <= 2; ++l) {
+    const auto c3 = column(recs, 3, l, 2);
+    ASSERT_EQ(c3.size(), 3u);
+    EXPECT_NEAR(c3[1], -3.93584269e-09, 1e-6 * 3.93584269e-09);
+    EXPECT_NEAR(c3[2], 5.99368383e-11, 1e-6 * 5.99368383e-11);
+  }
+
+  // The plane table on the results file after each level's factor line: its heading,
+  // and per row 5X, I5, 4X and three fields of 14 characters each followed by four blanks.
+  const auto lines = lines_of("t.out");
+  const std::string heading = "      DOF             1                 2                 3";
+  std::size_t tablesOut = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != heading || i + 3 >= lines.size() || lines[i - 1].rfind("       N:", 0) != 0) continue;
+    ++tablesOut;
+    for (int r = 1; r <= 3; ++r) {
+      const std::string& row = lines[i + static_cast<std::size_t>(r)];
+      ASSERT_EQ(row.size(), 5u + 5u + 4u + 3u * 18u + 1u) << row;  // the line's closing blank
+      EXPECT_EQ(std::stoi(row.substr(5, 5)), r);
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(row.substr(14 + 18 * k + 14, 4), "    ") << row;
+        const double want = entry(KF, r, static_cast<int>(k) + 1);
+        const double v = detail_number(row.substr(14 + 18 * k, 14));
+        EXPECT_NEAR(v, want, want != 0.0 ? 1e-5 * std::fabs(want) : 1e-6 * 4e6) << row;
+      }
+    }
+  }
+  EXPECT_EQ(tablesOut, 2u);
+  EXPECT_NE(out.find("     * ANALYSIS DUE TO TOTAL LOAD *"), std::string::npos);
+  EXPECT_LT(out.find("* PILE CAP STIFFNESS ESTIMATION *"), out.find("* TABLE L *"));
+}
+
 }  // namespace
 }  // namespace pilecap::testing

@@ -12,6 +12,7 @@
 // replaced items, junk after the end) without changing what a correct reader gets.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,18 @@ struct RunSpec {
 RunSpec minimal_plane();
 // The same as a spatial run (option 2 = 3).
 RunSpec minimal_spatial();
+
+// A concentrated load at the origin from its six components (Fx, Fy, Fz, Mx, My, Mz).
+inline ConcentratedLoad load_of(const std::array<double, 6>& v) {
+  ConcentratedLoad q;
+  q.Fx = v[0];
+  q.Fy = v[1];
+  q.Fz = v[2];
+  q.Mx = v[3];
+  q.My = v[4];
+  q.Mz = v[5];
+  return q;
+}
 
 // One record as written: its key, its section and its items (already text).
 struct Record {

@@ -16,17 +16,6 @@ namespace pilecap::testing {
 
 using Vec6 = std::array<double, 6>;
 
-inline ConcentratedLoad load_of(const Vec6& v) {
-  ConcentratedLoad q;
-  q.Fx = v[0];
-  q.Fy = v[1];
-  q.Fz = v[2];
-  q.Mx = v[3];
-  q.My = v[4];
-  q.Mz = v[5];
-  return q;
-}
-
 // A pile head at (Y, Z) ft with its connection code and BETA, ALPHA, THETA in degrees.
 struct PileAt {
   double Y = 0, Z = 0;

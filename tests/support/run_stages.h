@@ -1,12 +1,14 @@
 // Pieces of whole runs made in process: the input stages on one thread up to the case loop, a whole
-// run on a given number of processors, and run files with the lines that change from run to run (times, date, thread counts) masked.
+// run with stand-ins in its case loop, a whole run on a given number of processors, and run files with the lines that change from run to run (times, date, thread counts) masked.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 
+#include "cases/caseloop.h"
 #include "common/model.h"
 #include "input/stages.h"
 #include "run/runmain.h"
@@ -22,6 +24,24 @@ inline void run_input_stages(Model& m, std::int32_t& status) {
   m.runControl.ThreadsUsedPhase = m.runControl.ThreadsUsedRun = 1;
   CNVUNIT(m, status);
   ECHOINP(m, status);
+}
+
+// A whole run in process on one thread with `c`'s stand-ins in the case loop: the input stages,
+// then, when they pass, the case loop, `afterLoop` on the model it left, and the end report; every
+// channel closed at the end. Returns the run's status.
+inline std::int32_t run_with_context(CapContext& c, const std::function<void(Model&)>& afterLoop = {}) {
+  auto model = std::make_unique<Model>();
+  Model& m = *model;
+  std::int32_t status = 0;
+  run_input_stages(m, status);
+  if (status == 0) {
+    std::int32_t py = 0;
+    CASELOOP(m, py, status, c);
+    if (afterLoop) afterLoop(m);
+    ENDREP(m, status);
+  }
+  m.channels.close_all();
+  return status;
 }
 
 // A whole run in process, on a machine of `processors` processors: its status and the threads it used.
