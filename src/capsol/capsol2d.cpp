@@ -144,8 +144,20 @@ class PlaneSteps final : public StepHooks {
     }
     return true;
   }
-  // The resisting force of the last right-hand side of the augmented system.
-  CapVector point_force() const { return CapVector{c_[0], c_[1], c_[2], 0.0, 0.0, 0.0}; }
+  void attempt_done(Model&, CapContext&, std::int32_t, double converged) override {
+    // What the reports show belongs to the displacement they show: a later attempt that
+    // fails leaves the solution here, so its iterations must not replace these.
+    if (converged > converged_) {
+      converged_ = converged;
+      acceptedC_ = c_;
+      acceptedPassive_ = passive;
+    }
+  }
+  // The resisting force of the last right-hand side of the augmented system in the last
+  // accepted step.
+  CapVector point_force() const { return CapVector{acceptedC_[0], acceptedC_[1], acceptedC_[2], 0.0, 0.0, 0.0}; }
+  // The values of the last passive evaluation of the last accepted step.
+  const PassiveValues& accepted_passive() const { return acceptedPassive_; }
   bool passes(double err, double inc, double tot, double mx, double limit, std::int32_t, bool absTest,
               double tol) const override {
     return plane_part_passes(err, inc, tot, mx, limit, absTest, tol);
@@ -186,8 +198,10 @@ class PlaneSteps final : public StepHooks {
   PrescribedDofs* pod_ = nullptr;  // a case of type 1
   // The six components of the augmented system: the last solution, right-hand side and
   // companion, and the sums of the solutions in the step and in the case.
-  CapVector x_{}, b_{}, c_{}, stepX_{}, totalX_{};
+  CapVector x_{}, b_{}, c_{}, stepX_{}, totalX_{}, acceptedC_{};
   double steps_[3];
+  double converged_ = 0.0;
+  PassiveValues acceptedPassive_;
 };
 
 // Bearing and pull-out warnings of the rows' axial analyses.
@@ -416,7 +430,7 @@ CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32
   PrescribedDofs* pod = point_of_definition_case(m, label) ? &dofs : nullptr;
   PlaneSteps hooks(plane_translation_step(m.UnitSystem), pod);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
-  sol.passive = hooks.passive;
+  sol.passive = hooks.accepted_passive();
   sol.pointForce = hooks.point_force();
   if (status != 0) return sol;
   plane_outcome(m, c, status, load, entry, sol, pod);

@@ -267,11 +267,20 @@ class SpatialSteps final : public StepHooks {
     if (converged > converged_) {
       converged_ = converged;
       for (std::size_t k = 0; k < 12; ++k) baseX_[k] += stepX_[k];
+      // What the reports show belongs to the displacement they show: a later attempt
+      // that fails leaves the solution here, so its iterations must not replace these.
+      acceptedC_ = c_;
+      acceptedPassive_ = passive;
     }
     c.file_access().progress(m, progress_attempt(m, label_, step, converged));
   }
-  // The resisting force of the last right-hand side of the augmented system.
-  CapVector point_force() const { return CapVector{c_[0], c_[1], c_[2], c_[3], c_[4], c_[5]}; }
+  // The resisting force of the last right-hand side of the augmented system in the last
+  // accepted step.
+  CapVector point_force() const {
+    return CapVector{acceptedC_[0], acceptedC_[1], acceptedC_[2], acceptedC_[3], acceptedC_[4], acceptedC_[5]};
+  }
+  // The passive values of the last iteration of the last accepted step.
+  const PassiveValues& accepted_passive() const { return acceptedPassive_; }
 
  private:
   const CaseLabel& label_;
@@ -280,8 +289,9 @@ class SpatialSteps final : public StepHooks {
   std::int32_t flag_ = 0;          // 1 in a case of type 1: the tangents keep their base steps
   // The twelve components of the augmented system: the last solution, right-hand side and
   // companion, the sum of the solutions in the step and before it.
-  std::array<double, 12> x_{}, b_{}, c_{}, stepX_{}, baseX_{};
+  std::array<double, 12> x_{}, b_{}, c_{}, stepX_{}, baseX_{}, acceptedC_{};
   double converged_ = 0.0;
+  PassiveValues acceptedPassive_;
 
  public:
   PassiveValues passive;  // of the last unperturbed passive evaluation
@@ -351,7 +361,11 @@ CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_
   PrescribedDofs* pod = point_of_definition_case(m, label) ? &dofs : nullptr;
   SpatialSteps hooks(label, pod);
   CapSolution sol = run_load_steps(m, c, label, status, entry, load, hooks);
-  sol.passive = hooks.passive;
+  // A solution that stops short of its load reports the displacement of its last accepted
+  // step; the multipliers that the failed attempt left follow another displacement.
+  if (sol.lastResult == -1 && sol.converged > 0.0 && m.input.groupReductionFactors.ReductionMode > 0)
+    orient_reduction_factors(m, sol.D, load);
+  sol.passive = hooks.accepted_passive();
   sol.pointForce = hooks.point_force();
   if (status != 0) return sol;
   capsolv_outcome(m, c, label, status, load, entry, sol, true, pod);

@@ -66,12 +66,9 @@ EqstfrdResult EQSTFRD(Model& m, RunFileAccess& files, std::int32_t& status) {
   const std::size_t dofs = plane ? 3 : 6;
   std::size_t at = 2;
   std::vector<double> v;
-  auto next = [&](std::size_t count, const char* what) -> bool {
-    if (at >= lines.size()) return false;
-    if (!numbers(lines[at], v) || v.size() < count) {
-      (void)what;
-      return false;
-    }
+  // The next line as at least `count` numbers.
+  auto next = [&](std::size_t count) -> bool {
+    if (at >= lines.size() || !numbers(lines[at], v) || v.size() < count) return false;
     ++at;
     return true;
   };
@@ -79,7 +76,7 @@ EqstfrdResult EQSTFRD(Model& m, RunFileAccess& files, std::int32_t& status) {
     return what + " (line " + std::to_string(at + 1) + ")";
   };
   for (std::size_t i = 0; i < dofs; ++i)
-    if (!next(dofs, "matrix")) return fail(where("a short or malformed matrix row"));
+    if (!next(dofs)) return fail(where("a short or malformed matrix row"));
 
   PileTables& t = m.pileTables;
   EquivStiffness& e = m.pileAnalysis.equivStiffness;
@@ -90,15 +87,15 @@ EqstfrdResult EQSTFRD(Model& m, RunFileAccess& files, std::int32_t& status) {
     if (at + 2 > lines.size() || trimmed(lines[at]).rfind("* PILE GROUP *", 0) != 0)
       return fail(where("no record of " + pile));
     at += 2;
-    if (!next(plane ? 2 : 3, "head")) return fail(where("a short or malformed head line of " + pile));
+    if (!next(plane ? 2 : 3)) return fail(where("a short or malformed head line of " + pile));
     e.AxialForce[s] = v[0];
     e.AxialSpring[s] = v[1];
     e.TorsionSpring[s] = plane ? 0.0 : v[2];
     ++at;  // the title of the node lines
-    if (!next(1, "h")) return fail(where("a short or malformed increment length of " + pile));
+    if (!next(1)) return fail(where("a short or malformed increment length of " + pile));
     const double h = v[0];
     for (std::int32_t j = 1; j <= n + 1; ++j) {
-      if (!next(plane ? 2 : 3, "node")) return fail(where("a short or malformed node line of " + pile));
+      if (!next(plane ? 2 : 3)) return fail(where("a short or malformed node line of " + pile));
       const double modulus = plane ? v[1] : std::max(v[1], v[2]);
       const double length = (j == 1 || j == n + 1) ? 0.5 * h : h;
       e.NodalSpring(j, p) = modulus * length;

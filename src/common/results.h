@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/input_tables.h"
+#include "common/zeroed_vector.h"
 
 namespace pilecap {
 
@@ -112,13 +113,13 @@ inline constexpr int MaxProfileNodes = 101;
 // pile's two lateral directions, and the node's distance from the head.
 struct LoadProfiles {
   std::int32_t slots = 0;
-  std::vector<double> PositionStore, LoadYStore, LoadZStore;  // slots x 101
+  ZeroedVector<double> PositionStore, LoadYStore, LoadZStore;  // slots x 101
   void size(std::int32_t pileSlots) {
     slots = pileSlots;
     const std::size_t s = static_cast<std::size_t>(pileSlots) * MaxProfileNodes;
-    PositionStore.assign(s, 0.0);
-    LoadYStore.assign(s, 0.0);
-    LoadZStore.assign(s, 0.0);
+    assign_zeroed(PositionStore, s);
+    assign_zeroed(LoadYStore, s);
+    assign_zeroed(LoadZStore, s);
   }
   static std::size_t index(std::int32_t l, std::int32_t p) {
     return static_cast<std::size_t>(p - 1) * MaxProfileNodes + static_cast<std::size_t>(l - 1);
@@ -154,16 +155,15 @@ struct ResultSet {
   std::array<double, 6> CapDisplacement{};
   std::int32_t slots = 0;
   std::int32_t rows = 0;
-  std::vector<double> HeadStore;  // 26 x slots
-  std::vector<double> NodeStore;  // 25 x rows x slots
+  ZeroedVector<double> HeadStore;  // 26 x slots
+  ZeroedVector<double> NodeStore;  // 25 x rows x slots (first written by the pile loops)
 
   void size(std::int32_t pileSlots, std::int32_t nodeRows) {
     slots = pileSlots;
     rows = nodeRows;
-    HeadStore.assign(static_cast<std::size_t>(HeadArrays) * static_cast<std::size_t>(pileSlots), 0.0);
-    NodeStore.assign(static_cast<std::size_t>(limits::NodeQuantities) * static_cast<std::size_t>(nodeRows) *
-                         static_cast<std::size_t>(pileSlots),
-                     0.0);
+    assign_zeroed(HeadStore, static_cast<std::size_t>(HeadArrays) * static_cast<std::size_t>(pileSlots));
+    assign_zeroed(NodeStore, static_cast<std::size_t>(limits::NodeQuantities) * static_cast<std::size_t>(nodeRows) *
+                                 static_cast<std::size_t>(pileSlots));
   }
   // Head array a (1..26) of pile p.
   double& Head(std::int32_t a, std::int32_t p) { return HeadStore[head_index(a, p)]; }
@@ -188,7 +188,7 @@ struct PileRowWork {
   std::int32_t slots = 0;
   std::int32_t rows = 0;
   std::vector<double> AxialForce, AxialStiffness, TorsionStiffness, IncrementLength;  // per pile
-  std::vector<double> NodeDistanceStore, Modulus1Store, Modulus2Store;                 // rows x slots
+  ZeroedVector<double> NodeDistanceStore, Modulus1Store, Modulus2Store;                // rows x slots
 
   void size(std::int32_t pileSlots, std::int32_t nodeRows) {
     slots = pileSlots;
@@ -198,9 +198,9 @@ struct PileRowWork {
     AxialStiffness.assign(s, 0.0);
     TorsionStiffness.assign(s, 0.0);
     IncrementLength.assign(s, 0.0);
-    NodeDistanceStore.assign(s * static_cast<std::size_t>(nodeRows), 0.0);
-    Modulus1Store.assign(s * static_cast<std::size_t>(nodeRows), 0.0);
-    Modulus2Store.assign(s * static_cast<std::size_t>(nodeRows), 0.0);
+    assign_zeroed(NodeDistanceStore, s * static_cast<std::size_t>(nodeRows));
+    assign_zeroed(Modulus1Store, s * static_cast<std::size_t>(nodeRows));
+    assign_zeroed(Modulus2Store, s * static_cast<std::size_t>(nodeRows));
   }
   std::size_t index(std::int32_t r, std::int32_t p) const {
     return static_cast<std::size_t>(p - 1) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(r - 1);
@@ -219,14 +219,14 @@ struct PileRowWork {
 struct EquivStiffness {
   std::int32_t slots = 0;
   std::int32_t rows = 0;
-  std::vector<double> NodalSpringStore;  // rows x slots
+  ZeroedVector<double> NodalSpringStore;  // rows x slots
   std::vector<double> AxialSpring, TorsionSpring, AxialForce;
 
   void size(std::int32_t pileSlots, std::int32_t nodeRows) {
     slots = pileSlots;
     rows = nodeRows;
     const auto s = static_cast<std::size_t>(pileSlots);
-    NodalSpringStore.assign(s * static_cast<std::size_t>(nodeRows), 0.0);
+    assign_zeroed(NodalSpringStore, s * static_cast<std::size_t>(nodeRows));
     AxialSpring.assign(s, 0.0);
     TorsionSpring.assign(s, 0.0);
     AxialForce.assign(s, 0.0);

@@ -51,14 +51,21 @@ void rewrite_progress(const Model& m, std::string_view first, std::string_view r
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // The new text goes over the old one, and only a longer old text is cut to the
+    // written length: the texts of one run are mostly of one length, and a truncation
+    // to zero at every iteration costs a file-system transaction. The file ends up
+    // holding exactly what was written.
     const std::string text = std::string(first) + std::string(rest);
     std::size_t done = 0;
     while (done < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+      const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
+    }
+    if (st.st_size > static_cast<off_t>(done) && ::ftruncate(fd, static_cast<off_t>(done)) != 0) {
+      // The old text's tail stays until the next rewrite: a progress display, no result.
     }
   }
   ::close(fd);

@@ -74,6 +74,11 @@ bool Channel::open_read(const std::string& path) {
 void Channel::prepare_first_write() {
   if (!truncate_pending_) return;
   truncate_pending_ = false;
+  // An empty file is left alone: a truncation can cost a file-system transaction even
+  // when it frees nothing, and files such as the warning scratch file are emptied at
+  // every iteration.
+  struct stat st {};
+  if (::fstat(::fileno(fp_), &st) == 0 && st.st_size == 0) return;
   if (::ftruncate(::fileno(fp_), 0) != 0 && !failed_) {
     failed_ = true;
     error_ = errno_text(errno);

@@ -103,9 +103,11 @@ TEST_F(PassiveRun, PlaneCapOnOneRow) {
 std::vector<std::string> block(const fs::path& file, const std::string& marker, std::size_t before,
                                std::size_t count) {
   const auto lines = lines_of(file);
-  for (std::size_t i = before; i < lines.size(); ++i)
-    if (lines[i] == marker) return {lines.begin() + static_cast<std::ptrdiff_t>(i - before),
-                                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), i - before + count))};
+  for (std::size_t i = before; i < lines.size(); ++i) {
+    if (lines[i] != marker) continue;
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(i - before);
+    return {first, first + static_cast<std::ptrdiff_t>(std::min(lines.size() - (i - before), count))};
+  }
   return {"(no " + marker + ")"};
 }
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "capsol/capsolv_report.h"
 #include "capsol/flex_records.h"
+#include "capstiff/flex_fixture.h"
 #include "cases/caseloop.h"
 #include "common/run_files.h"
 #include "support/flex_reference.h"
@@ -24,6 +24,7 @@ namespace {
 using testing::count_of;
 using testing::entry;
 using testing::Matrix6x6;
+using testing::numbers;
 
 class Quiet final : public RunFileAccess {
  public:
@@ -116,17 +117,6 @@ struct FlexRun : testing::StandInRun {
   void run() { StandInRun::run(solver, files); }
 };
 
-std::vector<double> numbers(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<double> v;
-  std::string w;
-  while (in >> w) {
-    char* end = nullptr;
-    const double x = std::strtod(w.c_str(), &end);
-    if (end != w.c_str() && *end == '\0') v.push_back(x);
-  }
-  return v;
-}
 
 // The stiffness per level from the detail file (empty for a level without one).
 std::vector<std::vector<double>> stiffness(FlexRun& r, int dof) {

@@ -96,8 +96,9 @@ LoopRun run_loop(int threads) {
     PILEKTAN(m, p, r.K[static_cast<std::size_t>(p - 1)], u.data(), dn, 4, 0, w, outcomes[static_cast<std::size_t>(p - 1)]);
   }
   merge_outcomes(m, outcomes, r.status);
-  r.nodes = m.pileAnalysis.CaseResults.NodeStore;
-  r.heads = m.pileAnalysis.CaseResults.HeadStore;
+  const ResultSet& cr = m.pileAnalysis.CaseResults;
+  r.nodes.assign(cr.NodeStore.begin(), cr.NodeStore.end());
+  r.heads.assign(cr.HeadStore.begin(), cr.HeadStore.end());
   r.pileState = m.runStatus.PileState;
   r.bearing = m.runStatus.BearingCount;
   r.pullout = m.runStatus.PulloutCount;

@@ -2,10 +2,10 @@
 // every analysed case and combination is reported complete, and for each of them the pile-head
 // forces on the detail file balance the load on the cap (support/detail_file.h), to the
 // cases' convergence tolerance of 1e-5 (a flexible cap's to 1e-3: its plate iterations stop at a
-// residual of their own); under an embedded cap the passive push of the soil, rebuilt from
-// the detail file's passive line, carries its part. The 2x2 group's load sharing is checked apart
+// residual of their own). The 2x2 group's load sharing is checked apart
 // from the engine through its linear twin; the battered group's thread-count independence
-// is tested by tests/cases/caseloop_threads_test.cpp.
+// is tested by tests/cases/caseloop_threads_test.cpp. Under an embedded cap the soil's
+// passive push carries part of the load.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -158,20 +158,7 @@ TEST_P(Examples, RunsCompleteAndPileHeadsBalanceTheCapLoad) {
   int checked = 0;
   for (const DetailSet& s : read_detail(dir_ / (name + ".detl"))) {
     if (s.heading.rfind("LOAD CASE :", 0) != 0 && s.heading.rfind("LOAD COMB. :", 0) != 0) continue;
-    if (s.passive.size() == 3) {
-      // An embedded cap: the soil in front of it pushes against the movement, so the
-      // piles carry the load less that push (its moment about the origin from the level
-      // of the resultant).
-      DetailSet piles = s;
-      const double Y = -std::copysign(s.passive[0], s.displacement.at(1) >= 0.0 ? 1.0 : -1.0);
-      const double Z = -std::copysign(s.passive[1], s.displacement.at(2) >= 0.0 ? 1.0 : -1.0);
-      const double at = s.passive[2];
-      const Vec6 push{0.0, Y, Z, 0.0, -at * Z, at * Y};
-      for (std::size_t i = 0; i < 6; ++i) piles.load.at(i) += push[i];
-      expect_cap_balance(piles, heads, ex.balance, name + " " + s.heading);
-    } else {
-      expect_cap_balance(s, heads, ex.balance, name + " " + s.heading);
-    }
+    expect_cap_balance(s, heads, ex.balance, name + " " + s.heading);
     ++checked;
   }
   EXPECT_EQ(checked, ex.cases + ex.combinations);

@@ -118,15 +118,27 @@ inline std::vector<DetailSet> read_detail(const fs::path& file) {
 using HeadAt = std::array<double, 3>;
 
 // Head forces and moments summed over the piles, with r x F of each head, against the
-// cap load. Forces share one scale, the sizes of the terms that cancel; moments the
-// larger of theirs and the forces acting over 10 ft, since a lone pile at the origin or
-// a free-turning head balances moments near zero. `tol` is relative to these scales: a
+// cap load; under an embedded cap the piles carry it less the passive push of its line.
+// Forces share one scale, the sizes of the terms that cancel; moments the larger of theirs
+// and the forces acting over 10 ft, since a lone pile at the origin or a free-turning head
+// balances moments near zero. `tol` is relative to these scales: a
 // converged case passes, a missing pile or a wrong sign does not.
 inline void expect_cap_balance(const DetailSet& s, const std::vector<HeadAt>& heads, double tol,
                                const std::string& label) {
   ASSERT_EQ(s.load.size(), 6u) << label;
   ASSERT_EQ(s.piles.size(), heads.size()) << label;
   std::array<double, 6> sum{}, scale{};
+  if (s.passive.size() == 3) {
+    // An embedded cap: the soil in front of it pushes against the movement, so the piles
+    // carry the load less that push (its moment about the origin from the level of the
+    // resultant).
+    ASSERT_EQ(s.displacement.size(), 6u) << label;
+    const double Y = -std::copysign(s.passive[0], s.displacement[1] >= 0.0 ? 1.0 : -1.0);
+    const double Z = -std::copysign(s.passive[1], s.displacement[2] >= 0.0 ? 1.0 : -1.0);
+    const double at = s.passive[2];
+    const std::array<double, 6> push{0.0, Y, Z, 0.0, -at * Z, at * Y};
+    for (std::size_t i = 0; i < 6; ++i) sum[i] -= push[i];
+  }
   for (std::size_t p = 0; p < heads.size(); ++p) {
     const auto& v = s.piles[p].head;
     const double X = heads[p][0], Y = heads[p][1], Z = heads[p][2];
@@ -150,6 +162,7 @@ inline void expect_cap_balance(const DetailSet& s, const std::vector<HeadAt>& he
 struct PlaneDetailSet {
   std::array<double, 3> load{}, D{};
   std::vector<std::vector<double>> heads;
+  std::vector<double> passive;  // an embedded cap's force (signed as the movement) and its level
 };
 
 inline std::vector<PlaneDetailSet> read_plane_detail(const fs::path& file) {
@@ -166,6 +179,8 @@ inline std::vector<PlaneDetailSet> read_plane_detail(const fs::path& file) {
       for (std::size_t k = 0; k < 3 && k < v.size(); ++k) out.back().D[k] = v[k];
     } else if (l == "       * PILE TOP DISP. AND REACT. GLOBAL" && !out.empty()) {
       out.back().heads.push_back(detail_numbers(lines[i + 1]));
+    } else if (l == "* PASSIVE RESISTANCE IN PILE CAP *" && !out.empty()) {
+      out.back().passive = detail_numbers(lines[i + 1]);
     }
   }
   return out;
@@ -177,10 +192,15 @@ struct PlaneRowHead {
 };
 
 // The rows' head forces (one pile each) balance the cap load: sum n (G1, G2) against
-// the forces and sum n (M + x G2 - y G1) against the moment, relative to the load.
+// the forces and sum n (M + x G2 - y G1) against the moment, relative to the load; under an
+// embedded cap with the soil's passive push at its level.
 inline void expect_plane_balance(const PlaneDetailSet& s, const std::vector<PlaneRowHead>& rows, double tol) {
   ASSERT_EQ(s.heads.size(), rows.size());
   double X = 0, Y = 0, M = 0, arm = 0;
+  if (s.passive.size() == 2) {
+    Y = s.passive[0];
+    M = s.passive[0] * s.passive[1];
+  }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const auto& h = s.heads[r];
     ASSERT_EQ(h.size(), 7u);
