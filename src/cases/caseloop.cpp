@@ -112,6 +112,16 @@ void title_line(io::Channel& ch, const Model& m) {
   ch.write(kTitle, items);
 }
 
+// Zeroes the first n values of v (the piles' blocks lead the store): fresh zeroed
+// storage with the values after them copied over. Writing the zeros would be the first
+// touch of every envelope page, serial and costly; the pile loops touch them instead.
+void zero_leading(ZeroedVector<double>& v, std::size_t n) {
+  n = std::min(n, v.size());
+  ZeroedVector<double> fresh(v.size());
+  std::copy(v.begin() + static_cast<std::ptrdiff_t>(n), v.end(), fresh.begin() + static_cast<std::ptrdiff_t>(n));
+  fresh.swap(v);
+}
+
 }  // namespace
 
 void ENVCLR(Model& m) {
@@ -119,12 +129,10 @@ void ENVCLR(Model& m) {
   for (ResultSet* r : {&m.pileAnalysis.MinEnvelope, &m.pileAnalysis.MaxEnvelope}) {
     r->CapLoad.fill(0.0);
     r->CapDisplacement.fill(0.0);
-    for (std::int32_t p = 1; p <= N && p <= r->slots; ++p) {
-      for (std::int32_t a = 1; a <= HeadArrays; ++a) r->Head(a, p) = 0.0;
-      for (std::int32_t q = 1; q <= limits::NodeQuantities; ++q) {
-        for (std::int32_t row = 1; row <= r->rows; ++row) r->Node(q, row, p) = 0.0;
-      }
-    }
+    // Piles 1..N: their head arrays and node rows, all of each pile's block.
+    const auto piles = static_cast<std::size_t>(std::clamp(N, 0, r->slots));
+    zero_leading(r->HeadStore, piles * HeadArrays);
+    zero_leading(r->NodeStore, piles * limits::NodeQuantities * static_cast<std::size_t>(r->rows));
   }
 }
 

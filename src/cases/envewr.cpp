@@ -213,29 +213,34 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const std::int32_t envFlag = kind == 0 ? 0 : 1;
 
   const std::int32_t threads = ENVTHRD(m, N);
-  // Each thread formats one pile at a time into its own buffers, and the piles' texts
-  // go to the files in pile order as soon as those before them are out: the text held
-  // at once stays one pile per thread, and the buffers are reused from pile to pile.
-  std::vector<PileTexts> texts(static_cast<std::size_t>(std::max(threads, 1)));
+  // Piles are formatted in blocks of eight per thread, then appended in pile order: the
+  // text held at once stays small (its pages are touched once per run and reused), and
+  // a thread that the machine holds up delays only its block's barrier. (An ordered
+  // loop, one pile at a time, stalled every thread behind any preempted one.)
+  const std::int32_t block = std::max<std::int32_t>(8, 8 * threads);
+  std::vector<PileTexts> texts(static_cast<std::size_t>(std::min(block, std::max(N, 0))));
   const double start = omp_get_wtime();
   const Model& cm = m;
-#pragma omp parallel for ordered num_threads(threads) schedule(dynamic, 1)
-  for (std::int32_t p = 1; p <= N; ++p) {
-    PileTexts& t = texts[static_cast<std::size_t>(omp_get_thread_num())];
-    form_work_set(cm, rs, p, t.work);
-    forms.sectionA(cm, t.work, t.detail);
-    forms.headRecords(cm, t.work, t.scratch);
-    if (topTable) forms.pileTop(cm, t.work, t.results);
-    if (nodeTable) {
-      static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
-      t.results.put(kEffects, {});
-      const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
-      COLHEAD(cm.columnHeads, 0, flags, t.results);
-      DEPTHTAB(cm, flags, every, t.work, t.results);
+  for (std::int32_t first = 1; first <= N; first += block) {
+    const std::int32_t last = std::min(N, first + block - 1);
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+    for (std::int32_t p = first; p <= last; ++p) {
+      PileTexts& t = texts[static_cast<std::size_t>(p - first)];
+      form_work_set(cm, rs, p, t.work);
+      forms.sectionA(cm, t.work, t.detail);
+      forms.headRecords(cm, t.work, t.scratch);
+      if (topTable) forms.pileTop(cm, t.work, t.results);
+      if (nodeTable) {
+        static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
+        t.results.put(kEffects, {});
+        const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
+        COLHEAD(cm.columnHeads, 0, flags, t.results);
+        DEPTHTAB(cm, flags, every, t.work, t.results);
+      }
+      PILEMNMX(cm, t.work, t.scratch);
     }
-    PILEMNMX(cm, t.work, t.scratch);
-#pragma omp ordered
-    {
+    for (std::int32_t p = first; p <= last; ++p) {
+      PileTexts& t = texts[static_cast<std::size_t>(p - first)];
       emit(m.channels[14], t.detail);
       emit(m.channels[13], t.scratch);
       emit(m.channels[16], t.results);

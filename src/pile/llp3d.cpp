@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -165,6 +166,18 @@ void resultant(std::int32_t n, const double* y1, const double* y2, double* rho) 
   for (; j <= n + 1; ++j) rho[I(j)] = std::sqrt(y1[I(j)] * y1[I(j)] + y2[I(j)] * y2[I(j)]);
 }
 
+// The free tip and the back substitution of both planes, in one loop.
+void back_substitute(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* A1, const double* B1,
+                     const double* C1, double* y1, const double* A2, const double* B2, const double* C2, double* y2) {
+  free_tip(n, r1.tipQ, A1, B1, C1, y1);
+  free_tip(n, r2.tipQ, A2, B2, C2, y2);
+  BackSweep b1(n, y1), b2(n, y2);
+  for (int j = n + 1; j >= -2; --j) {
+    b1.row(j, A1, B1, C1, y1);
+    b2.row(j, A2, B2, C2, y2);
+  }
+}
+
 }  // namespace
 
 void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
@@ -185,16 +198,73 @@ void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, 
     s1.row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
     s2.row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
   }
-  free_tip(n, r1.tipQ, A1, B1, C1, y1);
-  free_tip(n, r2.tipQ, A2, B2, C2, y2);
-  BackSweep b1(n, y1), b2(n, y2);
-  for (int j = n + 1; j >= -2; --j) {
-    b1.row(j, A1, B1, C1, y1);
-    b2.row(j, A2, B2, C2, y2);
-  }
+  back_substitute(n, r1, r2, A1, B1, C1, y1, A2, B2, C2, y2);
 }
 
 namespace {
+
+// Hands every input of the starting springs and the bending stiffness of pile p to
+// `f(address, bytes)` in a fixed order; false when `f` stops or the tables have a shape
+// the copy does not cover.
+template <class F>
+bool each_setup_input(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, F&& f) {
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
+  const SoilLayerRecords& layers = m.soilTables.layers;
+  const SoilProfiles& pr = m.soilTables.profiles;
+  const std::int32_t sections = t.groupProps[set_slot(k)].SectionCount;
+  if (n < 0 || n + 1 > limits::MaxNodesPerPile || layers.LayerCount < 0 || layers.LayerCount > limits::MaxLayers ||
+      pr.PropertyCount < 0 || pr.PropertyCount > limits::MaxProfilePoints || sections > limits::MaxSectionsPerSet ||
+      p > m.soilTables.nodes.slots) {
+    return false;
+  }
+  const std::int32_t ints[] = {p, k, n, m.UnitSystem, layers.LayerCount, pr.PropertyCount, sections};
+  const double reals[] = {t.PileHeadDepth[slot], t.arrays.HeadToGround[slot]};
+  if (!f(ints, sizeof ints) || !f(reals, sizeof reals) ||
+      !f(layers.LayerTop.data(), static_cast<std::size_t>(layers.LayerCount) * sizeof(double))) {
+    return false;
+  }
+  const std::size_t points = static_cast<std::size_t>(pr.PropertyCount) * sizeof(double);
+  if (!f(pr.PropertyDepth.data(), points) || !f(m.soilTables.values.SubgradeModulus.data(), points) ||
+      !f(pr.Strength.data(), points)) {
+    return false;
+  }
+  const PileNodeTables& nodes = m.soilTables.nodes;
+  const std::size_t first = PileNodeTables::node_index(1, p);
+  const auto nodeBytes = static_cast<std::size_t>(n + 1) * sizeof(double);
+  if (!f(nodes.NodeDepthStore.data() + first, nodeBytes) || !f(nodes.NodeSoilWorkStore.data() + first, nodeBytes)) {
+    return false;
+  }
+  // A set without sections still reads its first.
+  for (std::int32_t s = 1; s <= std::max(sections, 1); ++s) {
+    const PileSectionProps& v = t.sections[set_slot(k)].Props[section_slot(s)];
+    if (!f(&v, offsetof(PileSectionProps, Shape))) return false;
+  }
+  return true;
+}
+
+bool setup_inputs_match(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, const KeptSetup& kept) {
+  if (kept.inputBytes == 0) return false;
+  std::size_t at = 0;
+  const bool same = each_setup_input(m, p, k, n, [&](const void* a, std::size_t bytes) {
+    if (bytes > kept.inputBytes - at) return false;
+    if (bytes > 0 && std::memcmp(kept.inputs.data() + at, a, bytes) != 0) return false;
+    at += bytes;
+    return true;
+  });
+  return same && at == kept.inputBytes;
+}
+
+void keep_setup_inputs(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, KeptSetup& kept) {
+  std::size_t at = 0;
+  const bool fits = each_setup_input(m, p, k, n, [&](const void* a, std::size_t bytes) {
+    if (bytes > KeptSetup::kInputBytes - at) return false;
+    if (bytes > 0) std::memcpy(kept.inputs.data() + at, a, bytes);
+    at += bytes;
+    return true;
+  });
+  kept.inputBytes = fits ? at : 0;
+}
 
 // Whether the pile's kept sweeps describe this solution's system (bending stiffness,
 // axial forces, increment, head rows); if not, they are made to, without sets.
@@ -233,13 +303,7 @@ void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
       s1.row(r1, j, ws.W1[I(j)], set.g1.data(), set.e1.data(), C1);
       s2.row(r2, j, ws.W2[I(j)], set.g2.data(), set.e2.data(), C2);
     }
-    free_tip(n, r1.tipQ, set.A1.data(), set.B1.data(), C1, y1);
-    free_tip(n, r2.tipQ, set.A2.data(), set.B2.data(), C2, y2);
-    BackSweep b1(n, y1), b2(n, y2);
-    for (int j = n + 1; j >= -2; --j) {
-      b1.row(j, set.A1.data(), set.B1.data(), C1, y1);
-      b2.row(j, set.A2.data(), set.B2.data(), C2, y2);
-    }
+    back_substitute(n, r1, r2, set.A1.data(), set.B1.data(), C1, y1, set.A2.data(), set.B2.data(), C2, y2);
     return;
   }
   if (record >= k.sets.size()) {
@@ -254,13 +318,7 @@ void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
     s1.row<true>(r1, j, ws.Es[I(j)], ws.W1[I(j)], A1, B1, C1, set.g1.data(), set.e1.data());
     s2.row<true>(r2, j, ws.Es[I(j)], ws.W2[I(j)], A2, B2, C2, set.g2.data(), set.e2.data());
   }
-  free_tip(n, r1.tipQ, A1, B1, C1, y1);
-  free_tip(n, r2.tipQ, A2, B2, C2, y2);
-  BackSweep b1(n, y1), b2(n, y2);
-  for (int j = n + 1; j >= -2; --j) {
-    b1.row(j, A1, B1, C1, y1);
-    b2.row(j, A2, B2, C2, y2);
-  }
+  back_substitute(n, r1, r2, A1, B1, C1, y1, A2, B2, C2, y2);
   const std::size_t coefficients = static_cast<std::size_t>(n + 4) * sizeof(double);  // rows -2 .. n+1
   std::memcpy(set.A1.data(), A1, coefficients);
   std::memcpy(set.B1.data(), B1, coefficients);
@@ -484,8 +542,14 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
                  &ws.rho},
                 ws);
 
-  // Starting moduli.
-  if (!user) {
+  // Starting moduli and bending stiffness: those of the last call while their inputs are unchanged.
+  KeptSetup& kept = ws.setup;
+  const bool same = setup_inputs_match(m, p, k, n, kept);
+  const std::size_t bytes = static_cast<std::size_t>(n + 1) * sizeof(double);
+  if (!user && same && kept.springs) {
+    std::memcpy(&ws.Es[I(1)], &kept.Es0[I(1)], bytes);
+  } else if (!user) {
+    const std::size_t lines = out.messages.lines().size();
     const SoilLayerRecords& layers = m.soilTables.layers;
     const double groundDepth = t.arrays.HeadToGround[slot] + t.PileHeadDepth[slot];
     std::int32_t L = 1;
@@ -498,6 +562,9 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
       const double below = depth - groundDepth;
       ws.Es[I(j)] = (L > 1 && below > 0.0) ? kz * below : 0.0;
     }
+    if (!same) keep_setup_inputs(m, p, k, n, kept);
+    kept.springs = kept.inputBytes != 0 && out.messages.lines().size() == lines;
+    if (kept.springs) std::memcpy(&kept.Es0[I(1)], &ws.Es[I(1)], bytes);
   } else {
     std::int32_t ignored = 0;
     springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
@@ -506,9 +573,20 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   }
 
   // Bending stiffness: the fictitious nodes take the head and tip values.
-  const PileNodeTables& nodes = m.soilTables.nodes;
-  section_ei_along(t, p, k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1, &ws.EI1[I(1)],
-                   &ws.EI2[I(1)]);
+  if (same) {
+    std::memcpy(&ws.EI1[I(1)], &kept.EI1[I(1)], bytes);
+    std::memcpy(&ws.EI2[I(1)], &kept.EI2[I(1)], bytes);
+  } else {
+    const PileNodeTables& nodes = m.soilTables.nodes;
+    section_ei_along(t, p, k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1, &ws.EI1[I(1)],
+                     &ws.EI2[I(1)]);
+    if (user) {
+      keep_setup_inputs(m, p, k, n, kept);
+      kept.springs = false;
+    }
+    std::memcpy(&kept.EI1[I(1)], &ws.EI1[I(1)], bytes);
+    std::memcpy(&kept.EI2[I(1)], &ws.EI2[I(1)], bytes);
+  }
   for (const int j : {0, n + 2, n + 3}) {
     const int r = std::clamp(j, 1, n + 1);
     ws.EI1[I(j)] = ws.EI1[I(r)];

@@ -44,19 +44,24 @@ void pile_nodes(Model& m, std::int32_t p, double headDepth, std::int32_t code, s
   }
 
   std::int32_t L = 1;
+  // The running depths stay in locals: each node's is the one above plus the step, as stored.
+  double depth = headDepth, work = headDepth;
+  const double deepest = count < 1 ? 0.0 : layers.bottom(count);
   for (std::int32_t j = 1; j <= n + 1; ++j) {
     if (j >= 2) {
-      nodes.NodeDepth(j, p) = nodes.NodeDepth(j - 1, p) + dz;
-      nodes.NodeSoilWork(j, p) = nodes.NodeSoilWork(j - 1, p) + h;
+      depth = depth + dz;
+      work = work + h;
+      nodes.NodeDepth(j, p) = depth;
+      nodes.NodeSoilWork(j, p) = work;
       // Without layers every node below the head lies below the (empty) profile.
-      if (count < 1 || nodes.NodeDepth(j, p) > layers.bottom(count)) {
+      if (count < 1 || depth > deepest) {
         if (L <= count) nodes.FirstNode(L, p) = j - 1;
         fatal_below(m, t.GroupPileLength[set_slot(k)], sink);
         if (status == 0) status = code;
         return;
       }
     }
-    if (L <= count && layers.top(L) <= nodes.NodeDepth(j, p)) {
+    if (L <= count && layers.top(L) <= depth) {
       nodes.FirstNode(L, p) = j;
       ++L;
     }

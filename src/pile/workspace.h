@@ -77,6 +77,20 @@ struct KeptSweeps {
   std::array<Set, 1> sets{};
 };
 
+// A pile's starting springs and bending stiffness, kept from one call of the
+// laterally loaded pile to the next while every input they are made from is bit for bit
+// the same: the copy of those inputs (pile, set, increments, unit system, head depth and
+// ground, the layer tops, the pile's node depths and section positions, the property
+// depths with the subgrade modulus and strength, the set's sections) is compared at
+// every call. Starting springs that wrote a warning are not kept.
+struct KeptSetup {
+  static constexpr std::size_t kInputBytes = 10 * 1024;
+  std::size_t inputBytes = 0;  // 0: nothing kept
+  bool springs = false;        // Es0 holds the starting springs
+  NodeArray Es0{}, EI1{}, EI2{};
+  std::array<std::byte, kInputBytes> inputs{};
+};
+
 struct PileWorkspace {
   // Soil springs used by the lateral analysis (nullptr: the p-y frame of the run).
   PySprings* springs = nullptr;
@@ -97,6 +111,8 @@ struct PileWorkspace {
   KeptCurves kept;
   // The eliminations of the pile's last solution.
   KeptSweeps sweeps;
+  // The starting springs and bending stiffness of the last call.
+  KeptSetup setup;
 };
 
 }  // namespace pilecap

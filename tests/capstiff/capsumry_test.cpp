@@ -20,14 +20,30 @@ void spatial_point(FlexFiles& f) {
   write_flex_failure(*f.m, 2, 2, 6);
 }
 
+struct Summary {
+  std::int32_t open = 1;  // the point file's open flag, set as the case loop leaves it
+  std::int32_t status = 0;
+};
+
+// CAPSUMRY in `mode` on point p of the files of f over `levels` levels.
+Summary summarise(FlexFiles& f, std::int32_t mode, std::int32_t p, std::int32_t levels, std::int32_t analysis = 3) {
+  Summary s;
+  CAPSUMRY(*f.m, mode, p, levels, analysis, analysis == 2 ? 3 : 6, s.open, s.status);
+  return s;
+}
+
+// The point file after a summary that ends the point: the flag cleared, the file closed.
+void expect_point_file_closed(FlexFiles& f, const Summary& s) {
+  EXPECT_EQ(s.open, 0);
+  EXPECT_FALSE(f.m->channels[12].is_open());
+}
+
 TEST(Capsumry, SpatialTablesOfASolvedAndAFailedLevel) {
   FlexFiles f;
   spatial_point(f);
-  std::int32_t open = 1, status = 0;
-  CAPSUMRY(*f.m, 2, 2, 2, 3, 6, open, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(open, 0);
-  EXPECT_FALSE(f.m->channels[12].is_open());
+  const Summary s = summarise(f, 2, 2, 2);
+  EXPECT_EQ(s.status, 0);
+  expect_point_file_closed(f, s);
 
   const double S[6] = {0.0, 2.16197828e-06, 0.0, 0.0, 0.0, -3.93584268e-09};
   std::string disp = sp(10), flex = sp(5) + "    1";
@@ -84,9 +100,7 @@ TEST(Capsumry, UnitsAndHeadingsByLoadedDofAndOutputUnits) {
     const std::int32_t dof = r.analysis == 2 ? 3 : 6;
     const double disp[6] = {0.25, -0.5, 2e-3, 0, 0, 0};
     write_flex_level(*f.m, 1, dof, 4000.0, disp);
-    std::int32_t open = 1, status = 0;
-    CAPSUMRY(*f.m, 2, r.p, 1, r.analysis, dof, open, status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(summarise(f, 2, r.p, 1, r.analysis).status, 0);
     const auto out = f.lines(16);
     ASSERT_GE(out.size(), 4u);
     EXPECT_EQ(out[1], r.loadHead);
@@ -114,9 +128,7 @@ TEST(Capsumry, UnitsAndHeadingsByLoadedDofAndOutputUnits) {
 TEST(Capsumry, OtherModesTouchNothing) {
   FlexFiles f;
   spatial_point(f);
-  std::int32_t open = 1, status = 0;
-  CAPSUMRY(*f.m, 0, 2, 2, 3, 6, open, status);
-  EXPECT_EQ(open, 1);
+  EXPECT_EQ(summarise(f, 0, 2, 2).open, 1);
   EXPECT_TRUE(f.m->channels[12].is_open());
   EXPECT_TRUE(f.lines(16).empty());
   EXPECT_TRUE(f.lines(14).empty());
@@ -126,11 +138,9 @@ TEST(Capsumry, OtherModesTouchNothing) {
 TEST(Capsumry, ShortFileEndsTheRun) {
   FlexFiles f;
   spatial_point(f);
-  std::int32_t open = 1, status = 0;
-  CAPSUMRY(*f.m, 2, 2, 3, 3, 6, open, status);
-  EXPECT_EQ(status, 95);
-  EXPECT_EQ(open, 0);
-  EXPECT_FALSE(f.m->channels[12].is_open());
+  const Summary s = summarise(f, 2, 2, 3);
+  EXPECT_EQ(s.status, 95);
+  expect_point_file_closed(f, s);
   ASSERT_GE(f.m->error.detail.size(), 2u);
   EXPECT_EQ(f.m->error.detail[0], "    Names.dat RECORD 16: " + f.path(12));
   EXPECT_EQ(f.m->error.detail[1], "    POINT RESULTS SCRATCH FILE NOT READ BACK IN FULL: LINE 5: THE FILE ENDS");

@@ -21,14 +21,6 @@
 namespace pilecap::testing {
 namespace {
 
-InputCurve curve(int tag, std::vector<CurvePoint> pts) {
-  InputCurve c;
-  c.Tag = tag;
-  c.PointCount = static_cast<std::int32_t>(pts.size());
-  c.Point = std::move(pts);
-  return c;
-}
-
 // 3x3 piles at 6 ft, the outer ones battered outward, on curved user p-y, load-settlement
 // and torque-rotation curves; case 2 pushes some piles past the end of their curves.
 RunSpec battered_group(int threads, double stepFactor = 1.0) {
@@ -71,9 +63,9 @@ RunSpec battered_group(int threads, double stepFactor = 1.0) {
   in.userPy.Count = 1;
   in.userPy.Set = {set};
   in.userLs.Count = 1;
-  in.userLs.Curve = {curve(1, {{-1.5e5, -0.5}, {-1e5, -0.1}, {0, 0}, {2e5, 0.1}, {3e5, 0.5}})};
+  in.userLs.Curve = {user_curve(1, {{-1.5e5, -0.5}, {-1e5, -0.1}, {0, 0}, {2e5, 0.1}, {3e5, 0.5}})};
   in.userTr.Count = 1;
-  in.userTr.Curve = {curve(1, {{-2e5, -0.02}, {0, 0}, {2e5, 0.02}})};
+  in.userTr.Curve = {user_curve(1, {{-2e5, -0.02}, {0, 0}, {2e5, 0.02}})};
   LoadCase c = in.loadCaseTables.Case[0];
   c.RequestedThreads = threads;
   c.StepFactor = stepFactor;

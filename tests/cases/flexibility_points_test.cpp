@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ class FlexStub final : public CapSolver {
  public:
   Matrix6x6 F = testing::group_flexibility();
   int dof = 6;
-  Level failFirst, failLater, partial, stopAt;
+  Level failFirst, failLater, partial, stopAt, afterAt;
+  std::function<void(Model&)> after;  // runs once the records of level `afterAt` are written
   int calls = 0;
   std::int32_t stopStatus = 4;               // what the call at `stopAt` ends with
   std::vector<std::array<double, 6>> loads;  // as called
@@ -83,6 +85,7 @@ class FlexStub final : public CapSolver {
     if (!flex_point_records(m, sol, failed, load.data(), dof) && !failed) {
       m.channels[19].write_line("    1 ANALYSIS COMPLETED");
     }
+    if (at(afterAt) && after) after(m);
     return sol;
   }
 };
@@ -242,6 +245,54 @@ TEST(FlexibilityPoints, StopOrFailureDuringADofPoint) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(numbers(records[0]).at(0), 1.0);
     EXPECT_EQ(numbers(records[0]).at(1), 50.0);
+  }
+}
+
+// The flexibility file spoilt after the last DOF point, before the stiffness table reads
+// it back: the run ends with 95 naming the file's record and the failing line, reads
+// nothing past the end, prints no table, runs no total-load point and leaves the
+// scratch and point files closed.
+TEST(FlexibilityPoints, SpoiltFlexibilityFileEndsTheRun) {
+  using Lines = std::vector<std::string>;
+  struct Row {
+    const char* name;
+    std::function<void(Lines&)> spoil;  // on the twelve records (6 DOFs x 2 levels)
+    std::string reason;
+  };
+  const Row rows[] = {
+      {"last record missing", [](Lines& v) { v.pop_back(); }, "LINE 12: THE FILE ENDS"},
+      // The level and three of the six values: 5X, I5, 2X, then 21 characters a value.
+      {"last record cut inside", [](Lines& v) { v.back().resize(12 + 3 * 21); }, "LINE 12: RECORD TOO SHORT"},
+      {"unreadable value", [](Lines& v) { v[6].replace(12, 21, "   1.0Q"); }, "LINE 7: VALUE 2 UNREADABLE"},
+      {"records out of order", [](Lines& v) { std::swap(v[2], v[3]); }, "LINE 3: LEVEL 2 WHERE 1 BELONGS"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FlexRun r({0.5, 1.0}, kLoad);
+    r.solver.afterAt = {6, 2};
+    r.solver.after = [&](Model& m) {
+      m.channels[11].flush();
+      Lines v;
+      {
+        std::ifstream in(r.file_name(11));
+        for (std::string s; std::getline(in, s);) v.push_back(s);
+      }
+      ASSERT_EQ(v.size(), 12u);
+      row.spoil(v);
+      std::ofstream out(r.file_name(11), std::ios::trunc);
+      for (const std::string& s : v) out << s << '\n';
+    };
+    r.run();
+    EXPECT_EQ(r.status, 95);
+    ASSERT_EQ(r.m->error.detail.size(), 2u);
+    EXPECT_EQ(r.m->error.detail[0], "    Names.dat RECORD 15: " + r.file_name(11));
+    EXPECT_EQ(r.m->error.detail[1], "    FLEXIBILITY SCRATCH FILE NOT READ BACK IN FULL: " + row.reason);
+    EXPECT_EQ(r.solver.calls, 12);
+    EXPECT_TRUE(stiffness(r, 6).empty());
+    for (int ch : {11, 12, 24}) EXPECT_FALSE(r.m->channels[ch].is_open()) << ch;
+    const EstimationPoints& ep = r.m->pileTables.estimationPoints;
+    EXPECT_EQ(ep.PointFileOpen, 0);
+    EXPECT_EQ(ep.Mode, 0);
   }
 }
 

@@ -1,7 +1,7 @@
-// A workspace keeps the elimination of a pile's first beam-column solve for the next
-// evaluations of that pile. After a change of each input the elimination depends on
-// (and of one it does not), an evaluation on the reused workspace must give the bits of
-// one on a fresh workspace.
+// A workspace keeps a pile's starting springs and bending stiffness, and the elimination
+// of its first beam-column solve, for the next evaluations of that pile. After a change
+// of each input they depend on (and of one they do not), an evaluation on the reused
+// workspace must give the bits of one on a fresh workspace.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,6 +20,7 @@ using U = std::array<double, 6>;
 struct Change {
   const char* what;
   std::function<void(Model&, U&, int&)> apply;
+  bool byStrength = false;  // the starting springs from the strength (no subgrade modulus)
 };
 void PrintTo(const Change& c, std::ostream* os) { *os << c.what; }
 
@@ -39,6 +40,9 @@ TEST_P(KeptSweepsAfter, TheBitsOfAFreshWorkspace) {
   m.pileTables.flags.ConnZ[pile_slot(1)] = 3;  // a rotational spring in one plane
   m.pileTables.arrays.SpringZ[pile_slot(1)] = 4e9;
   m.pileTables.arrays.HeadToGround[pile_slot(2)] = 30.0;
+  if (GetParam().byStrength) {
+    for (std::int32_t i = 1; i <= 2; ++i) at(m.soilTables.values.SubgradeModulus, i) = 0.0;
+  }
   auto shared = std::make_unique<PileWorkspace>();
   U u{0.05, 0.6, -0.4, 0.002, 0.003, -0.004};
   evaluate(m, 1, u, *shared);
@@ -67,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                [](Model& m, U&, int&) { m.pileTables.arrays.SpringZ[pile_slot(1)] = 9e9; }},
         Change{"the subgrade modulus (the starting springs)",
                [](Model& m, U&, int&) { at(m.soilTables.values.SubgradeModulus, 2) = 400.0; }},
-        Change{"the pile", [](Model&, U&, int& p) { p = 2; }}));
+        Change{"the pile", [](Model&, U&, int& p) { p = 2; }},
+        Change{"the layer's top", [](Model& m, U&, int&) { m.soilTables.layers.LayerTop[0] = 60.0; }},
+        Change{"the ground below the head",
+               [](Model& m, U&, int&) { m.pileTables.arrays.HeadToGround[pile_slot(1)] = 24.0; }},
+        Change{"the property depths",
+               [](Model& m, U&, int&) { at(m.soilTables.profiles.PropertyDepth, 2) = 1300.0; }},
+        Change{"the strength (no subgrade modulus)",
+               [](Model& m, U&, int&) { at(m.soilTables.profiles.Strength, 2) = 3000.0 / 144.0; }, true},
+        Change{"the unit system (no subgrade modulus)", [](Model& m, U&, int&) { m.UnitSystem = 2; }, true}));
 
 }  // namespace
 }  // namespace pilecap

@@ -49,10 +49,7 @@ SoilPointValues pv(double gamma, double c, double phi = 0, double k = 0, double 
 void with_user_curves(RunSpec& s) {
   s.in.Option[6] = 1;
   s.in.Option[7] = 1;
-  InputCurve c;
-  c.Tag = 1;
-  c.PointCount = 2;
-  c.Point = {{0.0, 0.0}, {1000.0, 1.0}};
+  const InputCurve c = user_curve(1, {{0.0, 0.0}, {1000.0, 1.0}});
   s.in.userLs.Curve = {c};
   s.in.userLs.Count = 1;
   s.in.userTr.Curve = {c};

@@ -49,14 +49,6 @@ RunSpec rigid() {
   return s;
 }
 
-InputCurve curve(int tag, std::vector<CurvePoint> points) {
-  InputCurve c;
-  c.Tag = tag;
-  c.PointCount = static_cast<std::int32_t>(points.size());
-  c.Point = std::move(points);
-  return c;
-}
-
 // From the line holding `from` to the end.
 Lines from_line(const Lines& v, const std::string& from) {
   auto it = std::find_if(v.begin(), v.end(), [&](const std::string& l) { return l.find(from) != std::string::npos; });
@@ -228,9 +220,9 @@ TEST_F(GeneratedCurvesRun, UserCurvesOnlyAndMixed) {
   user.in.piles.Pile[0].LsCurve = 1;
   user.in.piles.Pile[0].TrCurve = 1;
   user.in.userLs.Count = 1;
-  user.in.userLs.Curve = {curve(1, {{-2.0e5, -2.0}, {0.0, 0.0}, {2.0e5, 2.0}})};
+  user.in.userLs.Curve = {user_curve(1, {{-2.0e5, -2.0}, {0.0, 0.0}, {2.0e5, 2.0}})};
   user.in.userTr.Count = 1;
-  user.in.userTr.Curve = {curve(1, {{-1.0e6, -0.1}, {0.0, 0.0}, {1.0e6, 0.1}})};
+  user.in.userTr.Curve = {user_curve(1, {{-1.0e6, -0.1}, {0.0, 0.0}, {1.0e6, 0.1}})};
   write_names();
   InputBuilder(user).write("t.inp");
   ASSERT_EQ(run(), 0) << slurp("t.log");
@@ -285,7 +277,7 @@ TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
     s.in.Option[6] = 1;
     s.in.piles.Pile[0].LsCurve = 1;
     s.in.userLs.Count = 1;
-    s.in.userLs.Curve = {curve(1, {{-2.0e5, -2.0}, {0.0, 0.0}, {2.0e5, 2.0}})};
+    s.in.userLs.Curve = {user_curve(1, {{-2.0e5, -2.0}, {0.0, 0.0}, {2.0e5, 2.0}})};
     s.in.LsList.clear();
     return s;
   };

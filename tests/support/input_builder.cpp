@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace pilecap::testing {
 
@@ -659,12 +660,16 @@ RunSpec minimal_spatial() {
   return s;
 }
 
-InputCurve linear_curve(int tag, double load, double disp) {
+InputCurve user_curve(int tag, std::vector<CurvePoint> points) {
   InputCurve c;
   c.Tag = tag;
-  c.PointCount = 3;
-  c.Point = {{-load, -disp}, {0.0, 0.0}, {load, disp}};
+  c.PointCount = static_cast<std::int32_t>(points.size());
+  c.Point = std::move(points);
   return c;
+}
+
+InputCurve linear_curve(int tag, double load, double disp) {
+  return user_curve(tag, {{-load, -disp}, {0.0, 0.0}, {load, disp}});
 }
 
 void make_linear_pile(InputTables& in, int increments, double lengthFt, double soilBottomFt, double lastCurveFt) {

@@ -117,6 +117,9 @@ class InputBuilder {
 // Text of a real with 17 significant digits.
 std::string real_text(double v);
 
+// A user curve of tag `tag` through `points`.
+InputCurve user_curve(int tag, std::vector<CurvePoint> points);
+
 // A three-point curve through the origin, symmetric: (-load, -disp), (0, 0), (load, disp).
 InputCurve linear_curve(int tag, double load, double disp);
 
