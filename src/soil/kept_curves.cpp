@@ -39,6 +39,7 @@ bool each_input(const Call& c, F&& f) {
                                c.unitSystem,
                                c.analysisType,
                                c.capOption,
+                               c.passive ? 1 : 0,
                                c.movement ? 1 : 0,
                                c.useDepthFactors ? 1 : 0,
                                c.reportFlag ? 1 : 0,

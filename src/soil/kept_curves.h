@@ -18,9 +18,10 @@
 // kept layer's evaluation would write are written back from the record.
 //
 // A layer is kept only when its first evaluation ended with status 0, wrote no warning
-// and left the pile state alone; the others are evaluated in full every time. Nothing is
-// kept for an embedded cap's passive pass or its element, for the report and export
-// modes, or for the user's own curves. Fixed capacity: recording allocates nothing.
+// and left the pile state alone; the others are evaluated in full every time. An embedded
+// cap's passive pass is kept with its layer (the replay leaves the cap's reaction as the
+// pass does); nothing is kept for the cap's element, for the report and export modes, or
+// for the user's own curves. Fixed capacity: recording allocates nothing.
 #pragma once
 
 #include <array>

@@ -565,11 +565,11 @@ std::int32_t PYSOIL(Model& m, PyPileEnv& env, std::int32_t k, std::int32_t& stat
   c.m2 = m2;
   c.EsM = EsM;
   c.pr = pr;
-  // Only the plain analysis of a pile keeps curves: not the cap's passive pass (its
-  // reaction is kept apart), not the element through the cap, not the report or the
-  // export.
+  // Only the plain analysis of a pile keeps curves (with the cap's passive pass, whose
+  // replay leaves the cap's reaction too): not the element through the cap, not the
+  // report or the export.
   KeptCurves* kept = env.kept;
-  if (kept != nullptr && (kept->pile != p || c.ctx != 0 || c.store == 1 || c.passive || env.capAsPile)) {
+  if (kept != nullptr && (kept->pile != p || c.ctx != 0 || c.store == 1 || env.capAsPile)) {
     kept = nullptr;
   }
   if (kept != nullptr && kept->state == KeptCurves::State::Start) {

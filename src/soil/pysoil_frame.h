@@ -287,6 +287,8 @@ void keep_node(Call& c, KeptCurves::Action action, const Node& nd, const Crit& c
 // Later evaluations of a solution: the recorded nodes of one layer in their order.
 template <class Crit>
 void replay_layer(Call& c, const KeptCurves& k, const KeptCurves::Layer& l) {
+  // The cap's passive pass leaves the cap's reaction, as the recorded pass did.
+  const bool capReaction = Crit::kTraits.capReaction && c.passive;
   for (std::int32_t i = l.first; i < l.first + l.count; ++i) {
     const auto& e = *std::launder(reinterpret_cast<const KeptEntry<Crit>*>(k.entry(i)));
     const std::size_t j = at(e.nd.j);
@@ -297,10 +299,13 @@ void replay_layer(Call& c, const KeptCurves& k, const KeptCurves::Layer& l) {
       case KeptCurves::Action::ZeroPr:
         c.Es[j] = 0.0;
         c.pr[j] = 0.0;
+        if (capReaction && e.nd.cap) c.m.lateralSoil.cap_reaction(c.p) = 0.0;
         break;
-      case KeptCurves::Action::Curve:
-        spring_at(c, e.crit, e.nd);
+      case KeptCurves::Action::Curve: {
+        const CurvePoint pt = spring_at(c, e.crit, e.nd);
+        if (capReaction && e.nd.cap) c.m.lateralSoil.cap_reaction(c.p) = pt.P;
         break;
+      }
     }
   }
 }

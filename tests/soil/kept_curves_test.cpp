@@ -98,9 +98,16 @@ struct Outcome {
   std::vector<double> records;
 };
 
-// Two evaluations of one solution, at deflections of scale 1 and then `scale`.
-Outcome second_evaluation(const Profile& pr, double scale, KeptCurves* kept) {
+// Two evaluations of one solution, at deflections of scale 1 and then `scale`; with
+// `passive` an embedded cap 60 in wide resists by passive pressure, and the cap's
+// reaction is among the records.
+Outcome second_evaluation(const Profile& pr, double scale, KeptCurves* kept, bool passive = false) {
   auto m = model_of(pr);
+  if (passive) {
+    m->input.capInput.EmbeddedCapOption = 1;
+    m->input.capInput.Width = 60.0;
+    m->input.capInput.Thickness = 24.0;
+  }
   BufferedSink sink;
   std::int32_t state = 0;
   PyPileEnv env{sink, state};
@@ -117,6 +124,7 @@ Outcome second_evaluation(const Profile& pr, double scale, KeptCurves* kept) {
     o.records.push_back(m->lateralSoil.LayerResistanceSum(L, 1));
     o.records.push_back(m->lateralSoil.EquivalentDepth(L, 1));
   }
+  if (passive) o.records.push_back(m->lateralSoil.cap_reaction(1));
   return o;
 }
 
@@ -140,6 +148,31 @@ TEST(KeptCurves, LaterEvaluationsGiveTheBitsOfAFullOne) {
       EXPECT_TRUE(same_bits(replayed.a.EsM, full.a.EsM)) << scale;
       EXPECT_TRUE(same_bits(replayed.a.pr, full.a.pr)) << scale;
       EXPECT_TRUE(same_bits(replayed.records, full.records)) << scale;
+    }
+  }
+}
+
+// Under a cap with passive resistance the top layer's record holds the cap's pass too;
+// its replay must leave the cap's reaction at the new deflection.
+TEST(KeptCurves, ThePassiveCapPassIsKeptWithItsReaction) {
+  for (const Profile& pr : profiles()) {
+    SCOPED_TRACE(pr.what);
+    const Outcome atFirst = second_evaluation(pr, 1.0, nullptr, true);
+    for (double scale : {1.7, 0.03}) {
+      auto kept = std::make_unique<KeptCurves>();
+      const Outcome replayed = second_evaluation(pr, scale, kept.get(), true);
+      const Outcome full = second_evaluation(pr, scale, nullptr, true);
+      ASSERT_EQ(replayed.status, 0);
+      ASSERT_EQ(full.status, 0);
+      EXPECT_NE(kept->layers[1].replay, nullptr);
+      EXPECT_TRUE(same_bits(replayed.a.Es, full.a.Es)) << scale;
+      EXPECT_TRUE(same_bits(replayed.a.pr, full.a.pr)) << scale;
+      EXPECT_TRUE(same_bits(replayed.records, full.records)) << scale;
+      // The reaction follows the deflection, or the check above proves nothing (the
+      // liquefied sand on top resists nothing).
+      if (pr.layers.front().code != 11) {
+        EXPECT_NE(full.records.back(), atFirst.records.back()) << scale;
+      }
     }
   }
 }
