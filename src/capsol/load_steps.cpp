@@ -42,6 +42,31 @@ bool finite(const CapVector& v, int n) {
   return true;
 }
 
+// The warning scratch file of a solution's main force evaluations: opened (emptied) at
+// the first, emptied in place at each later one, its text on the file after each, and
+// closed when the solution ends, however it ends.
+class WarningScratch {
+ public:
+  explicit WarningScratch(Model& m) : ch_(m.channels[25]) {}
+  WarningScratch(const WarningScratch&) = delete;
+  WarningScratch& operator=(const WarningScratch&) = delete;
+  ~WarningScratch() {
+    if (open_) ch_.close();
+  }
+  bool start(Model& m, std::int32_t& status) {
+    if (open_ && ch_.is_open() && ch_.empty_in_place()) return true;
+    // First use, or the kept file could not be emptied: open it afresh, as every
+    // evaluation once did, so a failure gets the same message.
+    open_ = open_run_channel(m, status, 25, true, true);
+    return open_;
+  }
+  void finish() { ch_.flush(); }
+
+ private:
+  io::Channel& ch_;
+  bool open_ = false;
+};
+
 }  // namespace
 
 void matvec_n(int n, const Matrix6& A, const CapVector& x, CapVector& y) {
@@ -90,6 +115,7 @@ CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std:
   const bool absTest = m.runControl.AbsTestSwitch == 1;
   const double tiny = m.runConstants.TolDeflection > 0.0 ? m.runConstants.TolDeflection : 1.0e-14;
 
+  WarningScratch scratch(m);
   CapVector D{}, base{}, stepDisp{}, dD{}, F{}, R{};
   Matrix6 K{}, Kcopy{};
   std::int32_t step = 0, it = 0, result = 0, convergedIt = 0;
@@ -118,15 +144,17 @@ CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std:
 
       hooks.before_force(m, D, load);
 
-      // The main force evaluation: the piles' warnings go to the warning scratch file.
+      // The main force evaluation: the piles' warnings go to the warning scratch file,
+      // which then holds this evaluation's warnings only. It stays open from the first
+      // evaluation to the end of the solution and is emptied in place each time.
       rs.WarningToScratch = 1;
-      if (!open_run_channel(m, status, 25, true, true)) {
+      if (!scratch.start(m, status)) {
         rs.WarningToScratch = 0;
         return sol;
       }
       hooks.force(m, c, F.data(), D.data(), status);
       ++sol.evaluations;
-      m.channels[25].close();
+      scratch.finish();
       rs.WarningToScratch = 0;
       if (status != 0) return sol;
 

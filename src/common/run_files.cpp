@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/status_messages.h"
+#include "io/file_access.h"
 #include "io/free_reader.h"
 
 namespace pilecap {
@@ -84,10 +85,18 @@ int poll_stop(const Model& m) {
   if (path.empty()) return 0;
   // Opening creates a missing file empty, so the host finds one to write into; the
   // open never blocks, and only a regular file is read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  // One descriptor serves the creation and the read: the run polls at every iteration.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
+  struct stat st {};
+  // Only a regular file that holds something is read (O_NONBLOCK does not affect one).
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+    ::close(fd);
+    return 0;
+  }
+  std::string text = io::read_at_most(fd, io::kStopRecordBytes);
   ::close(fd);
-  return io::read_stop_value(path);
+  return io::stop_value_of(path, std::move(text));
 }
 
 bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatted, bool empty_now) {

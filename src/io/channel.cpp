@@ -106,6 +106,35 @@ bool Channel::flush() {
   return !failed_;
 }
 
+bool Channel::empty_in_place() {
+  if (fp_ == nullptr || reading_) return false;
+  std::lock_guard<std::mutex> lock(mu_);
+  // An unfinished record belongs to the old contents and goes with them.
+  line_ = OpenLine{};
+  const bool written = written_ > 0;
+  written_ = 0;
+  failed_ = false;
+  error_.clear();
+  // A regular file stays cut to nothing until something is written again: nothing to do
+  // when this channel has written nothing since the last emptying, as in most iterations.
+  if (!written && !truncate_pending_) return true;
+  bool ok = std::fflush(fp_) == 0;
+  if (ok) {
+    struct stat st {};
+    ok = ::fstat(::fileno(fp_), &st) == 0;
+    if (ok && S_ISREG(st.st_mode)) {
+      truncate_pending_ = true;
+      prepare_first_write();
+      ok = !failed_ && std::fseek(fp_, 0, SEEK_SET) == 0;
+    }
+  }
+  if (!ok && !failed_) {
+    failed_ = true;
+    error_ = errno_text(errno);
+  }
+  return ok;
+}
+
 bool Channel::close() {
   if (fp_ == nullptr) return true;
   if (!reading_ && line_.open) {

@@ -33,6 +33,11 @@ class Channel {
   // be written.
   bool close();
   bool flush();
+  // A channel open for writing starts over on an empty file, as a new open_write(path,
+  // formatted, true) would, without reopening it: the buffer is handed to the file,
+  // a regular file that holds anything is cut to nothing, and writing resumes at its
+  // start. Returns false when the file cannot be emptied.
+  bool empty_in_place();
 
   bool is_open() const { return fp_ != nullptr; }
   bool failed() const { return failed_; }          // a write or flush has failed

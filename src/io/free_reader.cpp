@@ -270,13 +270,15 @@ bool FreeReader::read(std::span<const Target> targets) {
 }
 
 int read_stop_value(const std::string& path) {
-  // A short read of a regular file: a device or FIFO named here must not hold the run.
-  constexpr std::size_t kStopRecord = 256;
   std::string error;
   const int fd = open_regular_read(path, error);
   if (fd < 0) return 0;
-  std::string text = read_at_most(fd, kStopRecord);
+  std::string text = read_at_most(fd, kStopRecordBytes);
   ::close(fd);
+  return stop_value_of(path, std::move(text));
+}
+
+int stop_value_of(const std::string& path, std::string text) {
   FreeReader reader(path, std::move(text));
   std::int32_t value = 0;
   reader.read({&value});  // a failed read leaves 0

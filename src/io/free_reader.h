@@ -82,4 +82,12 @@ class FreeReader {
 // or its first value is not an integer. The caller stops the run on 1 only.
 int read_stop_value(const std::string& path);
 
+// A short read of a regular file: a device or FIFO named as the stop file must not hold
+// the run, and the value stands at its start.
+inline constexpr std::size_t kStopRecordBytes = 256;
+
+// The stop value of `text`, the first kStopRecordBytes (or fewer) bytes of the file
+// `path`, by the same rule.
+int stop_value_of(const std::string& path, std::string text);
+
 }  // namespace pilecap::io

@@ -11,19 +11,24 @@ void NODEENV(Model& m, std::int32_t p, std::int32_t t, const std::array<NodeArra
   if (t < 4) return;
   PileAnalysisTables& a = m.pileAnalysis;
   const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
-  for (std::int32_t j = 1; j <= t - 3; ++j) {
-    const std::int32_t r = ResultSet::row_of_node(j);
-    for (std::int32_t q = 1; q <= 25; ++q) {
-      const double v = rec[static_cast<std::size_t>(q - 1)][node_index(j)];
-      double& lo = a.MinEnvelope.Node(q, r, p);
-      double& hi = a.MaxEnvelope.Node(q, r, p);
+  // Each quantity's rows of one pile lie together in all three stores, as they do in
+  // `rec`: quantity outside and node inside walks every array in order. Each element
+  // gets the same operations as before, only the visiting order changes.
+  const std::int32_t r1 = ResultSet::row_of_node(1);
+  const auto count = static_cast<std::size_t>(t - 3);
+  for (std::int32_t q = 1; q <= 25; ++q) {
+    const double* v = &rec[static_cast<std::size_t>(q - 1)][node_index(1)];
+    double* lo = &a.MinEnvelope.Node(q, r1, p);
+    double* hi = &a.MaxEnvelope.Node(q, r1, p);
+    double* cur = &a.CaseResults.Node(q, r1, p);
+    for (std::size_t k = 0; k < count; ++k) {
       if (first) {
-        lo = v;
-        hi = v;
+        lo[k] = v[k];
+        hi[k] = v[k];
       }
-      RMAX(hi, v);
-      RMIN(lo, v);
-      a.CaseResults.Node(q, r, p) = v;
+      RMAX(hi[k], v[k]);
+      RMIN(lo[k], v[k]);
+      cur[k] = v[k];
     }
   }
 }

@@ -387,3 +387,60 @@ TEST(Capsol2dScenarios, StopRequestAtTheSecondPoll) {
 
 }  // namespace
 }  // namespace pilecap
+
+namespace pilecap {
+namespace {
+
+// The warning scratch file holds the warnings of the latest main force evaluation only:
+// it is empty while an evaluation runs, a later evaluation with fewer (or no) warnings
+// leaves nothing of an earlier one, and the report copies the last evaluation's lines.
+TEST(Capsol2dScenarios, WarningScratchHoldsTheLastEvaluationOnly) {
+  struct Case {
+    const char* name;
+    bool allEvaluations;  // false: warnings at the first evaluation only
+  };
+  for (const Case& k : {Case{"every evaluation", true}, Case{"first evaluation only", false}}) {
+    SCOPED_TRACE(k.name);
+    Plane g(kPA);
+    // Rows may run on several threads: each counts its own evaluations.
+    std::array<int, 3> evaluations{};
+    std::vector<std::string> seenDuring;
+    const std::string path = g.dir.path("t.s25");
+    g.rows.warn = [&](std::int32_t p, double, PileOutcome& out) {
+      const int evaluation = ++evaluations[static_cast<std::size_t>(p)];
+      if (p == 1) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        seenDuring.push_back(text.str());
+      }
+      if (!k.allEvaluations && evaluation > 1) return;
+      out.messages.line(25, "");
+      out.messages.line(25, "BEAR " + std::to_string(p) + " EVAL " + std::to_string(evaluation));
+      out.messages.line(25, "DETAIL " + std::to_string(p));
+      out.BearingCount += 1;
+    };
+    std::int32_t status = 0;
+    const CapSolution s = g.solve({4e5, 0, 0}, status);
+    ASSERT_EQ(status, 0);
+    const int evaluation = evaluations[1];
+    ASSERT_GE(evaluation, 2);
+    EXPECT_EQ(evaluations[2], evaluation);
+    EXPECT_EQ(static_cast<int>(s.evaluations), evaluation);
+    for (const std::string& t : seenDuring) EXPECT_EQ(t, "");
+    EXPECT_FALSE(g.m->channels[25].is_open());
+    const std::string scratch = g.file("t.s25"), out = g.file("t.out");
+    if (k.allEvaluations) {
+      const std::string e = " EVAL " + std::to_string(evaluation);
+      EXPECT_EQ(scratch, "\nBEAR 1" + e + "\nDETAIL 1\n\nBEAR 2" + e + "\nDETAIL 2\n");
+      EXPECT_NE(out.find("BEAR 2" + e), std::string::npos);
+      EXPECT_EQ(out.find("EVAL 1 "), std::string::npos);
+    } else {
+      EXPECT_EQ(scratch, "");
+      EXPECT_EQ(out.find("BEAR "), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pilecap
