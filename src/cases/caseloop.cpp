@@ -225,8 +225,8 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
   const std::int32_t capModel = m.input.capModel.CapModelOption;
-  // Estimation needs a rigid cap whose load it can scale: checked ahead of the options
-  // not built yet, so these answers hold whatever else the input asks for.
+  // Estimation needs a rigid cap whose load it can scale: checked ahead of the plate's
+  // own checks, so these answers hold whatever else the input asks for.
   for (std::size_t i = 0; i < m.input.loadCaseTables.Case.size(); ++i) {
     const LoadCase& lc = m.input.loadCaseTables.Case[i];
     if (lc.Skip == 1 || lc.EstimationKind <= 0) continue;
