@@ -140,6 +140,24 @@ void MATVEC12(double* y, const Matrix12& A, const double* x) {
   for (int r = 0; r < 12; ++r) y[r] = out[r];
 }
 
+namespace {
+
+// The loads at the point: a prescribed load as given (a prescribed force also stands at
+// the origin, where a force is the same), any other the origin load moved to the point.
+void point_loads(int n, int forces, const double* moved, double* load, double* loadP, const double* prescribedLoads,
+                 const std::int32_t* flags) {
+  for (int k = 0; k < n; ++k) {
+    if (flags[k] != 0) {
+      loadP[k] = prescribedLoads[k];
+      if (k < forces) load[k] = prescribedLoads[k];
+    } else {
+      loadP[k] = moved[k];
+    }
+  }
+}
+
+}  // namespace
+
 bool PODXFER(const double* D, double* load, const double* P, double* dispP, double* loadP,
              const double* prescribedLoads, const std::int32_t* flags) {
   if (P[0] == 0.0 && P[1] == 0.0 && P[2] == 0.0) return false;
@@ -148,14 +166,7 @@ bool PODXFER(const double* D, double* load, const double* P, double* dispP, doub
   const double FX = load[0], FY = load[1], FZ = load[2];
   const double moved[6] = {FX, FY, FZ, load[3] - Y * FZ + Z * FY, load[4] + X * FZ - Z * FX,
                            load[5] - X * FY + Y * FX};
-  for (int k = 0; k < 6; ++k) {
-    if (flags[k] != 0) {
-      loadP[k] = prescribedLoads[k];
-      if (k < 3) load[k] = prescribedLoads[k];
-    } else {
-      loadP[k] = moved[k];
-    }
-  }
+  point_loads(6, 3, moved, load, loadP, prescribedLoads, flags);
   return true;
 }
 
@@ -165,14 +176,7 @@ bool PODXFR2D(const double* D, double* load, const double* P, double* dispP, dou
   point_displacement2d(D, P, dispP);
   const double FX = load[0], FY = load[1];
   const double moved[3] = {FX, FY, load[2] - P[0] * FY + P[1] * FX};
-  for (int k = 0; k < 3; ++k) {
-    if (flags[k] != 0) {
-      loadP[k] = prescribedLoads[k];
-      if (k < 2) load[k] = prescribedLoads[k];
-    } else {
-      loadP[k] = moved[k];
-    }
-  }
+  point_loads(3, 2, moved, load, loadP, prescribedLoads, flags);
   return true;
 }
 
