@@ -205,7 +205,7 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
     forms.capTable(m, rs);
   }
   m.channels[14].write_line("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
-  if (!open_run_channel(m, status, 13)) return;
+  if (!rewrite_run_channel(m, status, 13)) return;
 
   const EnvelopeControl& ec = m.input.envelopeControl;
   const std::int32_t option = kind == 0 ? ec.CurrentPrintOption : kind == 1 ? ec.CasePrintOption : ec.CombPrintOption;
