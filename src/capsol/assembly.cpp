@@ -1,6 +1,8 @@
 #include "capsol/assembly.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include <omp.h>
 
@@ -25,10 +27,38 @@ void RunPiles::tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, co
 void RunFileAccess::progress(const Model& m, std::string_view text) { write_progress_text(m, text); }
 int RunFileAccess::stop(const Model& m) { return poll_stop(m); }
 
+void ThreadWorkspaces::ensure(std::size_t n) {
+  if (slots_.size() >= n) return;
+  const std::size_t first = slots_.size();
+  slots_.resize(n);
+  // An exception must not leave the parallel region: a thread that cannot build its
+  // workspace says so, and the allocation failure is raised again after the region.
+  bool failed = false;
+#pragma omp parallel num_threads(static_cast<int>(n)) reduction(|| : failed)
+  {
+    const auto t = static_cast<std::size_t>(omp_get_thread_num());
+    if (t >= first && t < n) {
+      try {
+        slots_[t] = std::make_unique<PileWorkspace>();
+      } catch (...) {
+        failed = true;
+      }
+    }
+  }
+  // A team smaller than asked leaves slots for this thread to fill.
+  for (std::size_t t = first; t < n && !failed; ++t) {
+    if (!slots_[t]) slots_[t] = std::make_unique<PileWorkspace>();
+  }
+  if (failed) {
+    slots_.resize(first);
+    throw std::bad_alloc();
+  }
+}
+
 void CapContext::prepare(std::int32_t pileCount, std::int32_t threads) {
   const auto np = static_cast<std::size_t>(pileCount > 0 ? pileCount : 0);
   const auto nt = static_cast<std::size_t>(threads > 0 ? threads : 1);
-  if (workspaces.size() < nt) workspaces.resize(nt);
+  workspaces.ensure(nt);
   if (outcomes.size() < np) outcomes.resize(np);
   if (forceSlots.size() < np) forceSlots.resize(np);
   if (tangentSlots.size() < np) tangentSlots.resize(np);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -58,13 +60,28 @@ class RunFileAccess {
   virtual void equivalent_stiffness(const Model&, std::string_view /*text*/) {}
 };
 
+// One pile workspace per thread. A workspace is a few hundred kilobytes of fixed arrays;
+// each is built by the thread that will use it, so its pages are first touched in
+// parallel and lie where that thread runs, instead of all being zeroed by the one
+// thread that sizes the loop.
+class ThreadWorkspaces {
+ public:
+  // Workspaces for threads 0 .. n-1 (those already there are kept).
+  void ensure(std::size_t n);
+  std::size_t size() const { return slots_.size(); }
+  PileWorkspace& operator[](std::size_t t) { return *slots_[t]; }
+
+ private:
+  std::vector<std::unique_ptr<PileWorkspace>> slots_;
+};
+
 struct CapContext {
   PileEvaluator* piles = nullptr;  // nullptr: the run's single-pile analysis
   RunFileAccess* files = nullptr;  // nullptr: the run's files
   CapSolver* solvers = nullptr;    // nullptr: the run's cap solutions (CAPSOLV, CAPSOL2D)
 
   // Loop storage (grown by `prepare`, never shrunk).
-  std::vector<PileWorkspace> workspaces;  // one per thread
+  ThreadWorkspaces workspaces;            // one per thread
   std::vector<PileOutcome> outcomes;      // one per pile, pile p at p - 1
   std::vector<std::array<double, 6>> forceSlots;  // the plane uses the first three
   std::vector<Matrix6> tangentSlots;

@@ -5,16 +5,57 @@
 // page happens where the table is filled (in the parallel pile loops), and pages a run
 // never uses are never touched. On virtual machines a page's first touch costs far
 // more than the zero-fill itself.
+//
+// Blocks of 2 MB and more are mapped on a 2 MB boundary and offered to the kernel for
+// transparent huge pages: a huge page is backed in one fault instead of 512, which on
+// a virtual machine about halves the cost of the first touch. The pages still
+// arrive zeroed, and the numbers they hold are the same either way.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+// AddressSanitizer watches heap blocks only, so its builds keep every block on the heap.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#define PILECAP_ZEROED_MAP 1
+#include <sys/mman.h>
+#endif
+
 namespace pilecap {
+
+namespace zeroed_detail {
+
+inline constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+#ifdef PILECAP_ZEROED_MAP
+inline std::size_t mapped_bytes(std::size_t bytes) { return (bytes + 4095) & ~std::size_t{4095}; }
+
+// Zero pages for `bytes` (>= HugePage) starting on a huge-page boundary, or nullptr.
+inline void* map_zeroed(std::size_t bytes) {
+  const std::size_t want = mapped_bytes(bytes);
+  void* raw = mmap(nullptr, want + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
+  // Give back the slack before and after the aligned block.
+  if (aligned > start) munmap(raw, aligned - start);
+  const std::uintptr_t end = aligned + want;
+  const std::uintptr_t rawEnd = start + want + HugePage;
+  if (rawEnd > end) munmap(reinterpret_cast<void*>(end), rawEnd - end);
+  void* p = reinterpret_cast<void*>(aligned);
+  madvise(p, want, MADV_HUGEPAGE);  // advice only: without it the block still works
+  return p;
+}
+
+inline void unmap(void* p, std::size_t bytes) { munmap(p, mapped_bytes(bytes)); }
+#endif
+
+}  // namespace zeroed_detail
 
 template <class T>
 struct ZeroedAllocator {
@@ -24,11 +65,28 @@ struct ZeroedAllocator {
   template <class U>
   ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
   T* allocate(std::size_t n) {
-    void* p = std::calloc(n, sizeof(T));
+    void* p = nullptr;
+#ifdef PILECAP_ZEROED_MAP
+    if (huge(n)) {
+      p = zeroed_detail::map_zeroed(n * sizeof(T));
+      if (p == nullptr) throw std::bad_alloc();
+      return static_cast<T*>(p);
+    }
+#endif
+    p = std::calloc(n, sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t n) noexcept {
+#ifdef PILECAP_ZEROED_MAP
+    if (huge(n)) {
+      zeroed_detail::unmap(p, n * sizeof(T));
+      return;
+    }
+#endif
+    std::free(p);
+  }
+  static bool huge(std::size_t n) { return n >= zeroed_detail::HugePage / sizeof(T); }
   // Value-initialisation leaves calloc's zeros in place.
   template <class U>
   void construct(U* p) noexcept {

@@ -19,7 +19,7 @@ void size_curve_cache(PileAnalysisTables& t, std::int32_t pileSlots) {
   t.curveCache.cache.reset();
   if (!curve_cache_on() || pileSlots <= 0) return;
   auto c = std::make_shared<PileCurveCache>();
-  c->slots.assign(static_cast<std::size_t>(pileSlots), PileCurveMemo{});
+  c->slots = PileCurveSlots(static_cast<std::size_t>(pileSlots));
   t.curveCache.cache = std::move(c);
 }
 

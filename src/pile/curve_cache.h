@@ -11,8 +11,11 @@
 // once its input is read, so a memo never outlives the input it was built from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
 
 #include "pile/tz_curves.h"
 
@@ -27,8 +30,34 @@ struct PileCurveMemo {
   TipCurve tip[2];
 };
 
+// The slots come from calloc: each is about 18 KB, and a run sizes one per pile although
+// only piles with the axial distribution ever use theirs. Zero bytes are the Empty state
+// of every slot, so nothing is written up front and a slot's pages are first touched by
+// its own pile's evaluation (on a virtual machine a first touch costs far more than the
+// zero-fill). The memo is an aggregate of numbers, so the zero bytes are its objects.
+static_assert(std::is_aggregate_v<PileCurveMemo> && std::is_trivially_copyable_v<PileCurveMemo> &&
+              std::is_trivially_destructible_v<PileCurveMemo>);
+static_assert(PileCurveMemo::Empty == 0, "zero bytes must read as an empty slot");
+
+class PileCurveSlots {
+ public:
+  PileCurveSlots() = default;
+  explicit PileCurveSlots(std::size_t n)
+      : data_(static_cast<PileCurveMemo*>(std::calloc(n, sizeof(PileCurveMemo)))), size_(data_ ? n : 0) {}
+  std::size_t size() const { return size_; }
+  PileCurveMemo& operator[](std::size_t i) { return data_.get()[i]; }
+  const PileCurveMemo& operator[](std::size_t i) const { return data_.get()[i]; }
+
+ private:
+  struct Free {
+    void operator()(PileCurveMemo* p) const { std::free(p); }
+  };
+  std::unique_ptr<PileCurveMemo, Free> data_;
+  std::size_t size_ = 0;
+};
+
 struct PileCurveCache {
-  std::vector<PileCurveMemo> slots;  // pile p at pile_slot(p)
+  PileCurveSlots slots;  // pile p at pile_slot(p)
 };
 
 struct PileAnalysisTables;
