@@ -83,6 +83,8 @@ struct ZeroedAllocator {
       zeroed_detail::unmap(p, n * sizeof(T));
       return;
     }
+#else
+    (void)n;
 #endif
     std::free(p);
   }
