@@ -267,7 +267,8 @@ void keep_setup_inputs(const Model& m, std::int32_t p, std::int32_t k, std::int3
 }
 
 // Whether the pile's kept sweeps describe this solution's system (bending stiffness,
-// axial forces, increment, head rows); if not, they are made to, without sets.
+// axial forces, increment, head rows); if not, they are made to, with the rows' stiffness
+// terms formed anew and without sets.
 void key_sweeps(std::int32_t p, std::int32_t n, double h, PileWorkspace& ws) {
   KeptSweeps& k = ws.sweeps;
   const double head[8] = {ws.A1[I(0)], ws.B1[I(0)], ws.A1[I(1)], ws.B1[I(1)],
@@ -286,6 +287,8 @@ void key_sweeps(std::int32_t p, std::int32_t n, double h, PileWorkspace& ws) {
   std::memcpy(k.EI1.data(), ws.EI1.data(), bytes);
   std::memcpy(k.EI2.data(), ws.EI2.data(), bytes);
   std::memcpy(k.P.data(), ws.P.data(), bytes);
+  llp_plane_rows(n, h, ws.EI1.data(), ws.P.data(), k.rows1);
+  llp_plane_rows(n, h, ws.EI2.data(), ws.P.data(), k.rows2);
   for (KeptSweeps::Set& set : k.sets) set.valid = false;
 }
 
@@ -294,7 +297,7 @@ void key_sweeps(std::int32_t p, std::int32_t n, double h, PileWorkspace& ws) {
 void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
   KeptSweeps& k = ws.sweeps;
   const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
-  const PlaneRows &r1 = ws.rows1, &r2 = ws.rows2;
+  const PlaneRows &r1 = k.rows1, &r2 = k.rows2;
   double *C1 = ws.C1.data(), *C2 = ws.C2.data(), *y1 = ws.y1.data(), *y2 = ws.y2.data();
   for (const KeptSweeps::Set& set : k.sets) {
     if (!set.valid || std::memcmp(&set.Es[I(2)], &ws.Es[I(2)], rows) != 0) continue;
@@ -613,10 +616,13 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
       EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
       EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
     }
-    // The rows' stiffness terms change only with the bending stiffness.
-    if (c == 1 || nonlinearEI) {
+    // The rows' stiffness terms change only with the bending stiffness: every iteration
+    // when it follows the moments, else they are those of the kept sweeps' key.
+    if (nonlinearEI) {
       llp_plane_rows(n, h, ws.EI1.data(), ws.P.data(), ws.rows1);
       llp_plane_rows(n, h, ws.EI2.data(), ws.P.data(), ws.rows2);
+    } else if (c == 1) {
+      key_sweeps(p, n, h, ws);
     }
     for (int j = 1; j <= n + 1; ++j) ws.y1old[I(j)] = ws.y1[I(j)];
     for (int j = 1; j <= n + 1; ++j) ws.y2old[I(j)] = ws.y2[I(j)];
@@ -632,7 +638,6 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
                          ws.B1.data(), ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(),
                          ws.y2.data());
       } else {
-        if (c == 1) key_sweeps(p, n, h, ws);
         solve_keyed(n, static_cast<std::size_t>(c - 1), ws);
       }
       std::memcpy(&ws.EsSolved[I(2)], &ws.Es[I(2)], rows);

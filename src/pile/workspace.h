@@ -69,11 +69,12 @@ struct KeptSweeps {
     NodeArray g1{}, e1{}, A1{}, B1{};  // first plane, rows -2 .. n+1 (A, B) and 2 .. n+1 (g, e)
     NodeArray g2{}, e2{}, A2{}, B2{};
   };
-  bool valid = false;  // the key below describes the sets
+  bool valid = false;  // the key below describes the sets and the rows
   std::int32_t pile = 0, n = 0;
   double h = 0.0;
   NodeArray EI1{}, EI2{}, P{};  // nodes -2 .. n+4
   double head[8] = {};          // A and B of rows 0 and 1, both planes
+  PlaneRows rows1, rows2;       // the rows' stiffness terms: a function of EI, P and h alone
   std::array<Set, 1> sets{};
 };
 

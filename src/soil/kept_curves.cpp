@@ -28,6 +28,16 @@ bool each_input(const Call& c, F&& f) {
   const SoilLayerRecords& ly = m.soilTables.layers;
   const std::int32_t layers = ly.LayerCount;
   if (layers < 0 || layers > limits::MaxLayers || c.n < 0 || c.n + 1 > limits::MaxNodesPerPile) return false;
+  // The lookups read the layers, the profiles and the sections only up to their counts,
+  // so only that much of each table is an input. Every count goes ahead of what it
+  // measures, so two inputs of other counts part at the counts.
+  const SoilProfiles& pr = m.soilTables.profiles;
+  const GroupProps& g = t.groupProps[set_slot(set)];
+  const std::int32_t points = pr.PropertyCount, weights = pr.UnitWeightCount, sections = g.SectionCount;
+  if (points < 0 || points > limits::MaxProfilePoints || weights < 0 || weights > limits::MaxProfilePoints ||
+      sections < 0 || sections > limits::MaxSectionsPerSet) {
+    return false;
+  }
 
   const std::int32_t ints[] = {c.p,
                                c.k,
@@ -46,33 +56,49 @@ bool each_input(const Call& c, F&& f) {
                                c.env.capAsPile ? 1 : 0,
                                set,
                                t.arrays.FactorSet[slot],
-                               layers};
-  const double reals[] = {c.pi,  c.headDepth, c.headToGround, c.rfp, c.rfy, m.runControl.LoadCycles,
-                          m.runConstants.FixedDiameter, c.capWidth, c.capThickness};
+                               layers,
+                               points,
+                               weights,
+                               sections,
+                               g.PileType,
+                               t.GroupIncrements[set_slot(set)]};
+  const double reals[] = {c.pi,
+                          c.headDepth,
+                          c.headToGround,
+                          c.rfp,
+                          c.rfy,
+                          m.runControl.LoadCycles,
+                          m.runConstants.FixedDiameter,
+                          m.runConstants.TolDepth,
+                          c.capWidth,
+                          c.capThickness,
+                          g.IncrementLength,
+                          t.GroupPileLength[set_slot(set)],
+                          t.sections[set_slot(set)].LookupEnd};
   if (!f(ints, sizeof ints) || !f(reals, sizeof reals)) return false;
 
-  // The soil layers and profiles.
-  if (!f(ly.LayerTop.data(), sizeof ly.LayerTop) || !f(ly.LayerBottom.data(), sizeof ly.LayerBottom) ||
-      !f(ly.LayerCriterion.data(), sizeof ly.LayerCriterion)) {
+  // The soil layers (the top after the last one too) and profiles.
+  const auto layerInts = static_cast<std::size_t>(layers) * sizeof(std::int32_t);
+  const auto layerReals = static_cast<std::size_t>(layers) * sizeof(double);
+  if (!f(ly.LayerTop.data(), layerReals + sizeof(double)) || !f(ly.LayerBottom.data(), layerReals) ||
+      !f(ly.LayerCriterion.data(), layerInts)) {
     return false;
   }
-  const SoilProfiles& pr = m.soilTables.profiles;
-  for (const ProfileColumn* col : {&pr.UnitWeight, &pr.PropertyDepth, &pr.Strength, &pr.FrictionAngle, &pr.Strain,
-                                   &pr.UnitWeightDepth, &pr.TipResistance, &pr.JOrRqd, &pr.SideFriction,
+  const auto pointReals = static_cast<std::size_t>(points) * sizeof(double);
+  for (const ProfileColumn* col : {&pr.PropertyDepth, &pr.Strength, &pr.FrictionAngle, &pr.Strain,
+                                   &pr.TipResistance, &pr.JOrRqd, &pr.SideFriction,
                                    &m.soilTables.values.SubgradeModulus, &m.soilTables.values.RockModulus}) {
-    if (!f(col->data(), sizeof *col)) return false;
+    if (!f(col->data(), pointReals)) return false;
   }
-  const std::int32_t counts[] = {pr.PropertyCount, pr.UnitWeightCount};
-  if (!f(counts, sizeof counts)) return false;
+  const auto weightReals = static_cast<std::size_t>(weights) * sizeof(double);
+  if (!f(pr.UnitWeight.data(), weightReals) || !f(pr.UnitWeightDepth.data(), weightReals)) return false;
 
-  // The pile's property set: the diameters along the pile.
-  const GroupProps& g = t.groupProps[set_slot(set)];
-  const std::int32_t gi[] = {g.SectionCount, g.PileType, t.GroupIncrements[set_slot(set)]};
-  const double gr[] = {g.IncrementLength, t.GroupPileLength[set_slot(set)], t.sections[set_slot(set)].LookupEnd};
-  if (!f(gi, sizeof gi) || !f(gr, sizeof gr)) return false;
-  for (const PileSectionProps& s : t.sections[set_slot(set)].Props) {
+  // The pile's property set: the diameters along the pile (a set without sections
+  // reads its first).
+  const auto& props = t.sections[set_slot(set)].Props;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(sections < 1 ? 1 : sections); ++i) {
     // Field by field up to the shape: the padding after it is no input.
-    if (!f(&s, offsetof(PileSectionProps, Shape)) || !f(&s.Shape, sizeof s.Shape)) return false;
+    if (!f(&props[i], offsetof(PileSectionProps, Shape)) || !f(&props[i].Shape, sizeof props[i].Shape)) return false;
   }
 
   // The pile's depth factors.
@@ -93,8 +119,6 @@ bool each_input(const Call& c, F&& f) {
   const PileNodeTables& nodes = m.soilTables.nodes;
   if (c.p > nodes.slots) return false;
   const auto nodeBytes = static_cast<std::size_t>(c.n + 1) * sizeof(double);
-  const auto layerInts = static_cast<std::size_t>(layers) * sizeof(std::int32_t);
-  const auto layerReals = static_cast<std::size_t>(layers) * sizeof(double);
   const std::size_t first = PileNodeTables::node_index(1, c.p), lfirst = PileNodeTables::layer_index(1, c.p);
   if (!f(nodes.NodeDepthStore.data() + first, nodeBytes) || !f(nodes.NodeSoilWorkStore.data() + first, nodeBytes) ||
       !f(nodes.FirstNodeStore.data() + lfirst, layerInts) || !f(nodes.LastNodeStore.data() + lfirst, layerInts)) {

@@ -57,9 +57,11 @@ struct KeptCurves {
   // between the kept record and a new one.
   enum class State : std::int32_t { Off, Start, Record, Replay };
 
-  // Bytes of one node's record: its position and factors and the criterion's set-up.
+  // Largest bytes of one node's record (its position and factors and what the criterion
+  // keeps of its set-up) and the alignment of each record.
   static constexpr std::size_t kEntryBytes = 448;
-  // Nodes of a pile plus one shared boundary node per layer.
+  static constexpr std::size_t kAlign = 16;
+  // Room for the nodes of a pile plus one shared boundary node per layer.
   static constexpr int kEntries = limits::MaxNodesPerPile + limits::MaxLayers;
   // Bytes of the inputs the record was made from.
   static constexpr std::size_t kInputBytes = 20 * 1024;
@@ -68,20 +70,20 @@ struct KeptCurves {
     // Evaluates the layer's recorded nodes at the call's deflections; null when the
     // layer is evaluated in full.
     void (*replay)(pyframe::Call&, const KeptCurves&, const Layer&) = nullptr;
-    std::int32_t first = 0, count = 0;  // its entries
+    std::int32_t first = 0, count = 0;  // its first entry's byte offset, its nodes
   };
 
   State state = State::Off;
   std::int32_t pile = 0;  // of the current solution
   bool overflow = false;  // a layer did not fit: it is evaluated in full
-  std::int32_t used = 0;
+  std::int32_t used = 0;  // bytes of `entries`
   std::array<Layer, limits::MaxLayers + 1> layers{};  // by layer number
   // The layer sums the recorded evaluation left, by layer number.
   std::array<double, limits::MaxLayers + 1> sums{};
   // The inputs of the record (0 bytes: none, the record serves no later solution).
   std::size_t inputBytes = 0;
   SandMemo sand;  // not tied to a solution
-  alignas(16) std::array<std::byte, static_cast<std::size_t>(kEntries) * kEntryBytes> entries{};
+  alignas(kAlign) std::array<std::byte, static_cast<std::size_t>(kEntries) * kEntryBytes> entries{};
   alignas(16) std::array<std::byte, kInputBytes> inputs{};
 
   // Starts a solution of pile p: its first evaluation reuses the record or makes one.
@@ -97,11 +99,6 @@ struct KeptCurves {
     overflow = false;
     inputBytes = 0;
     for (Layer& l : layers) l = Layer{};
-  }
-
-  std::byte* entry(std::int32_t i) { return entries.data() + static_cast<std::size_t>(i) * kEntryBytes; }
-  const std::byte* entry(std::int32_t i) const {
-    return entries.data() + static_cast<std::size_t>(i) * kEntryBytes;
   }
 };
 

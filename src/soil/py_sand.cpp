@@ -63,27 +63,14 @@ SandCurve sand_curve(double ps, double A, double B, double b, double kz, double 
   if (zc > 0.0) {
     s.m = (s.pu - s.pm) / (s.yu - s.ym);
     s.n = s.pm / (s.m * s.ym);
-    s.C = s.pm / std::pow(s.ym, 1.0 / s.n);
+    s.rn = 1.0 / s.n;
+    s.C = s.pm / std::pow(s.ym, s.rn);
     s.yk = std::pow(s.C / s.kz, s.n / (s.n - 1.0));
   } else {
     s.yk = 2.0 * b;
+    s.rn = 1.0 / s.n;  // reached by no finite deflection
   }
   return s;
-}
-
-double SandCurve::p(double Y) const {
-  if (none) return 0.0;
-  double P;
-  if (Y <= yk && Y < ym) {
-    P = kz * Y;
-  } else if (ym <= Y && Y < yu) {
-    P = pm + m * (Y - ym);
-  } else if (Y >= yu) {
-    P = pu;
-  } else {
-    P = C * std::pow(Y, 1.0 / n);
-  }
-  return std::min(P, kz * Y);
 }
 
 ApiSandCoefficients api_sand_coefficients(const SandAngles& a) {

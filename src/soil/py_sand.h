@@ -4,7 +4,9 @@
 // units, angles in radians.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace pilecap {
@@ -47,9 +49,25 @@ inline double sand_B(double ratio, std::int32_t loading) {
 struct SandCurve {
   double kz = 0.0, pu = 0.0, pm = 0.0, yu = 0.0, ym = 0.0;
   double m = 0.0, n = 0.0, C = 0.0, yk = 0.0;
+  double rn = 0.0;    // the parabola's exponent 1/n, formed once with the curve
   bool none = false;  // no frictional resistance: P = 0 at every deflection
 
-  double p(double Y) const;
+  // The four segments: initial line, parabola, line to the ultimate value, ultimate
+  // value; never above the initial line.
+  double p(double Y) const {
+    if (none) return 0.0;
+    double P;
+    if (Y <= yk && Y < ym) {
+      P = kz * Y;
+    } else if (ym <= Y && Y < yu) {
+      P = pm + m * (Y - ym);
+    } else if (Y >= yu) {
+      P = pu;
+    } else {
+      P = C * std::pow(Y, rn);
+    }
+    return std::min(P, kz * Y);
+  }
 };
 // ps = min(pst, psd); A, B the factors; kz = k zc.
 SandCurve sand_curve(double ps, double A, double B, double b, double kz, double zc);

@@ -150,8 +150,18 @@ struct SoftClay {
 
 // ---- sand (4) ----
 
+inline CurvePoint sand_point(const Call& cl, const Node& nd, const SandCurve& curve, double Y) {
+  return secant_point(cl, nd, Y, curve.p(Y), Y < kFloor, [&] { return curve.kz; });
+}
+
 struct Sand {
   static constexpr Traits kTraits{};
+  // The later evaluations of a solution need the curve alone.
+  struct Kept {
+    SandCurve curve;
+    CurvePoint point(const Call& cl, const Node& nd, double Y) const { return sand_point(cl, nd, curve, Y); }
+  };
+  Kept kept() const { return {curve}; }
   double gamma = 0.0, phi = 0.0, k = 0.0;
   double zc = 0.0, A = 0.0, B = 0.0;
   SandUltimate u;
@@ -195,9 +205,7 @@ struct Sand {
     return true;
   }
 
-  CurvePoint point(const Call& cl, const Node& nd, double Y) const {
-    return secant_point(cl, nd, Y, curve.p(Y), Y < kFloor, [&] { return curve.kz; });
-  }
+  CurvePoint point(const Call& cl, const Node& nd, double Y) const { return sand_point(cl, nd, curve, Y); }
   double own_point(std::int32_t i) const {
     const double ym = curve.ym, yu = curve.yu;
     const double base = curve.yk <= ym ? curve.yk : ym / 10.0;

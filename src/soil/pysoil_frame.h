@@ -13,16 +13,20 @@
 //   double own_point(std::int32_t i) const;      its i-th report deflection (1..17)
 //   bool prints(const Call&) const;              whether its block is printed
 //   void header(Call&, const Node&);             the block ahead of the points
+//   Kept kept() const;                           optional: what a kept curve needs of
+//       it (with the same `point`), where that is less than the whole object
 // The frame is a template over the criterion, so the analysis loop has no virtual call
 // and allocates nothing.
 #pragma once
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -260,28 +264,50 @@ inline CurvePoint spring_at(Call& c, const Crit& crit, const Node& nd) {
   return pt;
 }
 
+// What the later evaluations keep of a criterion's set-up: its `Kept` form (the curve and
+// its `point`, with the same expressions) where it declares one, else the whole object.
+template <class Crit>
+struct KeptForm {
+  using type = Crit;
+  static const Crit& of(const Crit& crit) { return crit; }
+};
+template <class Crit>
+  requires requires(const Crit& c) { c.kept(); }
+struct KeptForm<Crit> {
+  using type = decltype(std::declval<const Crit&>().kept());
+  static type of(const Crit& crit) { return crit.kept(); }
+};
+
 // One recorded node: what the frame did there and, for a curve, the criterion's set-up.
 template <class Crit>
 struct KeptEntry {
   KeptCurves::Action action = KeptCurves::Action::Zero;
   Node nd;
-  Crit crit;
+  typename KeptForm<Crit>::type crit;
 };
+
+// Bytes between two recorded nodes of criterion Crit: entries lie back to back, each
+// aligned for any criterion's record.
+template <class Crit>
+inline constexpr std::int32_t kKeptStride =
+    static_cast<std::int32_t>((sizeof(KeptEntry<Crit>) + KeptCurves::kAlign - 1) / KeptCurves::kAlign *
+                              KeptCurves::kAlign);
 
 // Records the frame's action at a node, with the criterion's set-up, for the later
 // evaluations; recording stops for good once the store is full.
 template <class Crit>
 void keep_node(Call& c, KeptCurves::Action action, const Node& nd, const Crit& crit) {
-  static_assert(std::is_trivially_copyable_v<Crit> && sizeof(KeptEntry<Crit>) <= KeptCurves::kEntryBytes &&
-                alignof(KeptEntry<Crit>) <= 16);
+  using Entry = KeptEntry<Crit>;
+  static_assert(std::is_trivially_copyable_v<Entry> && sizeof(Entry) <= KeptCurves::kEntryBytes &&
+                alignof(Entry) <= KeptCurves::kAlign);
   if (c.keep == nullptr || !c.keepFits) return;
   KeptCurves& k = *c.keep;
-  if (k.used >= KeptCurves::kEntries) {
+  if (static_cast<std::size_t>(k.used) + static_cast<std::size_t>(kKeptStride<Crit>) > k.entries.size()) {
     c.keepFits = false;
     return;
   }
-  ::new (static_cast<void*>(k.entry(k.used))) KeptEntry<Crit>{action, nd, crit};
-  ++k.used;
+  ::new (static_cast<void*>(k.entries.data() + k.used)) Entry{action, nd, KeptForm<Crit>::of(crit)};
+  k.used += kKeptStride<Crit>;
 }
 
 // Later evaluations of a solution: the recorded nodes of one layer in their order.
@@ -289,8 +315,9 @@ template <class Crit>
 void replay_layer(Call& c, const KeptCurves& k, const KeptCurves::Layer& l) {
   // The cap's passive pass leaves the cap's reaction, as the recorded pass did.
   const bool capReaction = Crit::kTraits.capReaction && c.passive;
-  for (std::int32_t i = l.first; i < l.first + l.count; ++i) {
-    const auto& e = *std::launder(reinterpret_cast<const KeptEntry<Crit>*>(k.entry(i)));
+  const std::byte* at_entry = k.entries.data() + l.first;
+  for (std::int32_t i = 0; i < l.count; ++i, at_entry += kKeptStride<Crit>) {
+    const auto& e = *std::launder(reinterpret_cast<const KeptEntry<Crit>*>(at_entry));
     const std::size_t j = at(e.nd.j);
     switch (e.action) {
       case KeptCurves::Action::Zero:
@@ -440,7 +467,7 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
     KeptCurves::Layer& l = c.keep->layers[static_cast<std::size_t>(L)];
     l.replay = &replay_layer<Crit>;
     l.first = keptFirst;
-    l.count = c.keep->used - keptFirst;
+    l.count = (c.keep->used - keptFirst) / kKeptStride<Crit>;
   }
 }
 

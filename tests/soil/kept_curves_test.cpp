@@ -248,6 +248,12 @@ std::vector<Change> changes() {
       {"friction angle", [](Model& m) { at(m.soilTables.profiles.FrictionAngle, 4) = deg(38.0); }},
       {"e50", [](Model& m) { at(m.soilTables.profiles.Strain, 1) = 0.005; }},
       {"subgrade modulus", [](Model& m) { at(m.soilTables.values.SubgradeModulus, 3) = 200.0; }},
+      // The last point of each profile is still an input.
+      {"deepest strength",
+       [](Model& m) { at(m.soilTables.profiles.Strength, m.soilTables.profiles.PropertyCount) = psf(6000.0); }},
+      {"deepest unit weight",
+       [](Model& m) { at(m.soilTables.profiles.UnitWeight, m.soilTables.profiles.UnitWeightCount) = pcf(200.0); }},
+      {"depth tolerance", [](Model& m) { m.runConstants.TolDepth = 1e3; }},
       {"layer criterion", [](Model& m) { m.soilTables.layers.LayerCriterion[1] = 8; }},
       {"diameter", [](Model& m) { m.pileTables.sections[0].Props[0].DiamBot = 30.0; }},
       {"depth factors", [](Model& m) { m.input.depthFactorSets.Set[0].PFactor[0] = 0.4; }},
