@@ -183,11 +183,13 @@ void case_load(Model& m, std::int32_t c, std::array<double, 6>& load, PointArgum
 }
 
 // One solver call of a case: channel 23 holds the case number while the solution
-// runs; the pile tables of a reported solution follow.
+// runs; the pile tables of a reported solution follow. The file is written over in
+// place and cut at the close below, before anything reads it: emptying it for every
+// case cost a truncation and a forced flush each time.
 bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std::int32_t& status,
                       std::array<double, 6>& load, PointArguments& point, CapSolution& sol) {
   static const io::Format kNumber("('LOAD CASE : ',I5)");
-  if (!open_run_channel(m, status, 23)) {
+  if (!rewrite_run_channel(m, status, 23)) {
     close_point_files(m);
     return false;
   }
