@@ -134,6 +134,8 @@ void pile_top_table(const Model& m, const PileWorkSet& w, ReportText& out) {
 struct PileTexts {
   PileWorkSet work;
   ReportText detail, scratch, results;
+  bool readable = true;  // the scratch records read back
+  std::string reason;    // why they did not
 };
 
 }  // namespace
@@ -203,7 +205,7 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
     forms.capTable(m, rs);
   }
   m.channels[14].write_line("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
-  if (!open_run_channel(m, status, 13)) return;
+  if (!rewrite_run_channel(m, status, 13)) return;
 
   const EnvelopeControl& ec = m.input.envelopeControl;
   const std::int32_t option = kind == 0 ? ec.CurrentPrintOption : kind == 1 ? ec.CasePrintOption : ec.CombPrintOption;
@@ -213,39 +215,66 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const std::int32_t envFlag = kind == 0 ? 0 : 1;
 
   const std::int32_t threads = ENVTHRD(m, N);
-  // Piles are formatted in blocks of eight per thread, then appended in pile order: the
+  // Piles are formatted in blocks of eight per thread and appended in pile order: the
   // text held at once stays small (its pages are touched once per run and reused), and
   // a thread that the machine holds up delays only its block's barrier. (An ordered
-  // loop, one pile at a time, stalled every thread behind any preempted one.)
+  // loop, one pile at a time, stalled every thread behind any preempted one.) Two sets
+  // of buffers: while the other threads format a block, two threads hand the one
+  // before to the files, then join them. Each pile reads its scratch records back from
+  // its own text, so the summary needs no second pass over the file.
   const std::int32_t block = std::max<std::int32_t>(8, 8 * threads);
-  std::vector<PileTexts> texts(static_cast<std::size_t>(std::min(block, std::max(N, 0))));
+  const std::int32_t blocks = N > 0 ? (N + block - 1) / block : 0;
+  const auto held = static_cast<std::size_t>(std::min(block, std::max(N, 0)));
+  std::vector<PileTexts> texts(2 * held);
+  std::vector<ScratchPile> piles(static_cast<std::size_t>(std::max(N, 0)));
+  auto texts_of = [&](std::int32_t p) -> PileTexts& {
+    const std::int32_t b = (p - 1) / block;
+    return texts[static_cast<std::size_t>(b % 2) * held + static_cast<std::size_t>((p - 1) % block)];
+  };
+  std::string unreadable;  // the first pile's reason, in pile order
+  // Block b's texts in pile order: the detail file, and the results and scratch files;
+  // two threads hand on one part each, one thread both.
+  auto hand_on = [&](std::int32_t b, bool detail, bool results) {
+    for (std::int32_t p = b * block + 1; p <= std::min(N, (b + 1) * block); ++p) {
+      PileTexts& t = texts_of(p);
+      if (detail) emit(m.channels[14], t.detail);
+      if (results) {
+        emit(m.channels[13], t.scratch);
+        emit(m.channels[16], t.results);
+        if (!t.readable && unreadable.empty()) unreadable = t.reason;
+      }
+    }
+  };
   const double start = omp_get_wtime();
   const Model& cm = m;
-  for (std::int32_t first = 1; first <= N; first += block) {
-    const std::int32_t last = std::min(N, first + block - 1);
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (std::int32_t p = first; p <= last; ++p) {
-      PileTexts& t = texts[static_cast<std::size_t>(p - first)];
-      form_work_set(cm, rs, p, t.work);
-      forms.sectionA(cm, t.work, t.detail);
-      forms.headRecords(cm, t.work, t.scratch);
-      if (topTable) forms.pileTop(cm, t.work, t.results);
-      if (nodeTable) {
-        static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
-        t.results.put(kEffects, {});
-        const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
-        COLHEAD(cm.columnHeads, 0, flags, t.results);
-        DEPTHTAB(cm, flags, every, t.work, t.results);
+#pragma omp parallel num_threads(threads)
+  {
+    const int team = omp_get_num_threads(), me = omp_get_thread_num();
+    for (std::int32_t b = 0; b < blocks; ++b) {
+      if (b > 0 && me < 2) hand_on(b - 1, team == 1 || me == 1, me == 0);
+      const std::int32_t first = b * block + 1;
+      const std::int32_t last = std::min(N, first + block - 1);
+#pragma omp for schedule(dynamic, 1)
+      for (std::int32_t p = first; p <= last; ++p) {
+        PileTexts& t = texts_of(p);
+        form_work_set(cm, rs, p, t.work);
+        forms.sectionA(cm, t.work, t.detail);
+        forms.headRecords(cm, t.work, t.scratch);
+        if (topTable) forms.pileTop(cm, t.work, t.results);
+        if (nodeTable) {
+          static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
+          t.results.put(kEffects, {});
+          const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
+          COLHEAD(cm.columnHeads, 0, flags, t.results);
+          DEPTHTAB(cm, flags, every, t.work, t.results);
+        }
+        PILEMNMX(cm, t.work, t.scratch);
+        t.readable =
+            parse_pile_scratch(t.scratch.text, p, piles[static_cast<std::size_t>(p - 1)], t.reason, forms.plane);
       }
-      PILEMNMX(cm, t.work, t.scratch);
-    }
-    for (std::int32_t p = first; p <= last; ++p) {
-      PileTexts& t = texts[static_cast<std::size_t>(p - first)];
-      emit(m.channels[14], t.detail);
-      emit(m.channels[13], t.scratch);
-      emit(m.channels[16], t.results);
     }
   }
+  if (blocks > 0) hand_on(blocks - 1, true, true);
   m.runControl.PrintTime += omp_get_wtime() - start;
 
   io::Channel& scratch = m.channels[13];
@@ -255,12 +284,17 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
            {"    Names.dat RECORD 17: " + m.files.name(17), "    PILE SCRATCH FILE COULD NOT BE WRITTEN"});
     return;
   }
+  if (!unreadable.empty()) {
+    m.fail(status, kStatusRunFile,
+           {"    Names.dat RECORD 17: " + m.files.name(17), "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + unreadable});
+    return;
+  }
   const PrintFlags flags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
-  forms.summary(m, N, flags, status);
+  forms.summary(m, piles, flags);
 }
 
 void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status) {
-  static constexpr ResultForms kSpatial{envelope_cap_table, section_a, write_head_records, pile_top_table, TOPSUM};
+  static constexpr ResultForms kSpatial{envelope_cap_table, section_a, write_head_records, pile_top_table, TOPSUM, false};
   write_results(m, kind, which, status, kSpatial);
 }
 

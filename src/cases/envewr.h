@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cases/pile_report.h"
+#include "cases/pile_summary.h"
 #include "common/model.h"
 
 namespace pilecap {
@@ -17,13 +18,15 @@ void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& statu
 
 // What differs between the spatial and the plane writer: the envelope cap table, the
 // pile's Section A, its head records on the pile scratch file, its pile-top table and
-// the across-pile summary. The rest (order, files, threads, node tables) is shared.
+// the across-pile summary, and whether the head records are the plane's. The rest
+// (order, files, threads, node tables) is shared.
 struct ResultForms {
   void (*capTable)(Model& m, const ResultSet& rs);
   void (*sectionA)(const Model& m, const PileWorkSet& w, ReportText& out);
   void (*headRecords)(const Model& m, const PileWorkSet& w, ReportText& out);
   void (*pileTop)(const Model& m, const PileWorkSet& w, ReportText& out);
-  void (*summary)(Model& m, std::int32_t piles, const PrintFlags& flags, std::int32_t& status);
+  void (*summary)(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags);
+  bool plane;
 };
 void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status, const ResultForms& forms);
 

@@ -72,7 +72,7 @@ void plane_pile_top(const Model& m, const PileWorkSet& w, ReportText& out) {
 
 void ENVEWR2D(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status) {
   static constexpr ResultForms kPlane{plane_cap_table, plane_section_a, write_head_records2d, plane_pile_top,
-                                      TOPSUM2D};
+                                      TOPSUM2D, true};
   write_results(m, kind, which, status, kPlane);
 }
 

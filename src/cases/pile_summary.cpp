@@ -6,11 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <omp.h>
-
-#include "capsol/threads.h"
 #include "common/field_writers.h"
-#include "common/status_messages.h"
 #include "common/units.h"
 
 namespace pilecap {
@@ -146,17 +142,17 @@ bool read_real_field(std::string_view field, double& value) {
 
 namespace {
 
-// One pile's eight records; false with the reason on the first unreadable field.
-bool parse_pile(const std::vector<std::string_view>& lines, std::size_t k, ScratchPile& s, std::string& reason,
+// One pile's eight records (recs[0..7], the file's records first..first+7); false with
+// the reason on the first unreadable field.
+bool parse_pile(const std::string_view* recs, std::size_t first, std::int32_t p, ScratchPile& s, std::string& reason,
                 bool plane) {
   auto bad = [&](std::size_t record, const char* what) {
     reason = "RECORD " + std::to_string(record) + ": " + what;
     return false;
   };
-  const auto p = static_cast<std::int32_t>(k + 1);
   for (std::size_t r = 0; r < 4; ++r) {
-    const std::size_t rec = 8 * k + r + 1;
-    const std::string_view line = lines[rec - 1];
+    const std::size_t rec = first + r;
+    const std::string_view line = recs[r];
     std::int32_t pile = 0;
     if (!read_int_field(field_of(line, 6, 6), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
     s.headPile[r] = pile;
@@ -166,9 +162,10 @@ bool parse_pile(const std::vector<std::string_view>& lines, std::size_t k, Scrat
   }
   s.pile = s.headPile[0];
   for (std::size_t r = 0; r < 2; ++r) {
-    const std::size_t rec = 8 * k + 5 + 2 * r;
-    const std::string_view values = lines[rec - 1];
-    const std::string_view depths = lines[rec];
+    const std::size_t at = 4 + 2 * r;
+    const std::size_t rec = first + at;
+    const std::string_view values = recs[at];
+    const std::string_view depths = recs[at + 1];
     std::int32_t pile = 0;
     if (!read_int_field(field_of(values, 1, 9), pile) || pile != p) return bad(rec, "PILE NUMBER UNREADABLE OR OUT OF ORDER");
     auto& v = r == 0 ? s.min : s.max;
@@ -206,7 +203,8 @@ bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pile
 #pragma omp parallel for num_threads(std::max(threads, 1)) schedule(static) if (threads > 1)
   for (std::int64_t k = 0; k < N; ++k) {
     std::string why;
-    if (!parse_pile(lines, static_cast<std::size_t>(k), out[static_cast<std::size_t>(k)], why, plane)) {
+    const auto i = static_cast<std::size_t>(k);
+    if (!parse_pile(lines.data() + 8 * i, 8 * i + 1, static_cast<std::int32_t>(k + 1), out[i], why, plane)) {
 #pragma omp critical(pilecap_scratch_parse)
       {
         if (k < firstBad) {
@@ -221,6 +219,28 @@ bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pile
     return false;
   }
   return true;
+}
+
+bool parse_pile_scratch(std::string_view text, std::int32_t pile, ScratchPile& out, std::string& reason, bool plane) {
+  std::array<std::string_view, 8> recs;
+  std::size_t count = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (count == recs.size()) {
+      ++count;
+      break;
+    }
+    recs[count++] = text.substr(0, end);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  if (count != recs.size()) {
+    reason = "PILE " + std::to_string(pile) + ": " + (count > recs.size() ? "MORE THAN" : std::to_string(count)) +
+             " RECORDS WRITTEN, 8 EXPECTED";
+    return false;
+  }
+  const auto first = 8 * static_cast<std::size_t>(std::max(pile - 1, 0)) + 1;
+  return parse_pile(recs.data(), first, pile, out, reason, plane);
 }
 
 void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e) {
@@ -405,56 +425,8 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
   }
 }
 
-namespace {
-
-// The records of a text file as the line reader returns them: a last record without
-// its end counts, a CR before an end is dropped.
-void split_records(std::string_view text, std::vector<std::string_view>& lines) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view rec = text.substr(0, end);
-    if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
-    lines.push_back(rec);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
-
-}  // namespace
-
-bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& piles, std::int32_t& status,
-                  bool plane) {
-  const std::string path = m.files.name(17);
-  std::vector<std::string_view> lines;
-  std::string reason;
-  io::Channel reader;
-  std::string text;
-  if (!reader.open_read(path)) {
-    reason = "CANNOT BE OPENED FOR READING";
-  } else if (!reader.read_rest(text)) {
-    reason = "READ FAILED";
-  } else {
-    reader.close();
-    split_records(text, lines);
-  }
-  if (reason.empty()) {
-    const RunControl& rc = m.runControl;
-    const std::int32_t threads = thread_count(
-        rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(), pileCount, false);
-    parse_scratch(lines, pileCount, piles, reason, threads, plane);
-  }
-  if (!reason.empty()) {
-    m.fail(status, kStatusRunFile,
-           {"    Names.dat RECORD 17: " + path, "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + reason});
-    return false;
-  }
-  return true;
-}
-
-void summary_tables(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status, bool plane,
+void summary_tables(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags,
                     std::int32_t localTables, SummaryTable table) {
-  std::vector<ScratchPile> piles;
-  if (!read_scratch(m, pileCount, piles, status, plane)) return;
   io::Channel& sum = m.channels[18];
   static const io::Format kGlobal("(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
                                   "'---------------------------------------',/)");
@@ -472,8 +444,8 @@ void summary_tables(Model& m, std::int32_t pileCount, const PrintFlags& flags, s
   table(m, 3, 2, piles, flags);
 }
 
-void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
-  summary_tables(m, pileCount, flags, status, false, 3, TOPTAB);
+void TOPSUM(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags) {
+  summary_tables(m, piles, flags, 3, TOPTAB);
 }
 
 }  // namespace pilecap

@@ -1,7 +1,9 @@
 // The pile scratch file and the across-pile summary: records 1 to 4 of each pile
 // (head values), their read-back, and the seven summary tables (TOPSUM, TOPTAB,
 // MINMAXP). The summary takes its values from the text of the scratch records, so
-// extremes and ties follow the printed digits.
+// extremes and ties follow the printed digits. The writer reads each pile's records
+// back from the text it hands to the file, in its parallel loop, rather than reading
+// the whole file again after it.
 #pragma once
 
 #include <array>
@@ -36,10 +38,10 @@ bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pile
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
                    std::string& reason, std::int32_t threads = 1, bool plane = false);
 
-// Reads the pile scratch file (Names.dat record 17) back and parses it; a file that
-// cannot be read back in full ends the run with 95 and returns false.
-bool read_scratch(Model& m, std::int32_t pileCount, std::vector<ScratchPile>& piles, std::int32_t& status,
-                  bool plane);
+// Parses the eight records of pile `pile` (1-based: the file's records 8 (pile - 1) + 1
+// onwards), the text of one pile as the writer hands it to the file. False with the
+// reason when the text does not hold exactly eight records or a field is unreadable.
+bool parse_pile_scratch(std::string_view text, std::int32_t pile, ScratchPile& out, std::string& reason, bool plane);
 
 // One value of a numeric input field as a formatted read takes it: blanks ignored,
 // the exponent letter optional before a signed exponent. False when unreadable or
@@ -64,22 +66,20 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
 // One summary table (G, I) of the spatial or the plane form.
 using SummaryTable = void (*)(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
                               const PrintFlags& flags);
-// Reads the pile scratch file back (the plane's records with `plane`) and writes the
-// summary through `table`: the global displacements and reactions, `localTables` local
-// tables, then the extremes of the node values. A file that cannot be read back in full
-// ends the run with 95.
-void summary_tables(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status, bool plane,
+// Writes the summary of the piles' records read back through `table`: the global
+// displacements and reactions, `localTables` local tables, then the extremes of the
+// node values.
+void summary_tables(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags,
                     std::int32_t localTables, SummaryTable table);
 
-// Reads the pile scratch file back and writes the seven tables. A file that cannot be
-// read back in full ends the run with 95.
-void TOPSUM(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status);
+// The seven tables of the piles' records read back.
+void TOPSUM(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags);
 
 // The plane forms: records 1 to 4 with three values per group (four with the stress),
 // six summary tables with the stress as the fourth column of the reactions.
 void write_head_records2d(const Model& m, const PileWorkSet& w, ReportText& out);
 void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
               const PrintFlags& flags);
-void TOPSUM2D(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status);
+void TOPSUM2D(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags);
 
 }  // namespace pilecap

@@ -108,8 +108,8 @@ void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<Scratc
   extreme_rows(m.channels[30], e);
 }
 
-void TOPSUM2D(Model& m, std::int32_t pileCount, const PrintFlags& flags, std::int32_t& status) {
-  summary_tables(m, pileCount, flags, status, true, 2, TOPTAB2D);
+void TOPSUM2D(Model& m, const std::vector<ScratchPile>& piles, const PrintFlags& flags) {
+  summary_tables(m, piles, flags, 2, TOPTAB2D);
 }
 
 }  // namespace pilecap

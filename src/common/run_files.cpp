@@ -99,14 +99,17 @@ int poll_stop(const Model& m) {
   return io::stop_value_of(path, std::move(text));
 }
 
-bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatted, bool empty_now) {
+namespace {
+
+template <class Open>
+bool open_channel_by_record(Model& m, std::int32_t& status, int channel, Open open) {
   const int record = record_of_channel(channel);
   const std::string path = m.files.name(record);
   auto& ch = m.channels[channel];
   std::string reason;
   if (path.empty()) {
     reason = "no file name given";
-  } else if (ch.open_write(path, formatted, empty_now)) {
+  } else if (open(ch, path)) {
     return true;
   } else {
     reason = ch.last_error();
@@ -114,6 +117,19 @@ bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatte
   m.fail(status, kStatusRunFile,
          {"    Names.dat RECORD " + std::to_string(record) + ": " + path, "    " + reason});
   return false;
+}
+
+}  // namespace
+
+bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatted, bool empty_now) {
+  return open_channel_by_record(m, status, channel, [&](io::Channel& ch, const std::string& path) {
+    return ch.open_write(path, formatted, empty_now);
+  });
+}
+
+bool rewrite_run_channel(Model& m, std::int32_t& status, int channel) {
+  return open_channel_by_record(m, status, channel,
+                                [](io::Channel& ch, const std::string& path) { return ch.open_rewrite(path); });
 }
 
 }  // namespace pilecap

@@ -28,5 +28,8 @@ int poll_stop(const Model& m);
 // with code 95 naming the record and the system's reason. Returns false on failure.
 bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatted = true,
                       bool empty_now = false);
+// The same for a file that the run rewrites whole and reads nowhere before closing it
+// (io::Channel::open_rewrite): written over in place, cut to its new length at close.
+bool rewrite_run_channel(Model& m, std::int32_t& status, int channel);
 
 }  // namespace pilecap

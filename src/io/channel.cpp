@@ -47,7 +47,15 @@ bool Channel::open_write(const std::string& path, bool formatted, bool empty_now
     return false;
   }
   truncate_pending_ = S_ISREG(st.st_mode);
+  cut_at_close_ = false;
   if (empty_now) prepare_first_write();
+  return true;
+}
+
+bool Channel::open_rewrite(const std::string& path, bool formatted) {
+  if (!open_write(path, formatted, false)) return false;
+  cut_at_close_ = truncate_pending_;
+  truncate_pending_ = false;
   return true;
 }
 
@@ -56,6 +64,7 @@ bool Channel::open_read(const std::string& path) {
   path_ = path;
   formatted_ = true;
   reading_ = true;
+  cut_at_close_ = false;
   failed_ = false;
   error_.clear();
   line_ = OpenLine{};
@@ -113,6 +122,11 @@ bool Channel::empty_in_place() {
   line_ = OpenLine{};
   const bool written = written_ > 0;
   written_ = 0;
+  // From here on the file is emptied as by open_write: a reader may look at it now.
+  if (cut_at_close_) {
+    cut_at_close_ = false;
+    truncate_pending_ = true;
+  }
   failed_ = false;
   error_.clear();
   // A regular file stays cut to nothing until something is written again: nothing to do
@@ -143,6 +157,18 @@ bool Channel::close() {
     raw("\n");
     line_ = OpenLine{};
   }
+  if (cut_at_close_ && written_ > 0 && !failed_) {
+    // The old contents past the new text go; a file no longer than it needs nothing.
+    struct stat st {};
+    const bool flushed = std::fflush(fp_) == 0;
+    if (!flushed || ::fstat(::fileno(fp_), &st) != 0 ||
+        (static_cast<std::uintmax_t>(st.st_size) > written_ &&
+         ::ftruncate(::fileno(fp_), static_cast<off_t>(written_)) != 0)) {
+      failed_ = true;
+      error_ = errno_text(errno);
+    }
+  }
+  cut_at_close_ = false;
   bool ok = !failed_ || reading_;
   if (std::fclose(fp_) != 0 && !reading_) {
     if (!failed_) error_ = errno_text(errno);

@@ -27,6 +27,13 @@ class Channel {
   // created at once. Returns false (and keeps errno text in last_error()) when the
   // file cannot be opened.
   bool open_write(const std::string& path, bool formatted = true, bool empty_now = false);
+  // Opens `path` for writing over its contents from the start: nothing is emptied at
+  // open or first write, and close() cuts a regular file to the bytes written (a file
+  // never written keeps its contents). A file rewritten with text of about its old
+  // length so costs no truncation to nothing, which file systems make far dearer than
+  // the write itself (its blocks freed and allocated again, a flush forced at close).
+  // Until the close, bytes of the old contents may follow the new ones.
+  bool open_rewrite(const std::string& path, bool formatted = true);
   // Opens an existing file for reading (text).
   bool open_read(const std::string& path);
   // Closing a closed channel does nothing. Returns false when buffered data could not
@@ -84,6 +91,7 @@ class Channel {
   bool formatted_ = true;
   bool reading_ = false;
   bool truncate_pending_ = false;
+  bool cut_at_close_ = false;  // open_rewrite on a regular file
   bool failed_ = false;
   std::size_t written_ = 0;
   OpenLine line_;

@@ -171,15 +171,20 @@ TEST(PileScratch, ShortOrDamagedFileEndsTheRunWith95) {
     EXPECT_FALSE(parse_scratch(rec, 2, piles, reason)) << damage;
     EXPECT_FALSE(reason.empty());
   }
-  // Through the summary: a scratch file that cannot be read back names the file.
+  // Through the writer: a pile whose records do not read back (a depth too wide for
+  // its column) ends the run with 95, names the file and the record, and leaves the
+  // summary unwritten; the scratch file still holds every record.
   Writer w(2);
-  { std::ofstream(w.dir.path("scratch")) << "     1\n"; }
+  w.m->pileTables.groupProps[0].IncrementLength = 3.6e6;  // the tip 1.2e6 ft down
+  for (int j = 0; j <= 4; ++j) w.cur().Node(2, ResultSet::row_of_node(j + 1), 2) = 5.0 - j;
   std::int32_t status = 0;
-  PrintFlags flags{};
-  TOPSUM(*w.m, 2, flags, status);
+  ENVEWR(*w.m, 0, 0, status);
   EXPECT_EQ(status, 95);
-  ASSERT_FALSE(w.m->error.detail.empty());
+  ASSERT_EQ(w.m->error.detail.size(), 2u);
   EXPECT_NE(w.m->error.detail[0].find("RECORD 17"), std::string::npos);
+  EXPECT_NE(w.m->error.detail[1].find("RECORD 14: DEPTH UNREADABLE"), std::string::npos) << w.m->error.detail[1];
+  EXPECT_EQ(lines_of(w.scratch()).size(), 16u);
+  EXPECT_EQ(w.file(18).find("THE GLOBAL STRUCTURAL COORDINATE SYSTEM"), std::string::npos);
 }
 
 TEST(PileSummary, ExtremesFollowThePrintedTextAndTiesKeepTheLowerPile) {

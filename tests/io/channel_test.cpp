@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "io/channel.h"
 #include "io/unformatted.h"
@@ -83,6 +84,41 @@ TEST_F(ChannelIo, ExistingFileIsReplacedOnlyByAWrite) {
     ASSERT_TRUE(c.close());
   }
   EXPECT_EQ(contents(), "");
+}
+
+TEST_F(ChannelIo, RewrittenFileHoldsOnlyTheNewTextOnceClosed) {
+  // Shorter, equal and longer than the old contents; never written keeps them; an
+  // emptying in place between writes leaves only what follows it.
+  struct Case {
+    const char* old;
+    std::vector<const char*> writes;
+    bool emptyAfterFirst;
+    const char* expected;
+  } cases[] = {
+      {"0123456789ABCDEF\n", {"NEW"}, false, "NEW\n"},
+      {"OLD1\n", {"NEW"}, false, "NEW\n"},
+      {"OLD\n", {"NEW", "LONGER"}, false, "NEW\nLONGER\n"},
+      {"KEPT CONTENTS\n", {}, false, "KEPT CONTENTS\n"},
+      {"0123456789ABCDEF\n", {"FIRST", "B"}, true, "B\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.old;
+    Channel ch;
+    ASSERT_TRUE(ch.open_rewrite(path_));
+    for (std::size_t k = 0; k < c.writes.size(); ++k) {
+      ch.write_line(c.writes[k]);
+      if (k == 0 && c.emptyAfterFirst) {
+        ASSERT_TRUE(ch.empty_in_place());
+      }
+    }
+    ASSERT_TRUE(ch.close()) << c.expected;
+    EXPECT_EQ(contents(), c.expected);
+  }
+  // A device is written as it is.
+  Channel dev;
+  ASSERT_TRUE(dev.open_rewrite("/dev/null"));
+  dev.write_line("x");
+  EXPECT_TRUE(dev.close());
 }
 
 TEST_F(ChannelIo, ClosedChannelDropsWritesAndCreatesNothing) {
