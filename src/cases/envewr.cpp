@@ -221,7 +221,8 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   // loop, one pile at a time, stalled every thread behind any preempted one.) Two sets
   // of buffers: while the other threads format a block, two threads hand the one
   // before to the files, then join them. Each pile reads its scratch records back from
-  // its own text, so the summary needs no second pass over the file.
+  // its own text and forms its rows of the summary tables, so the summary needs no
+  // second pass over the file and only appends the rows.
   const std::int32_t block = std::max<std::int32_t>(8, 8 * threads);
   const std::int32_t blocks = N > 0 ? (N + block - 1) / block : 0;
   const auto held = static_cast<std::size_t>(std::min(block, std::max(N, 0)));
@@ -245,6 +246,8 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
       }
     }
   };
+  // The flags of the summary tables, whose rows each pile forms in the loop.
+  const PrintFlags summaryFlags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
   const double start = omp_get_wtime();
   const Model& cm = m;
 #pragma omp parallel num_threads(threads)
@@ -269,8 +272,9 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
           DEPTHTAB(cm, flags, every, t.work, t.results);
         }
         PILEMNMX(cm, t.work, t.scratch);
-        t.readable =
-            parse_pile_scratch(t.scratch.text, p, piles[static_cast<std::size_t>(p - 1)], t.reason, forms.plane);
+        ScratchPile& back = piles[static_cast<std::size_t>(p - 1)];
+        t.readable = parse_pile_scratch(t.scratch.text, p, back, t.reason, forms.plane);
+        if (t.readable) form_summary_rows(back, summaryFlags, forms.plane);
       }
     }
   }
@@ -289,8 +293,7 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
            {"    Names.dat RECORD 17: " + m.files.name(17), "    PILE SCRATCH FILE NOT READ BACK IN FULL: " + unreadable});
     return;
   }
-  const PrintFlags flags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
-  forms.summary(m, piles, flags);
+  forms.summary(m, piles, summaryFlags);
 }
 
 void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status) {

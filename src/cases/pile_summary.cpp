@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <omp.h>
+
+#include "capsol/threads.h"
 #include "common/field_writers.h"
 #include "common/units.h"
 
@@ -263,6 +266,12 @@ void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtrem
   }
 }
 
+std::int32_t summary_threads(const Model& m, std::size_t piles) {
+  const RunControl& rc = m.runControl;
+  return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
+                      static_cast<std::int32_t>(std::min<std::size_t>(piles, 1u << 30)), false);
+}
+
 namespace {
 
 void put(io::Channel& ch, const io::Format& f, std::initializer_list<io::Item> items) { ch.write(f, items); }
@@ -317,6 +326,64 @@ void pile_numbers(io::Channel& ch, const std::vector<std::int32_t>& piles, std::
 
 }  // namespace
 
+void summary_row(ReportText& out, const ScratchPile& s, std::int32_t g, std::int32_t i, const PrintFlags& flags) {
+  const std::int32_t mcols = g == 3 ? 25 : (i == 3 ? 7 : 6);
+  const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
+  if (g <= 2) {
+    const auto& v = s.head[rec];
+    out.blanks(5);
+    out.integer(6, s.headPile[rec]);
+    out.blanks(5);
+    for (std::int32_t c = i == 3 ? 7 : 1; c <= mcols; ++c) out.real(13, 4, v[static_cast<std::size_t>(c - 1)]);
+    out.eol();
+  } else {
+    const auto& v = i == 1 ? s.min : s.max;
+    const auto& x = i == 1 ? s.minDepth : s.maxDepth;
+    out.blanks(1);
+    out.integer(8, i == 1 ? s.minPile : s.maxPile);
+    out.blanks(1);
+    for (std::size_t q = 0; q < 25; ++q)
+      if (flags[q] > 0) out.real(12, 4, v[q]);
+    out.eol();
+    out.blanks(5);
+    out.append(i == 1 ? s.minLabel : s.maxLabel);
+    for (std::size_t q = 0; q < 25; ++q)
+      if (flags[q] > 0) out.real(12, 4, x[q]);
+    out.eol();
+  }
+}
+
+void form_summary_rows(ScratchPile& s, const PrintFlags& flags, bool plane) {
+  ReportText out;
+  out.text.swap(s.rows);
+  out.text.clear();
+  s.rowsFormed = false;
+  static constexpr std::int32_t kTables[7][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}};
+  for (const auto& t : kTables) {
+    // The plane has no stress table of its own: the stress is a column of its reactions.
+    if (!(plane && t[0] == 2 && t[1] == 3)) {
+      if (plane) summary_row2d(out, s, t[0], t[1], flags);
+      else summary_row(out, s, t[0], t[1], flags);
+    }
+    s.rowEnd[summary_table(t[0], t[1])] = static_cast<std::uint32_t>(out.text.size());
+  }
+  out.text.swap(s.rows);
+  s.rowsFormed = true;
+}
+
+void append_summary_row(ReportText& out, const ScratchPile& s, std::int32_t g, std::int32_t i, const PrintFlags& flags,
+                        bool plane) {
+  if (s.rowsFormed) {
+    const std::size_t t = summary_table(g, i);
+    const std::size_t from = t == 0 ? 0 : s.rowEnd[t - 1];
+    out.append(std::string_view(s.rows).substr(from, s.rowEnd[t] - from));
+  } else if (plane) {
+    summary_row2d(out, s, g, i, flags);
+  } else {
+    summary_row(out, s, g, i, flags);
+  }
+}
+
 void toptab_titles(Model& m, std::int32_t g, std::int32_t i) {
   io::Channel& sum = m.channels[18];
   io::Channel& cs = m.channels[30];
@@ -359,34 +426,13 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
   }
 
   const std::int32_t mcols = g == 3 ? 25 : (i == 3 ? 7 : 6);
+  const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
+  pile_rows(sum, piles, summary_threads(m, piles.size()), [&](ReportText& out, const ScratchPile& s) {
+    append_summary_row(out, s, g, i, flags, false);
+  });
   RunningExtremes e;
-  for (const ScratchPile& s : piles) {
-    if (g <= 2) {
-      const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
-      const auto& v = s.head[rec];
-      WRBLNK(sum, 5);
-      WRINT(sum, 6, s.headPile[rec]);
-      WRBLNK(sum, 5);
-      for (std::int32_t c = i == 3 ? 7 : 1; c <= mcols; ++c) WRREAL(sum, 13, 4, v[static_cast<std::size_t>(c - 1)]);
-      WREOL(sum);
-      MINMAXP(s.pile, mcols, v.data(), e);
-    } else {
-      const auto& v = i == 1 ? s.min : s.max;
-      const auto& x = i == 1 ? s.minDepth : s.maxDepth;
-      WRBLNK(sum, 1);
-      WRINT(sum, 8, i == 1 ? s.minPile : s.maxPile);
-      WRBLNK(sum, 1);
-      for (std::size_t q = 0; q < 25; ++q)
-        if (flags[q] > 0) WRREAL(sum, 12, 4, v[q]);
-      WREOL(sum);
-      WRBLNK(sum, 5);
-      sum.append(i == 1 ? s.minLabel : s.maxLabel);
-      for (std::size_t q = 0; q < 25; ++q)
-        if (flags[q] > 0) WRREAL(sum, 12, 4, x[q]);
-      WREOL(sum);
-      MINMAXP(s.pile, mcols, v.data(), e);
-    }
-  }
+  for (const ScratchPile& s : piles)
+    MINMAXP(s.pile, mcols, g <= 2 ? s.head[rec].data() : (i == 1 ? s.min : s.max).data(), e);
   sum.write_line("");
   if (piles.empty()) return;
 

@@ -6,7 +6,9 @@
 // the whole file again after it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +29,32 @@ struct ScratchPile {
   std::int32_t minPile = 0, maxPile = 0;       // records 5 and 7
   std::array<double, 25> min{}, max{}, minDepth{}, maxDepth{};
   std::string minLabel, maxLabel;              // records 6 and 8, 5 characters
+  // The pile's rows of the summary tables when formed beside its read-back
+  // (form_summary_rows): table t's rows end at rowEnd[t], t = summary_table(G, I).
+  bool rowsFormed = false;
+  std::string rows;
+  std::array<std::uint32_t, 7> rowEnd{};
 };
+
+// The index 0..6 of summary table (G, I): (1, 1), (1, 2), (2, 1), (2, 2), (2, 3),
+// (3, 1), (3, 2).
+constexpr std::size_t summary_table(std::int32_t g, std::int32_t i) {
+  return g <= 2 ? static_cast<std::size_t>(2 * (g - 1) + i - 1) : static_cast<std::size_t>(4 + i);
+}
+
+// The pile's row(s) of summary table (G, I), spatial and plane forms (the plane's
+// tables of extremes are the spatial ones).
+void summary_row(ReportText& out, const ScratchPile& s, std::int32_t g, std::int32_t i, const PrintFlags& flags);
+void summary_row2d(ReportText& out, const ScratchPile& s, std::int32_t g, std::int32_t i, const PrintFlags& flags);
+
+// Forms the pile's rows of every summary table with the flags the summary will be
+// written with, so that the tables only append them (the writer does it for each pile
+// in its parallel loop).
+void form_summary_rows(ScratchPile& s, const PrintFlags& flags, bool plane);
+
+// The pile's rows of table (G, I): those formed, or formed now.
+void append_summary_row(ReportText& out, const ScratchPile& s, std::int32_t g, std::int32_t i, const PrintFlags& flags,
+                        bool plane);
 
 // Parses the scratch text of `pileCount` piles: exactly eight records per pile, every
 // field in its columns and readable. On failure returns false with the reason (the
@@ -55,6 +82,24 @@ struct RunningExtremes {
 };
 // Folds pile p's m values into the running extremes (reset at p = 1); a tie keeps the earlier pile.
 void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e);
+
+// The threads that format the rows of a summary table of `piles` piles.
+std::int32_t summary_threads(const Model& m, std::size_t piles);
+
+// Appends row(out, pile) of every pile to `ch` in pile order. The rows are formatted on
+// up to `threads` threads, each into its own text of consecutive piles.
+template <class Row>
+void pile_rows(io::Channel& ch, const std::vector<ScratchPile>& piles, std::int32_t threads, Row row) {
+  const auto N = static_cast<std::int64_t>(piles.size());
+  const std::int64_t parts = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(N, 1));
+  std::vector<ReportText> texts(static_cast<std::size_t>(parts));
+#pragma omp parallel for num_threads(static_cast<int>(parts)) schedule(static, 1) if (parts > 1)
+  for (std::int64_t t = 0; t < parts; ++t) {
+    ReportText& out = texts[static_cast<std::size_t>(t)];
+    for (std::int64_t k = N * t / parts; k < N * (t + 1) / parts; ++k) row(out, piles[static_cast<std::size_t>(k)]);
+  }
+  for (ReportText& t : texts) emit(ch, t);
+}
 
 // The titles of summary table (G, I) on channels 18 and 30.
 void toptab_titles(Model& m, std::int32_t g, std::int32_t i);

@@ -77,6 +77,24 @@ void extreme_rows(io::Channel& ch, const RunningExtremes& e) {
 
 }  // namespace
 
+void summary_row2d(ReportText& out, const ScratchPile& s, std::int32_t g, std::int32_t i, const PrintFlags& flags) {
+  if (g == 3) {
+    summary_row(out, s, g, i, flags);
+    return;
+  }
+  const std::int32_t cols = i == 1 ? 3 : 4;
+  const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
+  const auto& v = s.head[rec];
+  out.blanks(7);
+  out.integer(6, s.headPile[rec]);
+  out.blanks(6);
+  for (std::int32_t c = 0; c < cols; ++c) {
+    out.real(11, 4, v[static_cast<std::size_t>(c)]);
+    out.blanks(2);
+  }
+  out.eol();
+}
+
 void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchPile>& piles,
               const PrintFlags& flags) {
   if (g == 3) {
@@ -89,19 +107,11 @@ void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<Scratc
   plane_heading(m, g, i, true);
   const std::int32_t cols = i == 1 ? 3 : 4;
   const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
+  pile_rows(sum, piles, summary_threads(m, piles.size()), [&](ReportText& out, const ScratchPile& s) {
+    append_summary_row(out, s, g, i, flags, true);
+  });
   RunningExtremes e;
-  for (const ScratchPile& s : piles) {
-    const auto& v = s.head[rec];
-    WRBLNK(sum, 7);
-    WRINT(sum, 6, s.headPile[rec]);
-    WRBLNK(sum, 6);
-    for (std::int32_t c = 0; c < cols; ++c) {
-      WRREAL(sum, 11, 4, v[static_cast<std::size_t>(c)]);
-      WRBLNK(sum, 2);
-    }
-    WREOL(sum);
-    MINMAXP(s.pile, cols, v.data(), e);
-  }
+  for (const ScratchPile& s : piles) MINMAXP(s.pile, cols, s.head[rec].data(), e);
   sum.write_line("");
   if (piles.empty()) return;
   extreme_rows(sum, e);

@@ -473,6 +473,35 @@ TEST(ResultsWriter, SameBytesForOneTwoAndEightThreads) {
   }
 }
 
+// The rows a pile forms beside its read-back are those the tables would form from its
+// values, table by table, in both forms and with a partial selection of quantities.
+TEST(PileSummary, RowsFormedInTheLoopAreTheTablesRows) {
+  Writer w(1);
+  for (int k = 1; k <= 25; ++k) w.cur().Head(k, 1) = 1.5 * k - 7.0;
+  for (int q = 1; q <= 25; ++q)
+    for (int j = 1; j <= 5; ++j) w.cur().Node(q, ResultSet::row_of_node(j), 1) = (q % 3 - 1) * j * 0.37;
+  std::int32_t status = 0;
+  ENVEWR(*w.m, 0, 0, status);
+  ASSERT_EQ(status, 0);
+  PrintFlags some{};
+  for (std::size_t q = 0; q < some.size(); q += 3) some[q] = 1;
+  for (bool plane : {false, true}) {
+    std::vector<ScratchPile> piles;
+    std::string reason;
+    ASSERT_TRUE(parse_scratch(lines_of(w.scratch()), 1, piles, reason)) << reason;
+    ScratchPile formed = piles[0];
+    form_summary_rows(formed, some, plane);
+    for (auto [g, i] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}}) {
+      if (plane && g == 2 && i == 3) continue;
+      ReportText fresh, kept;
+      append_summary_row(fresh, piles[0], g, i, some, plane);
+      append_summary_row(kept, formed, g, i, some, plane);
+      EXPECT_FALSE(fresh.text.empty());
+      EXPECT_EQ(kept.text, fresh.text) << plane << " " << g << "," << i;
+    }
+  }
+}
+
 // All 25 node quantities selected: the channel 30 heading and the "Min." rows run past
 // 300 characters, and the end report's copy puts them on the summary file whole. Pile 1
 // holds q at every node, pile 2 -q, so every minimum is -q at pile 2.
