@@ -1,6 +1,7 @@
 #include "pile/pilehead.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/model.h"
 #include "pile/axial.h"
@@ -12,9 +13,39 @@
 
 namespace pilecap {
 
+namespace {
+
+// PILETRM's R and Rt of pile p: the kept turn while the pile and the bits of its angles are
+// those it was made from, else made anew. The pile's angle terms are
+// written either way, as PILETRM writes them.
+const KeptTurn& pile_turn(PileTables& t, std::int32_t p, KeptTurn& k) {
+  const std::size_t i = pile_slot(p);
+  const double key[3] = {t.arrays.Angle3[i], t.arrays.Angle2[i], t.geometry.Rotation[i]};
+  PileAngleTrig& g = t.angleTrig;
+  if (k.valid && k.pile == p && std::memcmp(k.key, key, sizeof key) == 0) {
+    g.CosAlpha[i] = k.trig[0];
+    g.SinAlpha[i] = k.trig[1];
+    g.CosBeta[i] = k.trig[2];
+    g.SinBeta[i] = k.trig[3];
+    g.SinTheta[i] = k.trig[4];
+    g.CosTheta[i] = k.trig[5];
+    return k;
+  }
+  Matrix6 Ot, O;
+  PILETRM(t, p, Ot, O, k.Rt, k.R);
+  const double trig[6] = {g.CosAlpha[i], g.SinAlpha[i], g.CosBeta[i], g.SinBeta[i], g.SinTheta[i], g.CosTheta[i]};
+  std::memcpy(k.trig, trig, sizeof trig);
+  std::memcpy(k.key, key, sizeof key);
+  k.pile = p;
+  k.valid = true;
+  return k;
+}
+
+}  // namespace
+
 void PILEHEAD(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws, PileOutcome& out) noexcept {
-  Matrix6 Ot, O, Rt, R;
-  PILETRM(m.pileTables, p, Ot, O, Rt, R);
+  const KeptTurn& turn = pile_turn(m.pileTables, p, ws.turn);
+  const Matrix6 R = turn.R, Rt = turn.Rt;
   for (int i = 0; i < 6; ++i) F[i] = 0.0;
   double d[6];
   for (int i = 0; i < 6; ++i) {

@@ -92,6 +92,17 @@ struct KeptSetup {
   std::array<std::byte, kInputBytes> inputs{};
 };
 
+// The turn of the last evaluated pile's axes (`PILETRM`'s R and its transpose), kept with
+// the bits of the three angles it is made from and the angle terms it wrote to the pile's
+// slot of the tables.
+struct KeptTurn {
+  bool valid = false;
+  std::int32_t pile = 0;
+  double key[3] = {};   // ALPHA, BETA, THETA
+  double trig[6] = {};  // cos, sin ALPHA; cos, sin BETA; sin, cos THETA
+  std::array<double, 36> R{}, Rt{};
+};
+
 struct PileWorkspace {
   // Soil springs used by the lateral analysis (nullptr: the p-y frame of the run).
   PySprings* springs = nullptr;
@@ -114,6 +125,8 @@ struct PileWorkspace {
   KeptSweeps sweeps;
   // The starting springs and bending stiffness of the last call.
   KeptSetup setup;
+  // The turn of the last pile's axes.
+  KeptTurn turn;
 };
 
 }  // namespace pilecap

@@ -1,5 +1,6 @@
-// A workspace keeps a pile's starting springs and bending stiffness, and the elimination
-// of its first beam-column solve, for the next evaluations of that pile. After a change
+// A workspace keeps a pile's starting springs and bending stiffness, the elimination of
+// its first beam-column solve and the turn of its axes, for the next evaluations of that
+// pile. After a change
 // of each input they depend on (and of one they do not), an evaluation on the reused
 // workspace must give the bits of one on a fresh workspace.
 #include <gtest/gtest.h>
@@ -72,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"the subgrade modulus (the starting springs)",
                [](Model& m, U&, int&) { at(m.soilTables.values.SubgradeModulus, 2) = 400.0; }},
         Change{"the pile", [](Model&, U&, int& p) { p = 2; }},
+        Change{"the pile's batter (the turn of its axes)",
+               [](Model& m, U&, int&) { m.pileTables.arrays.Angle2[pile_slot(1)] -= 0.1; }},
+        Change{"the pile's rotation", [](Model& m, U&, int&) { m.pileTables.geometry.Rotation[pile_slot(1)] = 0.3; }},
         Change{"the layer's top", [](Model& m, U&, int&) { m.soilTables.layers.LayerTop[0] = 60.0; }},
         Change{"the ground below the head",
                [](Model& m, U&, int&) { m.pileTables.arrays.HeadToGround[pile_slot(1)] = 24.0; }},
