@@ -266,10 +266,11 @@ void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtrem
   }
 }
 
-std::int32_t summary_threads(const Model& m, std::size_t piles) {
+std::int32_t summary_threads(const Model& m, const std::vector<ScratchPile>& piles) {
+  if (piles.empty() || piles.front().rowsFormed) return 1;
   const RunControl& rc = m.runControl;
   return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
-                      static_cast<std::int32_t>(std::min<std::size_t>(piles, 1u << 30)), false);
+                      static_cast<std::int32_t>(std::min<std::size_t>(piles.size(), 1u << 30)), false);
 }
 
 namespace {
@@ -427,7 +428,7 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
 
   const std::int32_t mcols = g == 3 ? 25 : (i == 3 ? 7 : 6);
   const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
-  pile_rows(sum, piles, summary_threads(m, piles.size()), [&](ReportText& out, const ScratchPile& s) {
+  pile_rows(sum, piles, summary_threads(m, piles), [&](ReportText& out, const ScratchPile& s) {
     append_summary_row(out, s, g, i, flags, false);
   });
   RunningExtremes e;

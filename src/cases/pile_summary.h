@@ -83,8 +83,9 @@ struct RunningExtremes {
 // Folds pile p's m values into the running extremes (reset at p = 1); a tie keeps the earlier pile.
 void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e);
 
-// The threads that format the rows of a summary table of `piles` piles.
-std::int32_t summary_threads(const Model& m, std::size_t piles);
+// The threads that format the rows of a summary table: one where the piles' rows are
+// formed already (appending them is no work to share), else the pile-loop rule.
+std::int32_t summary_threads(const Model& m, const std::vector<ScratchPile>& piles);
 
 // Appends row(out, pile) of every pile to `ch` in pile order. The rows are formatted on
 // up to `threads` threads, each into its own text of consecutive piles.
