@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/input_bytes.h"
 #include "common/model.h"
 #include "io/format.h"
 #include "pile/axial.h"
@@ -244,26 +245,12 @@ bool each_setup_input(const Model& m, std::int32_t p, std::int32_t k, std::int32
 }
 
 bool setup_inputs_match(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, const KeptSetup& kept) {
-  if (kept.inputBytes == 0) return false;
-  std::size_t at = 0;
-  const bool same = each_setup_input(m, p, k, n, [&](const void* a, std::size_t bytes) {
-    if (bytes > kept.inputBytes - at) return false;
-    if (bytes > 0 && std::memcmp(kept.inputs.data() + at, a, bytes) != 0) return false;
-    at += bytes;
-    return true;
-  });
-  return same && at == kept.inputBytes;
+  return same_input_bytes([&](auto&& f) { return each_setup_input(m, p, k, n, f); },
+                          std::span<const std::byte>(kept.inputs.data(), kept.inputBytes));
 }
 
 void keep_setup_inputs(const Model& m, std::int32_t p, std::int32_t k, std::int32_t n, KeptSetup& kept) {
-  std::size_t at = 0;
-  const bool fits = each_setup_input(m, p, k, n, [&](const void* a, std::size_t bytes) {
-    if (bytes > KeptSetup::kInputBytes - at) return false;
-    if (bytes > 0) std::memcpy(kept.inputs.data() + at, a, bytes);
-    at += bytes;
-    return true;
-  });
-  kept.inputBytes = fits ? at : 0;
+  kept.inputBytes = keep_input_bytes([&](auto&& f) { return each_setup_input(m, p, k, n, f); }, kept.inputs);
 }
 
 // Whether the pile's kept sweeps describe this solution's system (bending stiffness,

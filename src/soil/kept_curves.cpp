@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/input_bytes.h"
 #include "common/model.h"
 #include "soil/kept_curves.h"
 #include "soil/pysoil_frame.h"
@@ -133,26 +134,12 @@ bool each_input(const Call& c, F&& f) {
 }  // namespace
 
 bool kept_inputs_match(const Call& c, const KeptCurves& k) {
-  if (k.inputBytes == 0) return false;
-  std::size_t at = 0;
-  const bool same = each_input(c, [&](const void* p, std::size_t bytes) {
-    if (bytes > k.inputBytes - at) return false;
-    if (bytes > 0 && std::memcmp(k.inputs.data() + at, p, bytes) != 0) return false;
-    at += bytes;
-    return true;
-  });
-  return same && at == k.inputBytes;
+  return same_input_bytes([&](auto&& f) { return each_input(c, f); },
+                          std::span<const std::byte>(k.inputs.data(), k.inputBytes));
 }
 
 void keep_inputs(const Call& c, KeptCurves& k) {
-  std::size_t at = 0;
-  const bool fits = each_input(c, [&](const void* p, std::size_t bytes) {
-    if (bytes > KeptCurves::kInputBytes - at) return false;
-    if (bytes > 0) std::memcpy(k.inputs.data() + at, p, bytes);
-    at += bytes;
-    return true;
-  });
-  k.inputBytes = fits ? at : 0;
+  k.inputBytes = keep_input_bytes([&](auto&& f) { return each_input(c, f); }, k.inputs);
   const LateralSoil& ls = c.m.lateralSoil;
   for (std::int32_t L = 1; L <= c.m.soilTables.layers.LayerCount && L <= limits::MaxLayers; ++L) {
     k.sums[static_cast<std::size_t>(L)] = ls.LayerResistanceSum(L, c.p);
