@@ -1,11 +1,19 @@
 // Where each value of the input data file stood. The reader notes the line and item
 // of every target it fills, so that checks made after reading (the unit conversion,
 // the set-up of the tables) can name them as the reader's own messages do.
+//
+// Notes are taken for every value of the file, lookups only when a value is refused,
+// so the notes are kept compact and flat (no allocation per value or per record): a
+// record holds its description and the index of its first note, a note its target and
+// line, and a value's item is its place in its record. A lookup searches from the
+// newest note back: a target filled twice names the line that filled it last.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace pilecap {
@@ -23,29 +31,63 @@ struct InputSite {
 
 class InputSites {
  public:
-  // Starts a record and returns its index for note().
-  std::int32_t begin_record(const std::string& what) {
-    records_.push_back(what);
-    return static_cast<std::int32_t>(records_.size() - 1);
+  // Room for the notes of a file of `bytes` bytes, so that they are taken without
+  // moving the lists (more still fit). A value takes at least two bytes unless it is
+  // repeated (r*value), a record at least one line; descriptions run to a few dozen
+  // characters. Reserved room that is never written costs no memory.
+  void reserve(std::size_t bytes) {
+    bytes = std::min(bytes, std::size_t{1} << 21);
+    targets_.reserve(bytes / 2);
+    lines_.reserve(bytes / 2);
+    records_.reserve(bytes / 8);
+    texts_.reserve(bytes * 2);
   }
-  void note(const void* target, int line, int item, std::int32_t record) {
-    sites_[target] = InputSite{line, item, record};
+  // Starts a record: the notes after it, up to the next record, are its items 1, 2, ...
+  void begin_record(std::string_view what) {
+    Record r{targets_.size(), texts_.size(), what.size()};
+    // A record described as the one before it shares its description.
+    if (!records_.empty() && text(records_.back()) == what)
+      r.text = records_.back().text;
+    else
+      texts_.append(what);
+    records_.push_back(r);
   }
-  // The site of a target the reader filled (nullptr when it filled none there).
-  const InputSite* find(const void* target) const {
-    const auto it = sites_.find(target);
-    return it == sites_.end() ? nullptr : &it->second;
+  // The next item of the current record stood on `line`.
+  void note(const void* target, int line) {
+    targets_.push_back(target);
+    lines_.push_back(line);
   }
-  const std::string& what(const InputSite& s) const {
-    static const std::string none;
+  // The site of a target the reader filled (none when it filled none there).
+  std::optional<InputSite> find(const void* target) const {
+    for (std::size_t i = targets_.size(); i-- > 0;) {
+      if (targets_[i] != target) continue;
+      // The record holding note i: the last one that starts at or before it.
+      const auto r = std::upper_bound(records_.begin(), records_.end(), i,
+                                      [](std::size_t n, const Record& rec) { return n < rec.first; });
+      if (r == records_.begin()) return InputSite{lines_[i], 0, -1};
+      const Record& rec = *(r - 1);
+      return InputSite{lines_[i], static_cast<int>(i - rec.first) + 1,
+                       static_cast<std::int32_t>(r - 1 - records_.begin())};
+    }
+    return std::nullopt;
+  }
+  std::string_view what(const InputSite& s) const {
     return s.record >= 0 && static_cast<std::size_t>(s.record) < records_.size()
-               ? records_[static_cast<std::size_t>(s.record)]
-               : none;
+               ? text(records_[static_cast<std::size_t>(s.record)])
+               : std::string_view();
   }
 
  private:
-  std::unordered_map<const void*, InputSite> sites_;
-  std::vector<std::string> records_;
+  struct Record {
+    std::size_t first;  // index of its first note
+    std::size_t text, length;  // its description in texts_
+  };
+  std::string_view text(const Record& r) const { return std::string_view(texts_).substr(r.text, r.length); }
+
+  std::vector<const void*> targets_;
+  std::vector<int> lines_;
+  std::vector<Record> records_;
+  std::string texts_;  // the records' descriptions, one after another
 };
 
 }  // namespace pilecap

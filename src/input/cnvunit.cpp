@@ -32,10 +32,10 @@ struct Conv {
   void check(const double& x) const {
     if (std::fabs(x) <= kMaxInputMagnitude || status != 0) return;
     const std::string file = m.files.name(5);
-    const InputSite* site = m.inputSites.find(&x);
+    const std::optional<InputSite> site = m.inputSites.find(&x);
     std::string where = "    FILE " + file;
     std::string what;
-    if (site != nullptr) {
+    if (site) {
       where += ", LINE " + std::to_string(site->line) + ", ITEM " + std::to_string(site->item);
       what = m.inputSites.what(*site);
     }

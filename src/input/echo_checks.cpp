@@ -18,8 +18,8 @@ std::string real_text(double v) {
 
 // ", LINE n" of the value at `at` as the reader noted it (empty when it read none there).
 std::string line_of(const Model& m, const void* at) {
-  const InputSite* site = m.inputSites.find(at);
-  return site != nullptr ? ", LINE " + std::to_string(site->line) : std::string();
+  const std::optional<InputSite> site = m.inputSites.find(at);
+  return site ? ", LINE " + std::to_string(site->line) : std::string();
 }
 
 void refuse(Model& m, std::int32_t& status, int section, const std::string& where, int item, const std::string& what,
@@ -28,7 +28,7 @@ void refuse(Model& m, std::int32_t& status, int section, const std::string& wher
   m.fail(status, kStatusInputRead,
          {"    FILE " + file + line_of(m, at) + ", SECTION " + std::to_string(section) + ", " + where + ", ITEM " +
           std::to_string(item) + ": " + what + " EXPECTED, FOUND '" + found + "'"});
-  if (const InputSite* site = m.inputSites.find(at)) m.error.line = site->line;
+  if (const std::optional<InputSite> site = m.inputSites.find(at)) m.error.line = site->line;
   m.error.file = file;
   m.error.section = section;
   m.error.item = item;
@@ -132,7 +132,7 @@ bool check_setup_input(Model& m, std::int32_t& status) {
       const void* at = &in.piles.Pile[i].PileGroup;
       m.fail(status, kStatusReference,
              {"    FILE " + file + line_of(m, at) + ", SECTION 6: " + what + " HAS NO SECTIONS"});
-      if (const InputSite* site = m.inputSites.find(at)) m.error.line = site->line;
+      if (const std::optional<InputSite> site = m.inputSites.find(at)) m.error.line = site->line;
       m.error.file = file;
       m.error.section = 6;
       m.error.what = what + " HAS NO SECTIONS";

@@ -130,12 +130,12 @@ bool InputReader::record(std::span<const io::Target> targets, const std::string&
     stamp(e.item);
     return false;
   }
-  const std::int32_t rec = m_.inputSites.begin_record(what);
+  m_.inputSites.begin_record(what);
   for (std::size_t k = 0; k < targets.size(); ++k) {
     const int line = in_.item_line(k);
     if (const auto* p = std::get_if<double*>(&targets[k])) {
       const double v = **p;
-      m_.inputSites.note(*p, line, static_cast<int>(k) + 1, rec);
+      m_.inputSites.note(*p, line);
       if (!std::isfinite(v) || std::fabs(v) > kMaxInputMagnitude) {
         io::ReadError e;
         e.kind = io::ReadError::Kind::BadValue;
@@ -153,7 +153,7 @@ bool InputReader::record(std::span<const io::Target> targets, const std::string&
         return false;
       }
     } else {
-      m_.inputSites.note(std::get<std::int32_t*>(targets[k]), line, static_cast<int>(k) + 1, rec);
+      m_.inputSites.note(std::get<std::int32_t*>(targets[k]), line);
     }
   }
   return true;
@@ -184,7 +184,7 @@ bool InputReader::check_count(std::int32_t n, const std::string& what, long long
 bool InputReader::within(const double& v, double lo, double hi, const std::string& what) {
   if (!ok()) return false;
   if (v >= lo && v <= hi) return true;
-  const InputSite* site = m_.inputSites.find(&v);
+  const std::optional<InputSite> site = m_.inputSites.find(&v);
   return refuse(site ? site->line : in_.line(), site ? site->item : 0, what, real_num(v));
 }
 

@@ -86,6 +86,7 @@ void RDINPUT(Model& m, std::int32_t& status) {
     return;
   }
   InputReader r(m, status, *in, file);
+  m.inputSites.reserve(in->size());
   if (!read_title(r, m, 1) || !read_title(r, m, 2)) return;
 
   auto& log = m.channels[10];

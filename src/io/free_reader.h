@@ -59,6 +59,8 @@ class FreeReader {
   int line() const { return line_no_; }
   bool at_end() const;
   const ReadError& error() const { return error_; }
+  // Bytes of the whole text.
+  std::size_t size() const { return contents_.size(); }
   // After a successful read: the 1-based line on which target k (0-based) stood.
   int item_line(std::size_t k) const { return k < item_lines_.size() ? item_lines_[k] : line_no_; }
 

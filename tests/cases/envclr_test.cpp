@@ -3,6 +3,8 @@
 // piles as they were.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cases/caseloop.h"
 #include "common/model.h"
 
@@ -34,6 +36,19 @@ TEST(Envclr, ZeroesThePilesAndKeepsTheSlotsAfterThem) {
           ASSERT_EQ(r->Node(q, row, p), cleared ? 0.0 : 11.0 * p + q + 0.5 * row) << "pile " << p << " q " << q;
     }
   }
+}
+
+TEST(Envclr, KeepsANegativeZeroAfterThePiles) {
+  // The slots after the piles are copied unless every bit of them is zero: -0 is kept.
+  Model m;
+  m.pileTables.PileCount = 1;
+  m.pileAnalysis.size_results(2, 2);
+  ResultSet& r = m.pileAnalysis.MaxEnvelope;
+  r.Node(3, 1, 2) = -0.0;
+  r.Head(4, 2) = -0.0;
+  ENVCLR(m);
+  EXPECT_TRUE(std::signbit(r.Node(3, 1, 2)));
+  EXPECT_TRUE(std::signbit(r.Head(4, 2)));
 }
 
 }  // namespace
