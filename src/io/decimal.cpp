@@ -19,6 +19,14 @@ constexpr auto kPow5 = [] {
   for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
   return t;
 }();
+// 5^k up to 5^55 < 2^128, for the scalings of small values.
+constexpr int kMaxWidePow5 = 55;
+constexpr auto kWidePow5 = [] {
+  std::array<unsigned __int128, kMaxWidePow5 + 1> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
+  return t;
+}();
 constexpr auto kPow10 = [] {
   std::array<std::uint64_t, 20> t{};
   t[0] = 1;
@@ -37,12 +45,50 @@ bool decompose(double ax, std::uint64_t& m, int& e) {
   return true;
 }
 
+// scaled_round for kMaxPow5 < k <= kMaxWidePow5: a small value brought up to its
+// digits. m * 5^k (at most 181 bits) is held in three 64-bit limbs and shifted down
+// by -(e + k) bits, ties to even; false when the result needs more than 64 bits.
+bool scaled_round_wide(std::uint64_t m, int e, int k, std::uint64_t& n) {
+  if (k > kMaxWidePow5) return false;
+  const int r = -(e + k);
+  if (r <= 0) return false;
+  if (r >= 190) {
+    n = 0;  // m * 5^k < 2^181, below half of 2^r
+    return true;
+  }
+  const u128 p5 = kWidePow5[static_cast<std::size_t>(k)];
+  const u128 lo = static_cast<u128>(m) * static_cast<std::uint64_t>(p5);
+  const u128 hi = static_cast<u128>(m) * static_cast<std::uint64_t>(p5 >> 64);
+  const u128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+  const std::uint64_t t[3] = {static_cast<std::uint64_t>(lo), static_cast<std::uint64_t>(mid),
+                              static_cast<std::uint64_t>(hi >> 64) + static_cast<std::uint64_t>(mid >> 64)};
+  auto limb = [&](int i) -> std::uint64_t { return i < 3 ? t[i] : 0; };
+  const int ws = r / 64, bs = r % 64;
+  // 64 bits of the product shifted down by r, from bit 64 i of the result.
+  auto word = [&](int i) -> std::uint64_t {
+    const std::uint64_t a = limb(ws + i);
+    return bs == 0 ? a : (a >> bs) | (limb(ws + i + 1) << (64 - bs));
+  };
+  if (word(1) != 0 || word(2) != 0) return false;
+  std::uint64_t q = word(0);
+  // The dropped bits: the one just below the result, and whether any below it is set.
+  const int h = r - 1;
+  const bool half = ((limb(h / 64) >> (h % 64)) & 1) != 0;
+  bool sticky = (limb(h / 64) & ((std::uint64_t{1} << (h % 64)) - 1)) != 0;
+  for (int i = 0; i < h / 64; ++i) sticky = sticky || t[i] != 0;
+  if (half && (sticky || (q & 1) != 0)) {
+    if (++q == 0) return false;
+  }
+  n = q;
+  return true;
+}
+
 // n = m * 2^e * 10^k rounded to an integer, ties to even, computed exactly; false
 // when an intermediate or the result leaves the integer ranges.
 bool scaled_round(std::uint64_t m, int e, int k, std::uint64_t& n) {
   u128 q = 0;
   if (k >= 0) {
-    if (k > kMaxPow5) return false;
+    if (k > kMaxPow5) return scaled_round_wide(m, e, k, n);
     const u128 t = static_cast<u128>(m) * kPow5[static_cast<std::size_t>(k)];  // < 2^116
     const int s = e + k;
     if (s >= 0) {
@@ -145,7 +191,7 @@ bool round_significant(double x, int digits, std::uint64_t& n, int& exp10) {
 
 char* print_fixed(char* first, char* last, double x, int precision) {
   std::uint64_t n = 0;
-  if (precision < 0 || precision > kMaxPow5 || !round_scaled(x, precision, n))
+  if (precision < 0 || precision > kMaxWidePow5 || !round_scaled(x, precision, n))
     return general_fixed(first, last, x, precision);
   char buf[24];
   char* const dend = buf + sizeof buf;

@@ -121,9 +121,10 @@ TEST(ToChars, IntegerRoundingMatchesPrintfOnReportValues) {
                     << ep;
     }
   }
-  // Zeros of both signs, and the largest precisions of the integer path.
-  for (double x : {0.0, -0.0, 123456.789, -9.5e-7})
-    for (int p : {0, 1, 17, 27}) {
+  // Zeros of both signs, small values, and the precisions where the integer path
+  // takes the wide powers of five and where it ends.
+  for (double x : {0.0, -0.0, 123456.789, -9.5e-7, 1.5e-30, -7.25e-45, 0x1p-70})
+    for (int p : {0, 1, 17, 27, 28, 40, 55, 56}) {
       EXPECT_EQ(by_decimal(std::chars_format::fixed, p, x), by_printf("%.*f", p, x)) << x << " " << p;
       EXPECT_EQ(by_decimal(std::chars_format::scientific, p, x), by_printf("%.*e", p, x)) << x << " " << p;
     }
