@@ -286,8 +286,9 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
         if (t.readable) form_summary_rows(back, summaryFlags, forms.plane);
       }
     }
+    // The last block as the others: its two parts on two threads at once.
+    if (blocks > 0 && me < 2) hand_on(blocks - 1, team == 1 || me == 1, me == 0);
   }
-  if (blocks > 0) hand_on(blocks - 1, true, true);
   m.runControl.PrintTime += omp_get_wtime() - start;
 
   io::Channel& scratch = m.channels[13];
