@@ -226,11 +226,13 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const std::int32_t block = std::max<std::int32_t>(8, 8 * threads);
   const std::int32_t blocks = N > 0 ? (N + block - 1) / block : 0;
   const auto held = static_cast<std::size_t>(std::min(block, std::max(N, 0)));
-  std::vector<PileTexts> texts(2 * held);
+  // A single thread hands a block on before it formats the next: one set serves it.
+  const std::size_t sets = threads == 1 ? 1 : 2;
+  std::vector<PileTexts> texts(sets * held);
   std::vector<ScratchPile> piles(static_cast<std::size_t>(std::max(N, 0)));
   auto texts_of = [&](std::int32_t p) -> PileTexts& {
     const std::int32_t b = (p - 1) / block;
-    return texts[static_cast<std::size_t>(b % 2) * held + static_cast<std::size_t>((p - 1) % block)];
+    return texts[static_cast<std::size_t>(b) % sets * held + static_cast<std::size_t>((p - 1) % block)];
   };
   std::string unreadable;  // the first pile's reason, in pile order
   // Block b's texts in pile order: the detail file, and the results and scratch files;
