@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include <omp.h>
 
@@ -28,31 +30,19 @@ void RunFileAccess::progress(const Model& m, std::string_view text) { write_prog
 int RunFileAccess::stop(const Model& m) { return poll_stop(m); }
 
 void ThreadWorkspaces::ensure(std::size_t n) {
+  static_assert(std::is_trivially_destructible_v<PileWorkspace>, "the blocks are released without destructors");
   if (slots_.size() >= n) return;
+  // Each workspace starts on a cache line of its own, so threads never share one.
+  constexpr std::size_t line = 64;
+  static_assert(alignof(PileWorkspace) <= line);
+  constexpr std::size_t stride = (sizeof(PileWorkspace) + line - 1) / line * line;
   const std::size_t first = slots_.size();
-  slots_.resize(n);
-  // An exception must not leave the parallel region: a thread that cannot build its
-  // workspace says so, and the allocation failure is raised again after the region.
-  bool failed = false;
-#pragma omp parallel num_threads(static_cast<int>(n)) reduction(|| : failed)
-  {
-    const auto t = static_cast<std::size_t>(omp_get_thread_num());
-    if (t >= first && t < n) {
-      try {
-        slots_[t] = std::make_unique<PileWorkspace>();
-      } catch (...) {
-        failed = true;
-      }
-    }
-  }
-  // A team smaller than asked leaves slots for this thread to fill.
-  for (std::size_t t = first; t < n && !failed; ++t) {
-    if (!slots_[t]) slots_[t] = std::make_unique<PileWorkspace>();
-  }
-  if (failed) {
-    slots_.resize(first);
-    throw std::bad_alloc();
-  }
+  slots_.reserve(n);
+  blocks_.reserve(blocks_.size() + 1);
+  ZeroedBlock block(stride * (n - first));
+  for (std::size_t t = first; t < n; ++t)
+    slots_.push_back(::new (block.data() + (t - first) * stride) PileWorkspace());
+  blocks_.push_back(std::move(block));
 }
 
 void CapContext::prepare(std::int32_t pileCount, std::int32_t threads) {

@@ -14,6 +14,7 @@
 #include "pile/llp2d.h"
 #include "pile/outcome.h"
 #include "pile/piletrm.h"
+#include "common/zeroed_vector.h"
 #include "pile/workspace.h"
 
 namespace pilecap {
@@ -60,19 +61,23 @@ class RunFileAccess {
   virtual void equivalent_stiffness(const Model&, std::string_view /*text*/) {}
 };
 
-// One pile workspace per thread. A workspace is a few hundred kilobytes of fixed arrays;
-// each is built by the thread that will use it, so its pages are first touched in
-// parallel and lie where that thread runs, instead of all being zeroed by the one
-// thread that sizes the loop.
+// One pile workspace per thread. A workspace is a few hundred kilobytes of fixed arrays.
+// The workspaces of one growth share one zeroed block in whole huge pages: built one
+// by one, each in a page of its own, they cost about one page fault per 4 KB, and on a
+// virtual machine those faults are slow and do not overlap between threads.
 class ThreadWorkspaces {
  public:
+  ThreadWorkspaces() = default;
+  ThreadWorkspaces(const ThreadWorkspaces&) = delete;
+  ThreadWorkspaces& operator=(const ThreadWorkspaces&) = delete;
   // Workspaces for threads 0 .. n-1 (those already there are kept).
   void ensure(std::size_t n);
   std::size_t size() const { return slots_.size(); }
   PileWorkspace& operator[](std::size_t t) { return *slots_[t]; }
 
  private:
-  std::vector<std::unique_ptr<PileWorkspace>> slots_;
+  std::vector<ZeroedBlock> blocks_;
+  std::vector<PileWorkspace*> slots_;
 };
 
 struct CapContext {

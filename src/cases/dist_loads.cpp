@@ -1,5 +1,6 @@
 #include "cases/dist_loads.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/model.h"
@@ -16,10 +17,16 @@ void clear_profiles(Model& m) {
   LoadProfiles& lp = m.pileAnalysis.loadProfiles;
   DistLoadHead& dh = m.pileAnalysis.distLoadHead;
   const std::int32_t N = m.pileTables.PileCount;
+  // Only rows that a load wrote can hold anything: DLAPPLY counts a pile's rows before
+  // it adds to them, and the readers stop at that count. The other rows keep the zeros
+  // of their sizing, and clearing them would touch fresh pages of tables that most runs
+  // never load.
   for (std::int32_t p = 1; p <= N; ++p) {
-    dh.HeadAxialLoad[pile_slot(p)] = 0.0;
-    dh.NodeCount[pile_slot(p)] = 0;
-    for (std::int32_t l = 1; l <= MaxProfileNodes; ++l) lp.LoadY(l, p) = lp.LoadZ(l, p) = 0.0;
+    const std::size_t i = pile_slot(p);
+    dh.HeadAxialLoad[i] = 0.0;
+    const std::int32_t rows = std::clamp(dh.NodeCount[i], 0, MaxProfileNodes);
+    dh.NodeCount[i] = 0;
+    for (std::int32_t l = 1; l <= rows; ++l) lp.LoadY(l, p) = lp.LoadZ(l, p) = 0.0;
   }
 }
 

@@ -6,8 +6,8 @@
 // never uses are never touched. On virtual machines a page's first touch costs far
 // more than the zero-fill itself.
 //
-// Blocks of 2 MB and more are mapped on a 2 MB boundary and offered to the kernel for
-// transparent huge pages: a huge page is backed in one fault instead of 512, which on
+// Blocks of 2 MB and more are mapped in whole 2 MB pages on a 2 MB boundary and offered
+// to the kernel for transparent huge pages: a huge page is backed in one fault instead of 512, which on
 // a virtual machine about halves the cost of the first touch. The pages still
 // arrive zeroed, and the numbers they hold are the same either way.
 #pragma once
@@ -33,9 +33,11 @@ namespace zeroed_detail {
 inline constexpr std::size_t HugePage = std::size_t{2} << 20;
 
 #ifdef PILECAP_ZEROED_MAP
-inline std::size_t mapped_bytes(std::size_t bytes) { return (bytes + 4095) & ~std::size_t{4095}; }
+// Whole huge pages: a table a little over 2 MB would otherwise end in small pages,
+// each a fault of its own.
+inline std::size_t mapped_bytes(std::size_t bytes) { return (bytes + HugePage - 1) & ~(HugePage - 1); }
 
-// Zero pages for `bytes` (>= HugePage) starting on a huge-page boundary, or nullptr.
+// Zero pages for `bytes`, in whole huge pages from a huge-page boundary, or nullptr.
 inline void* map_zeroed(std::size_t bytes) {
   const std::size_t want = mapped_bytes(bytes);
   void* raw = mmap(nullptr, want + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -110,5 +112,50 @@ template <class T>
 void assign_zeroed(ZeroedVector<T>& v, std::size_t n) {
   ZeroedVector<T>(n).swap(v);
 }
+
+// A block of zero bytes for objects that live as long as the block: mapped in whole
+// huge pages where the platform allows, so a few hundred kilobytes cost one fault
+// instead of one per 4 KB page, else from calloc. Not copyable; moving hands it over.
+class ZeroedBlock {
+ public:
+  ZeroedBlock() = default;
+  explicit ZeroedBlock(std::size_t bytes) : bytes_(bytes) {
+    if (bytes == 0) return;
+#ifdef PILECAP_ZEROED_MAP
+    data_ = zeroed_detail::map_zeroed(bytes);
+#else
+    data_ = std::calloc(bytes, 1);
+#endif
+    if (data_ == nullptr) throw std::bad_alloc();
+  }
+  ZeroedBlock(ZeroedBlock&& o) noexcept : data_(std::exchange(o.data_, nullptr)), bytes_(std::exchange(o.bytes_, 0)) {}
+  ZeroedBlock& operator=(ZeroedBlock&& o) noexcept {
+    if (this != &o) {
+      release();
+      data_ = std::exchange(o.data_, nullptr);
+      bytes_ = std::exchange(o.bytes_, 0);
+    }
+    return *this;
+  }
+  ZeroedBlock(const ZeroedBlock&) = delete;
+  ZeroedBlock& operator=(const ZeroedBlock&) = delete;
+  ~ZeroedBlock() { release(); }
+
+  // The block's start: aligned to at least 16 bytes (to a huge page where mapped).
+  std::byte* data() const { return static_cast<std::byte*>(data_); }
+
+ private:
+  void release() noexcept {
+    if (data_ == nullptr) return;
+#ifdef PILECAP_ZEROED_MAP
+    zeroed_detail::unmap(data_, bytes_);
+#else
+    std::free(data_);
+#endif
+    data_ = nullptr;
+  }
+  void* data_ = nullptr;
+  std::size_t bytes_ = 0;
+};
 
 }  // namespace pilecap

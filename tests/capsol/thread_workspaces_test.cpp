@@ -1,7 +1,10 @@
-// The per-thread pile workspaces: built by their own threads, they must still exist for
-// every thread number a loop can use, and a workspace must outlive the growth of the set
+// The per-thread pile workspaces: they must exist for every thread number a loop can
+// use, each in memory of its own, and a workspace must outlive the growth of the set
 // (it carries the kept curves and eliminations of its thread's last piles).
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <omp.h>
 
@@ -27,8 +30,26 @@ TEST(ThreadWorkspaces, EveryThreadHasOneAndGrowthKeepsThem) {
   EXPECT_EQ(w.size(), 5u);
 }
 
+TEST(ThreadWorkspaces, EachHasMemoryOfItsOwn) {
+  // Workspaces of one growth share a block: none may overlap another or share its
+  // first cache line.
+  ThreadWorkspaces w;
+  w.ensure(3);
+  w.ensure(6);
+  for (std::size_t t = 0; t < 6; ++t) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&w[t]) % 64, 0u) << t;
+    std::memset(static_cast<void*>(&w[t]), static_cast<int>(t + 1), sizeof(PileWorkspace));
+  }
+  for (std::size_t t = 0; t < 6; ++t) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&w[t]);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < sizeof(PileWorkspace); ++i) wrong += b[i] != t + 1 ? 1u : 0u;
+    EXPECT_EQ(wrong, 0u) << t;
+  }
+}
+
 TEST(ThreadWorkspaces, SizedFromInsideAParallelRegion) {
-  // A nested region runs with a team of one: the sizing thread builds the rest itself.
+  // Sized by one thread of a team, for more threads than the team has.
   ThreadWorkspaces w;
   bool complete = true;
 #pragma omp parallel num_threads(2)

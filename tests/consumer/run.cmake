@@ -35,4 +35,16 @@ run(${WORK}/build/consumer)
 if(MODE STREQUAL "package")
   # The installed host finds the installed library.
   run(${prefix}/bin/pilecap --help)
+  # Neither host looks for its libraries in the working directory, where a run's files
+  # lie: an empty entry of the search path would.
+  foreach(host ${BUILD}/pilecap ${prefix}/bin/pilecap)
+    execute_process(COMMAND readelf -d ${host} RESULT_VARIABLE rc OUTPUT_VARIABLE dyn ERROR_VARIABLE dyn)
+    if(NOT rc EQUAL 0 OR NOT dyn MATCHES "\\(RUNPATH\\)[^[]*\\[([^]]*)\\]")
+      message(FATAL_ERROR "no library search path read from ${host}:\n${dyn}")
+    endif()
+    set(path "${CMAKE_MATCH_1}")
+    if(":${path}:" MATCHES "::")
+      message(FATAL_ERROR "${host} searches the working directory: [${path}]")
+    endif()
+  endforeach()
 endif()
