@@ -3,6 +3,8 @@
 // piles as they were.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cases/caseloop.h"
 #include "common/model.h"
 
@@ -33,6 +35,23 @@ TEST(Envclr, ZeroesThePilesAndKeepsTheSlotsAfterThem) {
         for (std::int32_t row = 1; row <= r->rows; ++row)
           ASSERT_EQ(r->Node(q, row, p), cleared ? 0.0 : 11.0 * p + q + 0.5 * row) << "pile " << p << " q " << q;
     }
+  }
+}
+
+// A store not written since it was sized is cleared without copying its tail; a tail
+// that holds anything, even only a negative zero, is kept bit for bit.
+TEST(Envclr, KeepsATailThatHoldsOnlyANegativeZero) {
+  constexpr std::int32_t kPiles = 2;
+  for (const bool negativeZero : {false, true}) {
+    Model m;
+    m.pileTables.PileCount = kPiles;
+    m.pileAnalysis.size_results(kPiles + 1, 2);
+    ResultSet& r = m.pileAnalysis.MaxEnvelope;
+    r.Node(1, 1, 1) = 4.0;
+    if (negativeZero) r.Node(limits::NodeQuantities, r.rows, kPiles + 1) = -0.0;
+    ENVCLR(m);
+    EXPECT_EQ(r.Node(1, 1, 1), 0.0);
+    EXPECT_EQ(std::signbit(r.Node(limits::NodeQuantities, r.rows, kPiles + 1)), negativeZero);
   }
 }
 
