@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace pilecap {
 
@@ -20,5 +21,9 @@ struct FileIdentity {
 };
 
 FileIdentity file_identity(const std::string& name);
+
+// The identities of several names at once: a directory that holds several of the files
+// not yet created is looked up once.
+std::vector<FileIdentity> file_identities(const std::vector<std::string>& names);
 
 }  // namespace pilecap
