@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -117,14 +117,14 @@ void title_line(io::Channel& ch, const Model& m) {
 // Zeroes the first n values of v (the piles' blocks lead the store): fresh zeroed
 // storage with the values after them copied over. Writing the zeros would be the first
 // touch of every envelope page, serial and costly; the pile loops touch them instead.
-// A tail of zero bits (a store not written since it was sized) is not copied: that
-// too would touch the fresh pages at the end of the store (a whole huge page there).
+// Values after them that are all zero bits (as a run leaves them) are not copied: that
+// would touch the fresh pages they lie on for nothing.
 void zero_leading(ZeroedVector<double>& v, std::size_t n) {
   n = std::min(n, v.size());
-  const auto tail = v.begin() + static_cast<std::ptrdiff_t>(n);
-  const bool held = std::any_of(tail, v.end(), [](double x) { return std::bit_cast<std::uint64_t>(x) != 0; });
+  const auto rest = v.begin() + static_cast<std::ptrdiff_t>(n);
+  const bool keep = std::any_of(rest, v.end(), [](double x) { return std::bit_cast<std::uint64_t>(x) != 0; });
   ZeroedVector<double> fresh(v.size());
-  if (held) std::copy(tail, v.end(), fresh.begin() + static_cast<std::ptrdiff_t>(n));
+  if (keep) std::copy(rest, v.end(), fresh.begin() + static_cast<std::ptrdiff_t>(n));
   fresh.swap(v);
 }
 

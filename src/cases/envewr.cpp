@@ -234,14 +234,23 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   };
   std::string unreadable;  // the first pile's reason, in pile order
   // Block b's texts in pile order: the detail file, and the results and scratch files;
-  // two threads hand on one part each, one thread both.
+  // two threads hand on one part each, one thread both. Each file takes a block's texts
+  // in one call.
+  std::vector<std::string_view> detailViews, resultViews, scratchViews;
   auto hand_on = [&](std::int32_t b, bool detail, bool results) {
-    for (std::int32_t p = b * block + 1; p <= std::min(N, (b + 1) * block); ++p) {
-      PileTexts& t = texts_of(p);
-      if (detail) emit(m.channels[14], t.detail);
-      if (results) {
-        emit(m.channels[13], t.scratch);
-        emit(m.channels[16], t.results);
+    const std::int32_t first = b * block + 1, last = std::min(N, (b + 1) * block);
+    auto hand = [&](std::vector<std::string_view>& views, int channel, ReportText PileTexts::*part) {
+      views.clear();
+      for (std::int32_t p = first; p <= last; ++p) views.emplace_back((texts_of(p).*part).text);
+      m.channels[channel].write_texts(views);
+      for (std::int32_t p = first; p <= last; ++p) (texts_of(p).*part).text.clear();
+    };
+    if (detail) hand(detailViews, 14, &PileTexts::detail);
+    if (results) {
+      hand(scratchViews, 13, &PileTexts::scratch);
+      hand(resultViews, 16, &PileTexts::results);
+      for (std::int32_t p = first; p <= last; ++p) {
+        const PileTexts& t = texts_of(p);
         if (!t.readable && unreadable.empty()) unreadable = t.reason;
       }
     }

@@ -20,7 +20,7 @@ bool force_class(std::int32_t q) { return q >= 9 && q <= 23; }
 
 }  // namespace
 
-void ReportText::real(std::int32_t w, std::int32_t d, double x) { text.append(report_real_text(w, d, x)); }
+void ReportText::real(std::int32_t w, std::int32_t d, double x) { append_report_real(text, w, d, x); }
 
 void ReportText::integer(std::int32_t w, std::int64_t n) {
   if (w < 1) return;
@@ -79,16 +79,18 @@ void form_work_set(const Model& m, const ResultSet& rs, std::int32_t p, PileWork
   w.n = known ? std::clamp(pt.GroupIncrements[set_slot(set)], 0, std::max(rs.rows - 4, 0)) : 0;
   w.h = known ? pt.groupProps[set_slot(set)].IncrementLength : 0.0;
   w.axialCurve = pt.arrays.LsCurve[pile_slot(p)];
-  const auto nodes = static_cast<std::size_t>(w.n + 1);
-  w.nodes.resize(25 * nodes);
   // The pile routines number their nodes from 1 at the head; table node j (0 at the
-  // head) is their node j+1, so the copy runs from the head's row to the tip's.
-  for (std::int32_t q = 1; q <= 25; ++q)
-    for (std::int32_t j = 0; j <= w.n; ++j) {
-      const std::int32_t r = ResultSet::row_of_node(j + 1);
-      w.nodes[static_cast<std::size_t>(q - 1) * nodes + static_cast<std::size_t>(j)] =
-          r <= rs.rows ? rs.Node(q, r, p) : 0.0;
-    }
+  // head) is their node j+1, read in place from the head's row to the tip's.
+  const std::int32_t headRow = ResultSet::row_of_node(1);
+  if (w.n + headRow <= rs.rows) {
+    w.values = &rs.NodeStore[rs.node_index(1, headRow, p)];
+    w.stride = static_cast<std::size_t>(rs.rows);
+  } else {
+    // No node rows for this pile in the set (n is 0 then): its node shows zeros.
+    w.zeros.assign(25 * static_cast<std::size_t>(w.n + 1), 0.0);
+    w.values = w.zeros.data();
+    w.stride = static_cast<std::size_t>(w.n + 1);
+  }
 }
 
 void prtsel_clear(PrintFlags& flags, std::int32_t axialArg, std::int32_t distSwitch, std::int32_t analysisType,
@@ -152,6 +154,10 @@ void COLHEAD(const ColumnHeads& heads, std::int32_t mode, const PrintFlags& flag
 void DEPTHTAB(const Model& m, const PrintFlags& flags, std::int32_t increment, const PileWorkSet& w,
               ReportText& out) {
   const std::int32_t k = std::min(increment, w.n);
+  // Room for every row at once, so the text grows once.
+  const std::int32_t rows = k > 0 ? w.n / k + 1 : 1;
+  const auto columns = static_cast<std::size_t>(std::count_if(flags.begin(), flags.end(), [](std::int32_t f) { return f > 0; }));
+  out.text.reserve(out.text.size() + static_cast<std::size_t>(rows) * (13 + 12 * columns + 2));
   std::array<char, 500> buffer{};
   std::int32_t next = 0;
   for (std::int32_t j = 0; j <= w.n; ++j) {
@@ -178,6 +184,9 @@ void PTABWR(const Model& m, const PileWorkSet& w, ReportText& out) {
   flags.fill(1);
   prtsel_clear(flags, w.axialCurve, m.runControl.AxialDistSwitch, m.runStatus.AnalysisType,
                m.pileAnalysis.caseFlags.CurrentComb);
+  // Room for the selection record and every row at once, so the text grows once.
+  const auto columns = static_cast<std::size_t>(1 + std::count(flags.begin(), flags.end(), 1));
+  out.text.reserve(out.text.size() + 128 + static_cast<std::size_t>(w.n + 1) * (6 + 16 * columns + 1));
   std::vector<io::Item> items;
   items.reserve(26);
   items.emplace_back(std::int64_t{25});

@@ -52,13 +52,18 @@ struct PileWorkSet {
   std::int32_t n = 0;             // increments: nodes 0..n
   double h = 0.0;                 // increment length
   std::int32_t axialCurve = 0;    // > 0: user load-settlement curve
-  std::vector<double> nodes;      // quantity q at node j: nodes[(q-1)*(n+1)+j]
+  // Quantity q at node j: values[(q-1)*stride+j], read in place from the result set
+  // (or from `zeros` when the set holds no rows for the pile's nodes).
+  const double* values = nullptr;
+  std::size_t stride = 0;
+  std::vector<double> zeros;
   double node(std::int32_t q, std::int32_t j) const {
-    return nodes[static_cast<std::size_t>(q - 1) * static_cast<std::size_t>(n + 1) + static_cast<std::size_t>(j)];
+    return values[static_cast<std::size_t>(q - 1) * stride + static_cast<std::size_t>(j)];
   }
 };
 
-// Copies pile p out of `rs` (node j from row j+3).
+// Pile p of `rs` (node j from row j+3): the head values copied, the node values a view
+// into `rs`, valid while it is.
 void form_work_set(const Model& m, const ResultSet& rs, std::int32_t p, PileWorkSet& w);
 
 // The clearing rules of the selection: plane quantities for analysis type 2, the

@@ -178,6 +178,16 @@ std::string report_real_text(std::int32_t w, std::int32_t d, double x, bool buff
   return std::string(real_field(w, d, x, bufferBound, out));
 }
 
+void append_report_real(std::string& out, std::int32_t w, std::int32_t d, double x) {
+  if (w < 1) return;
+  if (!std::isfinite(x) || w > kFieldRoom) {
+    out.append(report_real_text(w, d, x));
+    return;
+  }
+  char field[kFieldRoom];
+  out.append(real_field(w, d, x, false, field));
+}
+
 void WRREAL(io::Channel& ch, std::int32_t w, std::int32_t d, double x) {
   if (w < 1) return;
   if (!std::isfinite(x) || w > kFieldRoom) {

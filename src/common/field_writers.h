@@ -23,6 +23,9 @@ namespace pilecap {
 // longer than w gives w asterisks; w < 1 gives an empty text, and d < 0 counts as 0.
 std::string report_real_text(std::int32_t w, std::int32_t d, double x, bool bufferBound = false);
 
+// Appends the field of report_real_text(w, d, x) to `out`.
+void append_report_real(std::string& out, std::int32_t w, std::int32_t d, double x);
+
 // Appends the field of report_real_text(w, d, x) to the open line of the channel.
 void WRREAL(io::Channel& ch, std::int32_t w, std::int32_t d, double x);
 // n right-justified in w columns; w asterisks when it does not fit.

@@ -5,10 +5,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 namespace pilecap::io {
 
@@ -192,6 +196,56 @@ void Channel::write_line(std::string_view text) {
     raw(text);
   }
   raw("\n");
+}
+
+void Channel::write_texts(std::span<const std::string_view> texts) {
+  if (fp_ == nullptr || reading_) return;
+  const bool whole = std::all_of(texts.begin(), texts.end(),
+                                 [](std::string_view t) { return t.empty() || t.back() == '\n'; });
+  if (!whole || line_.open) {
+    for (std::string_view t : texts) {
+      if (t.empty()) continue;
+      if (t.back() == '\n') t.remove_suffix(1);
+      write_line(t);
+    }
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mu_);
+  prepare_first_write();
+  // What the stream holds goes first, so the bytes keep their order.
+  if (std::fflush(fp_) != 0) {
+    if (!failed_) {
+      failed_ = true;
+      error_ = errno_text(errno);
+    }
+    return;
+  }
+  std::vector<iovec> iov;
+  iov.reserve(texts.size());
+  for (std::string_view t : texts)
+    if (!t.empty()) iov.push_back(iovec{const_cast<char*>(t.data()), t.size()});
+  const int fd = ::fileno(fp_);
+  std::size_t next = 0;
+  while (next < iov.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(iov.size() - next, IOV_MAX));
+    const ssize_t n = ::writev(fd, iov.data() + next, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (!failed_) {
+        failed_ = true;
+        error_ = n < 0 ? errno_text(errno) : "nothing written";
+      }
+      return;
+    }
+    // A short write leaves the rest of a text: go on from there.
+    auto left = static_cast<std::size_t>(n);
+    written_ += left;
+    while (next < iov.size() && left >= iov[next].iov_len) left -= iov[next++].iov_len;
+    if (left > 0) {
+      iov[next].iov_base = static_cast<char*>(iov[next].iov_base) + left;
+      iov[next].iov_len -= left;
+    }
+  }
 }
 
 void Channel::message(std::string_view text) {

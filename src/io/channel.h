@@ -56,6 +56,11 @@ class Channel {
 
   // Whole record; continues a record left open by a non-advancing write.
   void write_line(std::string_view text);
+  // Texts of whole lines, each ending in '\n', handed to the file in one call: the same
+  // bytes as write_line of each line, without the copy into the stream's buffer. A
+  // text that does not end its last line, or a record left open before, is written
+  // line by line instead.
+  void write_texts(std::span<const std::string_view> texts);
   // A message line: one blank then the text; an empty text gives an empty line.
   void message(std::string_view text);
   // A formatted write through a layout.

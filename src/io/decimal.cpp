@@ -107,15 +107,46 @@ char* general_scientific(char* first, char* last, double x, int precision) {
 
 }  // namespace
 
-char* print_fixed(char* first, char* last, double x, int precision) {
-  if (!std::isfinite(x) || precision < 0 || precision > kMaxPow5) return general_fixed(first, last, x, precision);
+bool round_scaled(double x, int k, std::uint64_t& n) {
+  if (!std::isfinite(x)) return false;
   const double ax = std::fabs(x);
-  std::uint64_t n = 0;
-  if (ax != 0.0) {
-    std::uint64_t m;
-    int e;
-    if (!decompose(ax, m, e) || !scaled_round(m, e, precision, n)) return general_fixed(first, last, x, precision);
+  if (ax == 0.0) {
+    n = 0;
+    return true;
   }
+  std::uint64_t m;
+  int e;
+  return decompose(ax, m, e) && scaled_round(m, e, k, n);
+}
+
+bool round_significant(double x, int digits, std::uint64_t& n, int& exp10) {
+  if (!std::isfinite(x) || digits < 1 || digits > 18) return false;
+  const double ax = std::fabs(x);
+  n = 0;
+  exp10 = 0;
+  if (ax == 0.0) return true;
+  std::uint64_t m;
+  int e;
+  if (!decompose(ax, m, e)) return false;
+  const int precision = digits - 1;
+  // floor(log10(2^b)) for the leading bit b; the decimal exponent is that or one more,
+  // and a rounding carry can add one: settled by the digit count of the rounded value.
+  exp10 = ((e + 52) * 78913) >> 18;
+  const std::uint64_t lo = kPow10[static_cast<std::size_t>(precision)];
+  const std::uint64_t hi = kPow10[static_cast<std::size_t>(precision + 1)];
+  for (int tries = 0; tries < 3; ++tries) {
+    if (!scaled_round(m, e, precision - exp10, n)) return false;
+    if (n >= hi) ++exp10;
+    else if (n < lo) --exp10;
+    else return true;
+  }
+  return false;
+}
+
+char* print_fixed(char* first, char* last, double x, int precision) {
+  std::uint64_t n = 0;
+  if (precision < 0 || precision > kMaxPow5 || !round_scaled(x, precision, n))
+    return general_fixed(first, last, x, precision);
   char buf[24];
   char* const dend = buf + sizeof buf;
   const int nd = digits_of(n, dend);
@@ -145,27 +176,10 @@ char* print_fixed(char* first, char* last, double x, int precision) {
 }
 
 char* print_scientific(char* first, char* last, double x, int precision) {
-  if (!std::isfinite(x) || precision < 0 || precision > 17) return general_scientific(first, last, x, precision);
-  const double ax = std::fabs(x);
   std::uint64_t n = 0;
   int exp10 = 0;
-  if (ax != 0.0) {
-    std::uint64_t m;
-    int e;
-    if (!decompose(ax, m, e)) return general_scientific(first, last, x, precision);
-    // floor(log10(2^b)) for the leading bit b; the decimal exponent is that or one more,
-    // and a rounding carry can add one: settled by the digit count of the rounded value.
-    exp10 = ((e + 52) * 78913) >> 18;
-    const std::uint64_t lo = kPow10[static_cast<std::size_t>(precision)];
-    const std::uint64_t hi = kPow10[static_cast<std::size_t>(precision + 1)];
-    for (int tries = 0;; ++tries) {
-      if (tries == 3 || !scaled_round(m, e, precision - exp10, n))
-        return general_scientific(first, last, x, precision);
-      if (n >= hi) ++exp10;
-      else if (n < lo) --exp10;
-      else break;
-    }
-  }
+  if (precision < 0 || !round_significant(x, precision + 1, n, exp10))
+    return general_scientific(first, last, x, precision);
   char buf[24];
   char* const dend = buf + sizeof buf;
   const int nd = digits_of(n, dend);

@@ -12,6 +12,7 @@
 
 #include "io/decimal.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -117,8 +118,10 @@ int scaled_fixed_digits(double ax, int d, int k, char* digs, int& point) {
   return static_cast<int>(kept.size());
 }
 
-// Fw.d under scale k; false (nothing written) when the value does not fit.
-bool try_fixed(std::string& out, double x, int w, int d, int k) {
+// Fw.d under scale k from the decimal text of the value: the path for the values and
+// precisions outside the integer rounding. False (nothing written) when the value
+// does not fit.
+bool try_fixed_text(std::string& out, double x, int w, int d, int k) {
   if (w <= 0) return false;
   const bool neg = std::signbit(x);
   char digs[kBufSize];
@@ -160,9 +163,8 @@ void check_exp_scale(int d, int k) {
                                 std::to_string(d));
 }
 
-// Ew.d[Ee] under scale k; false (nothing written) when the value does not fit.
-bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
-  check_exp_scale(d, k);
+// Ew.d[Ee] under scale k from the decimal text of the value, as try_fixed_text.
+bool try_exp_text(std::string& out, double x, int w, int d, int e, int k) {
   const bool neg = std::signbit(x);
   const double ax = std::fabs(x);
   const int nsig = k > 0 ? d + 1 : d + k;
@@ -218,6 +220,131 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
     out.append(digs + k, static_cast<std::size_t>(nsig - k));
   }
   out.append(ebuf, static_cast<std::size_t>(elen));
+  return true;
+}
+
+constexpr auto kPow10 = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` lowest decimal digits of n, zero-padded, so that they end just
+// before `end`; returns where they start.
+char* put_digits_back(char* end, std::uint64_t n, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::uint64_t r = n % 100;
+    n /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * r, 2);
+  }
+  if (count == 1) *--end = static_cast<char>('0' + n % 10);
+  return end;
+}
+
+int digit_count(std::uint64_t n) {
+  int c = 1;
+  while (c < 20 && n >= kPow10[static_cast<std::size_t>(c)]) ++c;
+  return c;
+}
+
+// The record grows by a field of `width` blanks; returns the position just past it,
+// from which the field's text is written backwards.
+char* blank_field(std::string& out, int width) {
+  const std::size_t at = out.size();
+  out.append(static_cast<std::size_t>(width), ' ');
+  return out.data() + at + width;
+}
+
+// Fw.d under scale k, then `trail` blanks; false (nothing written) when the value does
+// not fit. The value rounded at d + k decimals is an integer n that the field shows
+// with d decimals: its digits are laid out straight into the record.
+bool try_fixed(std::string& out, double x, int w, int d, int k, int trail = 0) {
+  if (w <= 0) return false;
+  std::uint64_t n = 0;
+  if (d > 19 || d + k < 0 || !round_scaled(x, d + k, n)) {
+    if (!try_fixed_text(out, x, w, d, k)) return false;
+    out.append(static_cast<std::size_t>(trail), ' ');
+    return true;
+  }
+  const bool neg = std::signbit(x);
+  const std::uint64_t ip = n / kPow10[static_cast<std::size_t>(d)];
+  const std::uint64_t fp = n % kPow10[static_cast<std::size_t>(d)];
+  const int nint = ip == 0 ? 0 : digit_count(ip);
+  const int len = (neg ? 1 : 0) + nint + 1 + d;
+  bool lead_zero = false;
+  if (nint == 0) {
+    // The zero before the point is optional, and dropped only when the field is
+    // otherwise too narrow; with no decimals it is required.
+    if (len + 1 <= w) lead_zero = true;
+    else if (d == 0 || len > w) return false;
+  } else if (len > w) {
+    return false;
+  }
+  char* p = blank_field(out, w + trail) - trail;
+  p = put_digits_back(p, fp, d);
+  *--p = '.';
+  if (nint > 0) p = put_digits_back(p, ip, nint);
+  else if (lead_zero) *--p = '0';
+  if (neg) *--p = '-';
+  return true;
+}
+
+// Ew.d[Ee] under scale k; false (nothing written) when the value does not fit. The
+// significant digits come as one integer and are laid out straight into the record.
+bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
+  check_exp_scale(d, k);
+  const int nsig = k > 0 ? d + 1 : d + k;
+  std::uint64_t n = 0;
+  int e10 = 0;
+  if (!round_significant(x, nsig, n, e10)) return try_exp_text(out, x, w, d, e, k);
+  const bool neg = std::signbit(x);
+  const int expo = n == 0 ? 0 : e10 + 1 - k;
+  const int aexp = expo < 0 ? -expo : expo;
+  int ndig;  // exponent digits
+  bool letter;
+  if (e == 0) {
+    if (aexp > 999) return false;
+    letter = aexp <= 99;
+    ndig = letter ? 2 : 3;
+  } else {
+    int limit = 1;
+    for (int i = 0; i < e && limit <= aexp; ++i) limit *= 10;
+    if (aexp >= limit) return false;
+    letter = true;
+    ndig = e;
+  }
+  const int elen = (letter ? 1 : 0) + 1 + ndig;
+  const int mlen = k <= 0 ? 1 - k + nsig : nsig + 1;
+  const int len = (neg ? 1 : 0) + mlen + elen;
+  bool lead_zero = false;
+  if (k <= 0 && len + 1 <= w) lead_zero = true;
+  else if (len > w) return false;
+  char* p = blank_field(out, w);
+  p = put_digits_back(p, static_cast<std::uint64_t>(aexp), ndig);
+  *--p = expo < 0 ? '-' : '+';
+  if (letter) *--p = 'E';
+  if (k <= 0) {
+    // 0.(-k zeros)(d+k digits)
+    p = put_digits_back(p, n, nsig);
+    p -= -k;
+    std::memset(p, '0', static_cast<std::size_t>(-k));
+    *--p = '.';
+    if (lead_zero) *--p = '0';
+  } else {
+    // k digits, the point, d-k+1 digits
+    const std::uint64_t split = kPow10[static_cast<std::size_t>(nsig - k)];
+    p = put_digits_back(p, n % split, nsig - k);
+    *--p = '.';
+    p = put_digits_back(p, n / split, k);
+  }
+  if (neg) *--p = '-';
   return true;
 }
 
@@ -316,8 +443,7 @@ void put_general(std::string& out, double x, int w, int d, int e, int k) {
   }
   int trail = e == 0 ? 4 : e + 2;
   if (trail >= w) trail = w - 1;
-  if (try_fixed(out, x, w - trail, decimals, 0)) out.append(static_cast<std::size_t>(trail), ' ');
-  else put_asterisks(out, w);
+  if (!try_fixed(out, x, w - trail, decimals, 0, trail)) put_asterisks(out, w);
 }
 
 void put_int(std::string& out, std::int64_t v, int w, int m) {

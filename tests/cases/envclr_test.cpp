@@ -38,21 +38,17 @@ TEST(Envclr, ZeroesThePilesAndKeepsTheSlotsAfterThem) {
   }
 }
 
-// A store not written since it was sized is cleared without copying its tail; a tail
-// that holds anything, even only a negative zero, is kept bit for bit.
-TEST(Envclr, KeepsATailThatHoldsOnlyANegativeZero) {
-  constexpr std::int32_t kPiles = 2;
-  for (const bool negativeZero : {false, true}) {
-    Model m;
-    m.pileTables.PileCount = kPiles;
-    m.pileAnalysis.size_results(kPiles + 1, 2);
-    ResultSet& r = m.pileAnalysis.MaxEnvelope;
-    r.Node(1, 1, 1) = 4.0;
-    if (negativeZero) r.Node(limits::NodeQuantities, r.rows, kPiles + 1) = -0.0;
-    ENVCLR(m);
-    EXPECT_EQ(r.Node(1, 1, 1), 0.0);
-    EXPECT_EQ(std::signbit(r.Node(limits::NodeQuantities, r.rows, kPiles + 1)), negativeZero);
-  }
+TEST(Envclr, KeepsANegativeZeroAfterThePiles) {
+  // The slots after the piles are copied unless every bit of them is zero: -0 is kept.
+  Model m;
+  m.pileTables.PileCount = 1;
+  m.pileAnalysis.size_results(2, 2);
+  ResultSet& r = m.pileAnalysis.MaxEnvelope;
+  r.Node(3, 1, 2) = -0.0;
+  r.Head(4, 2) = -0.0;
+  ENVCLR(m);
+  EXPECT_TRUE(std::signbit(r.Node(3, 1, 2)));
+  EXPECT_TRUE(std::signbit(r.Head(4, 2)));
 }
 
 }  // namespace

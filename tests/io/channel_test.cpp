@@ -121,6 +121,48 @@ TEST_F(ChannelIo, RewrittenFileHoldsOnlyTheNewTextOnceClosed) {
   EXPECT_TRUE(dev.close());
 }
 
+TEST_F(ChannelIo, TextsOfWholeLinesKeepTheOrderOfEveryWrite) {
+  // Lines written through the stream before and after, empty texts, a record left
+  // open (continued by the first line), a text without its last newline, and a
+  // rewritten longer file cut to the new bytes at close.
+  static const Format a3x("(A,3X)");
+  struct Case {
+    const char* old;
+    bool openRecord;
+    std::vector<std::string_view> texts;
+    const char* expected;
+  } cases[] = {
+      {nullptr, false, {"a\nb\n", "", "c\n"}, "head\na\nb\nc\ntail\n"},
+      {nullptr, true, {"y\nz\n"}, "head\nx   y\nz\ntail\n"},
+      {nullptr, false, {"p\nq", "r\n"}, "head\np\nq\nr\ntail\n"},
+      {"0123456789ABCDEF0123456789\n", false, {"NEW\n"}, "head\nNEW\ntail\n"},
+  };
+  for (const Case& c : cases) {
+    Channel ch;
+    if (c.old != nullptr) {
+      std::ofstream(path_, std::ios::binary | std::ios::trunc) << c.old;
+      ASSERT_TRUE(ch.open_rewrite(path_));
+    } else {
+      ASSERT_TRUE(ch.open_write(path_, true, true));
+    }
+    ch.write_line("head");
+    if (c.openRecord) ch.write(a3x, {std::string_view("x")}, false);
+    ch.write_texts(c.texts);
+    ch.write_line("tail");
+    EXPECT_EQ(ch.bytes_written(), std::string_view(c.expected).size()) << c.expected;
+    ASSERT_TRUE(ch.close()) << c.expected;
+    EXPECT_EQ(contents(), c.expected);
+  }
+  // A write that fails is reported.
+  Channel full;
+  ASSERT_TRUE(full.open_write("/dev/full"));
+  const std::string big = std::string(100000, 'x') + "\n";
+  const std::string_view texts[] = {big};
+  full.write_texts(texts);
+  EXPECT_TRUE(full.failed());
+  EXPECT_FALSE(full.close());
+}
+
 TEST_F(ChannelIo, ClosedChannelDropsWritesAndCreatesNothing) {
   Channel c;
   c.write_line("lost");
