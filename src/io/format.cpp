@@ -236,22 +236,28 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the `count` lowest decimal digits of n, zero-padded, so that they end just
-// before `end`; returns where they start.
-char* put_digits_back(char* end, std::uint64_t n, int count) {
+// before `end`, and leaves the digits above them in n (n / 10^count, by divisions by
+// constants only); returns where they start.
+char* put_digits_back(char* end, std::uint64_t& n, int count) {
   for (; count >= 2; count -= 2) {
     const std::uint64_t r = n % 100;
     n /= 100;
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * r, 2);
   }
-  if (count == 1) *--end = static_cast<char>('0' + n % 10);
+  if (count == 1) {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
   return end;
 }
 
+// Decimal digits of n (1 for zero): the bit length gives the count or one less.
 int digit_count(std::uint64_t n) {
-  int c = 1;
-  while (c < 20 && n >= kPow10[static_cast<std::size_t>(c)]) ++c;
-  return c;
+  if (n == 0) return 1;
+  const int bits = 64 - __builtin_clzll(n);
+  const int c = (bits * 1233) >> 12;  // floor(log10(2^bits)) for bits <= 64
+  return c + (c < 20 && n >= kPow10[static_cast<std::size_t>(c)] ? 1 : 0);
 }
 
 // The record grows by a field of `width` blanks; returns the position just past it,
@@ -274,9 +280,8 @@ bool try_fixed(std::string& out, double x, int w, int d, int k, int trail = 0) {
     return true;
   }
   const bool neg = std::signbit(x);
-  const std::uint64_t ip = n / kPow10[static_cast<std::size_t>(d)];
-  const std::uint64_t fp = n % kPow10[static_cast<std::size_t>(d)];
-  const int nint = ip == 0 ? 0 : digit_count(ip);
+  const int nd = digit_count(n);
+  const int nint = n != 0 && nd > d ? nd - d : 0;
   const int len = (neg ? 1 : 0) + nint + 1 + d;
   bool lead_zero = false;
   if (nint == 0) {
@@ -288,9 +293,9 @@ bool try_fixed(std::string& out, double x, int w, int d, int k, int trail = 0) {
     return false;
   }
   char* p = blank_field(out, w + trail) - trail;
-  p = put_digits_back(p, fp, d);
+  p = put_digits_back(p, n, d);  // n keeps the integer part
   *--p = '.';
-  if (nint > 0) p = put_digits_back(p, ip, nint);
+  if (nint > 0) p = put_digits_back(p, n, nint);
   else if (lead_zero) *--p = '0';
   if (neg) *--p = '-';
   return true;
@@ -327,7 +332,8 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
   if (k <= 0 && len + 1 <= w) lead_zero = true;
   else if (len > w) return false;
   char* p = blank_field(out, w);
-  p = put_digits_back(p, static_cast<std::uint64_t>(aexp), ndig);
+  std::uint64_t ex = static_cast<std::uint64_t>(aexp);
+  p = put_digits_back(p, ex, ndig);
   *--p = expo < 0 ? '-' : '+';
   if (letter) *--p = 'E';
   if (k <= 0) {
@@ -339,10 +345,9 @@ bool try_exp(std::string& out, double x, int w, int d, int e, int k) {
     if (lead_zero) *--p = '0';
   } else {
     // k digits, the point, d-k+1 digits
-    const std::uint64_t split = kPow10[static_cast<std::size_t>(nsig - k)];
-    p = put_digits_back(p, n % split, nsig - k);
+    p = put_digits_back(p, n, nsig - k);
     *--p = '.';
-    p = put_digits_back(p, n / split, k);
+    p = put_digits_back(p, n, k);
   }
   if (neg) *--p = '-';
   return true;
