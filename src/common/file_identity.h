@@ -1,12 +1,14 @@
 // Whether two names reach one file. Paths alone cannot tell: a symbolic or hard link,
 // "/proc/self/cwd/..." or "dir/../x" reach a file under another name, and opening an
 // output on it would empty the other. Existing files compare by device and inode; a
-// file not yet created by the absolute path its name resolves to (links followed).
+// file not yet created by the device and inode of its directory and its own name
+// (links followed), or, with no directory to create it in, by its absolute path.
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace pilecap {
 
@@ -19,5 +21,9 @@ struct FileIdentity {
 };
 
 FileIdentity file_identity(const std::string& name);
+
+// The identities of several names at once: a directory that holds several of the files
+// not yet created is looked up once.
+std::vector<FileIdentity> file_identities(const std::vector<std::string>& names);
 
 }  // namespace pilecap

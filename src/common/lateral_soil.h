@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/soil_tables.h"
+#include "common/zeroed_vector.h"
 
 namespace pilecap {
 
@@ -37,12 +38,14 @@ struct PyReportWork {
   std::int32_t CurrentPointCount = 0;
 };
 
+// The per-pile records start as fresh zero pages, first touched by the piles that
+// write them (see ZeroedVector).
 struct LateralSoil {
   std::int32_t slots = 0;
-  std::vector<double> PileGroundDepth;   // per pile
-  std::vector<double> CapSoilReaction;   // per pile
-  std::vector<double> LayerResistanceSumStore;  // slots x 40
-  std::vector<double> EquivalentDepthStore;     // slots x 40
+  ZeroedVector<double> PileGroundDepth;   // per pile
+  ZeroedVector<double> CapSoilReaction;   // per pile
+  ZeroedVector<double> LayerResistanceSumStore;  // slots x 40
+  ZeroedVector<double> EquivalentDepthStore;     // slots x 40
   double CapLateralMovement = 0.0;       // set by the cap solution for the cap pass
   double CapPassiveAvg = 0.0;            // mean ground depth below the pile heads (passive resistance)
   double CapBaseReaction = 0.0;          // mean cap-pass reaction per length: the pressure at the cap base
@@ -53,10 +56,10 @@ struct LateralSoil {
   void size(std::int32_t pileSlots) {
     slots = pileSlots < 0 ? 0 : pileSlots;
     const auto s = static_cast<std::size_t>(slots);
-    PileGroundDepth.assign(s, 0.0);
-    CapSoilReaction.assign(s, 0.0);
-    LayerResistanceSumStore.assign(s * limits::MaxLayers, 0.0);
-    EquivalentDepthStore.assign(s * limits::MaxLayers, 0.0);
+    assign_zeroed(PileGroundDepth, s);
+    assign_zeroed(CapSoilReaction, s);
+    assign_zeroed(LayerResistanceSumStore, s * limits::MaxLayers);
+    assign_zeroed(EquivalentDepthStore, s * limits::MaxLayers);
   }
   static std::size_t layer_index(std::int32_t L, std::int32_t p) {
     return static_cast<std::size_t>(p - 1) * limits::MaxLayers + static_cast<std::size_t>(L - 1);

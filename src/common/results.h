@@ -88,12 +88,14 @@ struct SectionTables {
 
 // Per pile: movement point r of block 1 (depth below the origin minus the head X),
 // block 2 (movement along the first lateral axis), block 3 (along the second).
+// Written only when the input moves the soil: without movement its pages are never
+// touched.
 struct PileSoilMovement {
   std::int32_t slots = 0;
-  std::vector<double> Store;  // 3 blocks x 25 rows x slots
+  ZeroedVector<double> Store;  // 3 blocks x 25 rows x slots
   void size(std::int32_t pileSlots) {
     slots = pileSlots;
-    Store.assign(static_cast<std::size_t>(3 * limits::MaxMovementPoints) * static_cast<std::size_t>(pileSlots), 0.0);
+    assign_zeroed(Store, static_cast<std::size_t>(3 * limits::MaxMovementPoints) * static_cast<std::size_t>(pileSlots));
   }
   double& at(std::int32_t block, std::int32_t r, std::int32_t p) {
     return Store[index(block, r, p)];

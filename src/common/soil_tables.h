@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/zeroed_vector.h"
+
 namespace pilecap {
 
 namespace limits {
@@ -79,21 +81,23 @@ struct UserPyCurves {
 };
 
 // Per pile slot: node depths (vertical and along the pile axis) for nodes 1..107 and
-// the first and last node of the pile in each layer (0 and 0: no node).
+// the first and last node of the pile in each layer (0 and 0: no node). Each pile's
+// node set-up writes its own rows, so the tables start as fresh zero pages: a page is
+// first touched by the pile that fills it, not by the serial sizing.
 struct PileNodeTables {
   std::int32_t slots = 0;
-  std::vector<double> NodeDepthStore;     // slots x 107
-  std::vector<double> NodeSoilWorkStore;  // slots x 107
-  std::vector<std::int32_t> FirstNodeStore, LastNodeStore;  // slots x 40
+  ZeroedVector<double> NodeDepthStore;     // slots x 107
+  ZeroedVector<double> NodeSoilWorkStore;  // slots x 107
+  ZeroedVector<std::int32_t> FirstNodeStore, LastNodeStore;  // slots x 40
 
   // Sizes the tables for `pileSlots` piles (the cap element included), zeros.
   void size(std::int32_t pileSlots) {
     slots = pileSlots;
     const auto s = static_cast<std::size_t>(pileSlots < 0 ? 0 : pileSlots);
-    NodeDepthStore.assign(s * limits::MaxNodesPerPile, 0.0);
-    NodeSoilWorkStore.assign(s * limits::MaxNodesPerPile, 0.0);
-    FirstNodeStore.assign(s * limits::MaxLayers, 0);
-    LastNodeStore.assign(s * limits::MaxLayers, 0);
+    assign_zeroed(NodeDepthStore, s * limits::MaxNodesPerPile);
+    assign_zeroed(NodeSoilWorkStore, s * limits::MaxNodesPerPile);
+    assign_zeroed(FirstNodeStore, s * limits::MaxLayers);
+    assign_zeroed(LastNodeStore, s * limits::MaxLayers);
   }
   static std::size_t node_index(std::int32_t j, std::int32_t p) {
     return static_cast<std::size_t>(p - 1) * limits::MaxNodesPerPile + static_cast<std::size_t>(j - 1);

@@ -242,9 +242,9 @@ void echo_pile_arrangement(Model& m) {
   const bool plane = m.runStatus.AnalysisType == 2;
   t.PileCount = static_cast<std::int32_t>(m.input.piles.Pile.size());
   t.size_piles(t.PileCount);
-  // The working factors start at 1 for every slot (the reader sets them so).
+  // The working factors start at 1 for every pile and the cap element.
   GroupReductionFactors& grf = m.input.groupReductionFactors;
-  if (grf.PFactor1.size() < static_cast<std::size_t>(t.PileCount) + 1) grf.reset(limits::MaxPileSlots);
+  if (grf.PFactor1.size() < static_cast<std::size_t>(t.PileCount) + 1) grf.reset(t.PileCount + 1);
   out(m).write(kTitle, {});
   if (plane)
     plane_arrangement(m);

@@ -7,15 +7,11 @@
 
 namespace pilecap {
 
-SplitName split_file_name(const std::string& file) {
-  SplitName s;
-  std::filesystem::path p(file);
-  const std::filesystem::path full = std::filesystem::absolute(p).lexically_normal();
-  std::string dir = full.parent_path().string();
-  if (dir.empty() || dir.back() != '/') dir.push_back('/');
-  s.directory = dir;
-  // Name and extension as written: the extension runs from the last point of the
-  // final component, at most 6 characters.
+namespace {
+
+// Name and extension as written: the extension runs from the last point of the final
+// component, at most 6 characters.
+void split_last(const std::filesystem::path& p, SplitName& s) {
   const std::string last = p.filename().string();
   const auto dot = last.rfind('.');
   if (dot == std::string::npos || dot == 0) {
@@ -24,6 +20,18 @@ SplitName split_file_name(const std::string& file) {
     s.name = last.substr(0, dot);
     s.extension = last.substr(dot, 6);
   }
+}
+
+}  // namespace
+
+SplitName split_file_name(const std::string& file) {
+  SplitName s;
+  std::filesystem::path p(file);
+  const std::filesystem::path full = std::filesystem::absolute(p).lexically_normal();
+  std::string dir = full.parent_path().string();
+  if (dir.empty() || dir.back() != '/') dir.push_back('/');
+  s.directory = dir;
+  split_last(p, s);
   return s;
 }
 
@@ -56,8 +64,10 @@ void DATETIM(Model& m, const std::tm& now) {
 
 void write_report_headers(Model& m) {
   const SplitName input = split_file_name(m.files.name(5));
+  // The output files are named without their directory, which needs no lookup.
   auto name_of = [&](int record) {
-    const SplitName s = split_file_name(m.files.name(record));
+    SplitName s;
+    split_last(std::filesystem::path(m.files.name(record)), s);
     return s.name + s.extension;
   };
   const std::array<std::string, 7> lines = {

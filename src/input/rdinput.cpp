@@ -77,7 +77,6 @@ void RDINPUT(Model& m, std::int32_t& status) {
   m.runConstants.TolDepth = 1e-6;
   m.runConstants.TolLoad = 1e-5;
   m.runMarker.EndText = "END ";
-  m.input.groupReductionFactors.reset(limits::MaxPileSlots);
 
   const std::string file = m.files.name(5);
   auto in = io::FreeReader::open(file, file);

@@ -50,27 +50,25 @@ bool read_names(RunFileNames& names) {
 // Names.dat is read by the run too and joins the check. Files are compared by
 // identity, not by the text of their names.
 bool names_distinct(Model& m, std::int32_t& status) {
-  struct Named {
-    int record;  // 0: Names.dat itself
-    std::string name;
-    FileIdentity id;
-  };
-  std::vector<Named> seen;
-  seen.push_back({0, "Names.dat", file_identity("Names.dat")});
+  std::vector<int> records{0};  // 0: Names.dat itself
+  std::vector<std::string> names{"Names.dat"};
   for (int r = 5; r <= kNamesRecords; ++r) {
-    const std::string name = m.files.name(r);
+    std::string name = m.files.name(r);
     if (name.empty()) continue;
-    Named here{r, name, file_identity(name)};
-    for (const Named& e : seen) {
-      if (!(e.id == here.id)) continue;
-      const std::string who = e.record == 0 ? "Names.dat AND ITS RECORD " + std::to_string(r)
-                                            : "Names.dat RECORDS " + std::to_string(e.record) + " AND " +
-                                                  std::to_string(r);
-      const std::string names = e.name == name ? name : e.name + ", " + name;
-      m.fail(status, kStatusRunFile, {"    " + who + " NAME ONE FILE: " + names});
+    records.push_back(r);
+    names.push_back(std::move(name));
+  }
+  const std::vector<FileIdentity> ids = file_identities(names);
+  for (std::size_t k = 1; k < ids.size(); ++k) {
+    for (std::size_t e = 0; e < k; ++e) {
+      if (!(ids[e] == ids[k])) continue;
+      const std::string r = std::to_string(records[k]);
+      const std::string who = records[e] == 0 ? "Names.dat AND ITS RECORD " + r
+                                              : "Names.dat RECORDS " + std::to_string(records[e]) + " AND " + r;
+      const std::string both = names[e] == names[k] ? names[k] : names[e] + ", " + names[k];
+      m.fail(status, kStatusRunFile, {"    " + who + " NAME ONE FILE: " + both});
       return false;
     }
-    seen.push_back(std::move(here));
   }
   return true;
 }

@@ -179,7 +179,6 @@ InputTables expected(const RunSpec& s, int lastLine) {
   e.capModel.CurrentCaseKind = 1;
   e.groupReductionFactors.ReductionMode = o[8];
   if (o[8] != 3 && o[8] != 4) e.groupReductionFactors.Movement1 = e.groupReductionFactors.Movement2 = 1.0;
-  e.groupReductionFactors.reset(2501);
   if (o[3] < 2) e.embeddedCap = {}, e.capSoilModel = {};
   for (auto& c : e.loadCaseTables.Case) {
     c.LoadCount = static_cast<int>(c.Loads.size());
