@@ -215,15 +215,18 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const std::int32_t envFlag = kind == 0 ? 0 : 1;
 
   const std::int32_t threads = ENVTHRD(m, N);
-  // Piles are formatted in blocks of eight per thread and appended in pile order: the
-  // text held at once stays small (its pages are touched once per run and reused), and
-  // a thread that the machine holds up delays only its block's barrier. (An ordered
-  // loop, one pile at a time, stalled every thread behind any preempted one.) Two sets
-  // of buffers: while the other threads format a block, two threads hand the one
-  // before to the files, then join them. Each pile reads its scratch records back from
-  // its own text and forms its rows of the summary tables, so the summary needs no
-  // second pass over the file and only appends the rows.
-  const std::int32_t block = std::max<std::int32_t>(8, 8 * threads);
+  // Piles are formatted in blocks of two per thread (at least eight piles) and appended
+  // in pile order: the text held at once stays small (its pages are touched once per
+  // run and reused), and a thread that the machine holds up delays only its block's
+  // barrier. (An ordered loop, one pile at a time, stalled every thread behind any
+  // preempted one.) Two sets of buffers: while the other threads format a block, two
+  // threads hand the one before to the files, then join them. Handing a block on takes
+  // longer than formatting it on many threads, so blocks are kept short: the writes
+  // then run beside the formatting instead of after it (eight piles per thread left
+  // the last block's writes, a third of the text, to one thread at the end). Each pile
+  // reads its scratch records back from its own text and forms its rows of the summary
+  // tables, so the summary needs no second pass over the file and only appends the rows.
+  const std::int32_t block = std::max<std::int32_t>(8, 2 * threads);
   const std::int32_t blocks = N > 0 ? (N + block - 1) / block : 0;
   const auto held = static_cast<std::size_t>(std::min(block, std::max(N, 0)));
   // A single thread hands a block on before it formats the next: one set serves it.
