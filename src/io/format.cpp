@@ -118,6 +118,22 @@ int scaled_fixed_digits(double ax, int d, int k, char* digs, int& point) {
   return static_cast<int>(kept.size());
 }
 
+// The length of an F field with nint integer digits and d decimals, and whether it
+// takes the zero before the point; false when it does not fit in w characters. The
+// zero is optional, and dropped only when the field is otherwise too narrow; with no
+// decimals it is required.
+bool fixed_layout(bool neg, int nint, int d, int w, int& len, bool& lead_zero) {
+  len = (neg ? 1 : 0) + nint + 1 + d;
+  lead_zero = false;
+  if (nint == 0) {
+    if (len + 1 <= w) lead_zero = true;
+    else if (d == 0 || len > w) return false;
+  } else if (len > w) {
+    return false;
+  }
+  return true;
+}
+
 // Fw.d under scale k from the decimal text of the value: the path for the values and
 // precisions outside the integer rounding. False (nothing written) when the value
 // does not fit.
@@ -132,16 +148,9 @@ bool try_fixed_text(std::string& out, double x, int w, int d, int k) {
   const int int_end = point > 0 ? point : 0;
   while (first < int_end && digs[first] == '0') ++first;
   const int nint = int_end - first;
-  const int len = (neg ? 1 : 0) + nint + 1 + d;
+  int len = 0;
   bool lead_zero = false;
-  if (nint == 0) {
-    // The zero before the point is optional, and dropped only when the field is
-    // otherwise too narrow; with no decimals it is required.
-    if (len + 1 <= w) lead_zero = true;
-    else if (d == 0 || len > w) return false;
-  } else if (len > w) {
-    return false;
-  }
+  if (!fixed_layout(neg, nint, d, w, len, lead_zero)) return false;
   out.append(static_cast<std::size_t>(w - len - (lead_zero ? 1 : 0)), ' ');
   if (neg) out.push_back('-');
   if (lead_zero) out.push_back('0');
@@ -282,16 +291,9 @@ bool try_fixed(std::string& out, double x, int w, int d, int k, int trail = 0) {
   const bool neg = std::signbit(x);
   const int nd = digit_count(n);
   const int nint = n != 0 && nd > d ? nd - d : 0;
-  const int len = (neg ? 1 : 0) + nint + 1 + d;
+  int len = 0;
   bool lead_zero = false;
-  if (nint == 0) {
-    // The zero before the point is optional, and dropped only when the field is
-    // otherwise too narrow; with no decimals it is required.
-    if (len + 1 <= w) lead_zero = true;
-    else if (d == 0 || len > w) return false;
-  } else if (len > w) {
-    return false;
-  }
+  if (!fixed_layout(neg, nint, d, w, len, lead_zero)) return false;
   char* p = blank_field(out, w + trail) - trail;
   p = put_digits_back(p, n, d);  // n keeps the integer part
   *--p = '.';
