@@ -178,7 +178,12 @@ std::string report_real_text(std::int32_t w, std::int32_t d, double x, bool buff
   return std::string(real_field(w, d, x, bufferBound, out));
 }
 
-void append_report_real(std::string& out, std::int32_t w, std::int32_t d, double x) {
+namespace {
+
+// The field of report_real_text(w, d, x) appended to a text or to a channel's open line;
+// ordinary fields are formed on the stack.
+template <class Sink>
+void put_report_real(Sink& out, std::int32_t w, std::int32_t d, double x) {
   if (w < 1) return;
   if (!std::isfinite(x) || w > kFieldRoom) {
     out.append(report_real_text(w, d, x));
@@ -188,15 +193,11 @@ void append_report_real(std::string& out, std::int32_t w, std::int32_t d, double
   out.append(real_field(w, d, x, false, field));
 }
 
-void WRREAL(io::Channel& ch, std::int32_t w, std::int32_t d, double x) {
-  if (w < 1) return;
-  if (!std::isfinite(x) || w > kFieldRoom) {
-    ch.append(report_real_text(w, d, x));
-    return;
-  }
-  char out[kFieldRoom];
-  ch.append(real_field(w, d, x, false, out));
-}
+}  // namespace
+
+void append_report_real(std::string& out, std::int32_t w, std::int32_t d, double x) { put_report_real(out, w, d, x); }
+
+void WRREAL(io::Channel& ch, std::int32_t w, std::int32_t d, double x) { put_report_real(ch, w, d, x); }
 
 void WRINT(io::Channel& ch, std::int32_t w, std::int64_t n) {
   if (w < 1) return;
