@@ -1,0 +1,81 @@
+// The run's own team of threads for its parallel loops, whose idle members sleep.
+//
+// An OpenMP runtime keeps the threads of a finished region spinning for a while before
+// they sleep, unless the process was started with a passive wait policy, which a library
+// cannot choose for the program that calls it. A run opens hundreds of short regions (two
+// or more per Newton iteration, a few milliseconds each) with serial work between them,
+// so a team that spins between them keeps every processor it asked for busy all run long.
+// On a machine doing anything else those spinning threads take the processors that the
+// next region and the other programs need, and asking for more threads made a run
+// several times slower. The members of this team wait on a semaphore instead: a member
+// with nothing to do uses no processor, and waking one costs a few microseconds against
+// regions of milliseconds.
+//
+// The members are started when a loop first asks for them and live as long as the team
+// (the run's Model owns one). Member 0 is always the calling thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace pilecap {
+
+// The items [begin, end) that member t of n takes in a static loop over `items` items:
+// contiguous blocks, the first items % n members one item more, as OpenMP's static
+// schedule without a chunk size deals them.
+struct TeamShare {
+  std::int32_t begin = 0;
+  std::int32_t end = 0;
+};
+TeamShare team_share(std::int32_t items, int n, int t);
+
+class WorkTeam {
+ public:
+  WorkTeam() = default;
+  ~WorkTeam();
+  WorkTeam(const WorkTeam&) = delete;
+  WorkTeam& operator=(const WorkTeam&) = delete;
+
+  // Runs body(t, n) on n members at once (t = 0 .. n-1, member 0 on the calling thread)
+  // and returns when all have finished. A call with n of 1 or less, or from inside a
+  // member's body or an OpenMP region, runs body(0, 1) alone. The first exception a
+  // member throws is thrown again here once every member has finished; a member that
+  // cannot be started makes the call run on the members already there.
+  template <class Body>
+  void run(int n, Body&& body) {
+    using B = std::remove_reference_t<Body>;
+    run_erased(n, [](void* b, int t, int team) { (*static_cast<B*>(b))(t, team); }, &body);
+  }
+
+  // The members started so far, the calling thread not counted.
+  std::size_t started() const { return members_.size(); }
+
+ private:
+  using Fn = void (*)(void*, int, int);
+  struct Member {
+    std::binary_semaphore go{0};
+    std::thread thread;
+  };
+
+  void run_erased(int n, Fn fn, void* body);
+  void work(int t);           // a member's loop
+  void call(int t) noexcept;  // one member's share of the current call, exceptions kept
+
+  std::vector<std::unique_ptr<Member>> members_;  // member t at t - 1
+  Fn fn_ = nullptr;
+  void* body_ = nullptr;
+  int team_ = 1;
+  bool stopping_ = false;
+  std::atomic<int> pending_{0};
+  std::mutex errorLock_;
+  std::exception_ptr error_;
+};
+
+}  // namespace pilecap
