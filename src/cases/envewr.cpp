@@ -3,6 +3,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -264,36 +268,57 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const PrintFlags summaryFlags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
   const double start = omp_get_wtime();
   const Model& cm = m;
-#pragma omp parallel num_threads(threads)
-  {
-    const int team = omp_get_num_threads(), me = omp_get_thread_num();
+  // Piles are dealt one at a time to whichever member is free; each block ends at a
+  // barrier, whose last member to arrive opens the next block.
+  const int members = m.team.size_for(threads);
+  std::mutex failedLock;
+  std::exception_ptr failed;
+  std::atomic<std::int32_t> next{1};
+  std::int32_t current = 0;
+  std::barrier blockEnd(members, [&]() noexcept {
+    ++current;
+    next.store(current * block + 1, std::memory_order_relaxed);
+  });
+  // Every member must reach each block's barrier: a failure is kept and raised after the loop.
+  auto guarded = [&](auto&& work) {
+    try {
+      work();
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failedLock);
+      if (!failed) failed = std::current_exception();
+    }
+  };
+  m.team.run(members, [&](int me, int team) {
     for (std::int32_t b = 0; b < blocks; ++b) {
-      if (b > 0 && me < 2) hand_on(b - 1, team == 1 || me == 1, me == 0);
-      const std::int32_t first = b * block + 1;
-      const std::int32_t last = std::min(N, first + block - 1);
-#pragma omp for schedule(dynamic, 1)
-      for (std::int32_t p = first; p <= last; ++p) {
-        PileTexts& t = texts_of(p);
-        form_work_set(cm, rs, p, t.work);
-        forms.sectionA(cm, t.work, t.detail);
-        forms.headRecords(cm, t.work, t.scratch);
-        if (topTable) forms.pileTop(cm, t.work, t.results);
-        if (nodeTable) {
-          static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
-          t.results.put(kEffects, {});
-          const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
-          COLHEAD(cm.columnHeads, 0, flags, t.results);
-          DEPTHTAB(cm, flags, every, t.work, t.results);
-        }
-        PILEMNMX(cm, t.work, t.scratch);
-        ScratchPile& back = piles[static_cast<std::size_t>(p - 1)];
-        t.readable = parse_pile_scratch(t.scratch.text, p, back, t.reason, forms.plane);
-        if (t.readable) form_summary_rows(back, summaryFlags, forms.plane);
+      if (b > 0 && me < 2) guarded([&] { hand_on(b - 1, team == 1 || me == 1, me == 0); });
+      const std::int32_t last = std::min(N, (b + 1) * block);
+      for (std::int32_t p = next.fetch_add(1, std::memory_order_relaxed); p <= last;
+           p = next.fetch_add(1, std::memory_order_relaxed)) {
+        guarded([&] {
+          PileTexts& t = texts_of(p);
+          form_work_set(cm, rs, p, t.work);
+          forms.sectionA(cm, t.work, t.detail);
+          forms.headRecords(cm, t.work, t.scratch);
+          if (topTable) forms.pileTop(cm, t.work, t.results);
+          if (nodeTable) {
+            static const io::Format kEffects("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
+            t.results.put(kEffects, {});
+            const PrintFlags flags = PRTSEL(cm, envFlag, t.work.axialCurve, rc.AxialDistSwitch, type);
+            COLHEAD(cm.columnHeads, 0, flags, t.results);
+            DEPTHTAB(cm, flags, every, t.work, t.results);
+          }
+          PILEMNMX(cm, t.work, t.scratch);
+          ScratchPile& back = piles[static_cast<std::size_t>(p - 1)];
+          t.readable = parse_pile_scratch(t.scratch.text, p, back, t.reason, forms.plane);
+          if (t.readable) form_summary_rows(back, summaryFlags, forms.plane);
+        });
       }
+      blockEnd.arrive_and_wait();
     }
     // The last block as the others: its two parts on two threads at once.
-    if (blocks > 0 && me < 2) hand_on(blocks - 1, team == 1 || me == 1, me == 0);
-  }
+    if (blocks > 0 && me < 2) guarded([&] { hand_on(blocks - 1, team == 1 || me == 1, me == 0); });
+  });
+  if (failed) std::rethrow_exception(failed);
   m.runControl.PrintTime += omp_get_wtime() - start;
 
   io::Channel& scratch = m.channels[13];

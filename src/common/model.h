@@ -14,6 +14,7 @@
 #include "common/results.h"
 #include "common/soil_tables.h"
 #include "common/unit_labels.h"
+#include "common/work_team.h"
 #include "io/channel.h"
 
 namespace pilecap {
@@ -56,6 +57,11 @@ struct Model {
   io::Channels channels;
   std::string workDir;       // the working directory at the start of the run, with trailing '/'
   RunError error;
+  WorkTeam team;  // the threads of the run's parallel loops, started when first needed
+
+  Model() = default;
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
 
   // Records the first failure of a run: code into the status word, message lines
   // kept for the end report. A status that is already non-zero is left as it is.

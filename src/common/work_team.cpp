@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace pilecap {
@@ -41,8 +42,7 @@ void WorkTeam::call(int t) noexcept {
   }
 }
 
-void WorkTeam::work(int t) {
-  Member& me = *members_[static_cast<std::size_t>(t - 1)];
+void WorkTeam::work(Member& me, int t) {
   for (;;) {
     me.go.acquire();
     if (stopping_) return;
@@ -52,32 +52,30 @@ void WorkTeam::work(int t) {
   }
 }
 
-void WorkTeam::run_erased(int n, Fn fn, void* body) {
-  if (n <= 1 || tl_member_of != nullptr || omp_in_parallel()) {
-    MemberMark mark(this);
-    fn(body, 0, 1);
-    return;
-  }
-  // Start the members this call needs; a member that cannot be started leaves the
-  // call to those there are.
+int WorkTeam::size_for(int n) {
+  if (n <= 1 || tl_member_of != nullptr || omp_in_parallel()) return 1;
+  // A member that cannot be started leaves the call to those there are.
   while (members_.size() < static_cast<std::size_t>(n - 1)) {
-    auto m = std::make_unique<Member>();
     const int t = static_cast<int>(members_.size()) + 1;
-    members_.push_back(std::move(m));
+    members_.push_back(std::make_unique<Member>());
+    Member* m = members_.back().get();
     try {
-      members_.back()->thread = std::thread([this, t] { work(t); });
+      m->thread = std::thread([this, m, t] { work(*m, t); });
     } catch (const std::system_error&) {
       members_.pop_back();
       break;
     }
   }
-  if (members_.size() < static_cast<std::size_t>(n - 1)) n = static_cast<int>(members_.size()) + 1;
+  return std::min(n, static_cast<int>(members_.size()) + 1);
+}
+
+void WorkTeam::run_erased(int n, Fn fn, void* body) {
+  n = size_for(n);
   if (n <= 1) {
     MemberMark mark(this);
     fn(body, 0, 1);
     return;
   }
-
   fn_ = fn;
   body_ = body;
   team_ = n;

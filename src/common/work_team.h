@@ -54,6 +54,10 @@ class WorkTeam {
     run_erased(n, [](void* b, int t, int team) { (*static_cast<B*>(b))(t, team); }, &body);
   }
 
+  // The size of the team that run(n, ...) will have now: n, or 1 where the call runs
+  // alone, or fewer where members could not be started. Starts the members it needs.
+  int size_for(int n);
+
   // The members started so far, the calling thread not counted.
   std::size_t started() const { return members_.size(); }
 
@@ -65,8 +69,8 @@ class WorkTeam {
   };
 
   void run_erased(int n, Fn fn, void* body);
-  void work(int t);           // a member's loop
-  void call(int t) noexcept;  // one member's share of the current call, exceptions kept
+  void work(Member& me, int t);  // a member's loop
+  void call(int t) noexcept;     // one member's share of the current call, exceptions kept
 
   std::vector<std::unique_ptr<Member>> members_;  // member t at t - 1
   Fn fn_ = nullptr;
