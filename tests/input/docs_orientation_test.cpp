@@ -11,31 +11,10 @@
 
 #include "pile/piletrm.h"
 #include "support/input_run.h"
+#include "support/markdown_table.h"
 
 namespace pilecap::testing {
 namespace {
-
-std::string page() {
-  std::ifstream in(std::string(PILECAP_SOURCE_DIR) + "/docs/input.md", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t at = line.find('|');
-  while (at != std::string::npos) {
-    const std::size_t next = line.find('|', at + 1);
-    if (next == std::string::npos) break;
-    std::string c = line.substr(at + 1, next - at - 1);
-    c.erase(0, c.find_first_not_of(' '));
-    c.erase(c.find_last_not_of(' ') + 1);
-    out.push_back(c);
-    at = next;
-  }
-  return out;
-}
 
 std::vector<double> numbers(const std::string& text) {
   std::vector<double> v;
@@ -51,7 +30,7 @@ struct Row {
 };
 
 std::vector<Row> orientation_rows() {
-  std::istringstream in(page());
+  std::istringstream in(source_text("docs/input.md"));
   std::vector<Row> rows;
   bool inTable = false;
   for (std::string l; std::getline(in, l);) {
@@ -62,7 +41,7 @@ std::vector<Row> orientation_rows() {
     if (!inTable) continue;
     if (l.empty() || l[0] != '|') break;
     if (l.rfind("|---", 0) == 0) continue;
-    const auto c = cells(l);
+    const auto c = markdown_cells(l);
     if (c.size() != 6) {
       ADD_FAILURE() << "a row of six cells expected: " << l;
       continue;

@@ -12,29 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "run/run_dir.h"
+#include "support/markdown_table.h"
 
 namespace pilecap::testing {
 namespace {
 
-std::string page() { return slurp(fs::path(PILECAP_SOURCE_DIR) / "docs/input.md"); }
-
-std::string trim(std::string s) {
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t at = line.find('|');
-  while (at != std::string::npos) {
-    const std::size_t next = line.find('|', at + 1);
-    if (next == std::string::npos) break;
-    out.push_back(trim(line.substr(at + 1, next - at - 1)));
-    at = next;
-  }
-  return out;
-}
+std::string page() { return source_text("docs/input.md"); }
 
 // The body rows of the table whose heading line is `head`.
 std::vector<std::vector<std::string>> table(const std::string& head) {
@@ -48,7 +31,7 @@ std::vector<std::vector<std::string>> table(const std::string& head) {
     }
     if (l.empty() || l[0] != '|') break;
     if (l.rfind("|---", 0) == 0) continue;
-    rows.push_back(cells(l));
+    rows.push_back(markdown_cells(l));
   }
   EXPECT_FALSE(rows.empty()) << "no table under " << head;
   return rows;
@@ -177,11 +160,11 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
     if (echo[i].rfind("     LOAD TYPE    : ", 0) != 0) continue;
     const CaseRow& k = cases[c++];
     SCOPED_TRACE("load type " + std::to_string(k.loadType));
-    EXPECT_EQ(trim(echo[i].substr(20)), k.loadName);
+    EXPECT_EQ(trim_blanks(echo[i].substr(20)), k.loadName);
     bool loading = false, print = false;
     for (std::size_t j = i + 1; j < echo.size() && echo[j].rfind("     LOAD TYPE    : ", 0) != 0; ++j) {
       loading = loading || echo[j].find(k.loadingText) != std::string::npos;
-      print = print || trim(echo[j]) == k.printText;
+      print = print || trim_blanks(echo[j]) == k.printText;
     }
     EXPECT_TRUE(loading) << k.loadingText;
     EXPECT_TRUE(print) << k.printText;
@@ -197,7 +180,7 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
     if (l.name.empty())
       EXPECT_NE(echo[i + 1].find("TOP OF LAYER"), std::string::npos) << echo[i + 1];
     else
-      EXPECT_EQ(trim(echo[i + 1]), l.name);
+      EXPECT_EQ(trim_blanks(echo[i + 1]), l.name);
   }
   EXPECT_EQ(L, layers.size());
 
@@ -205,7 +188,7 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
   std::vector<std::string> types;
   for (const auto& l : echo)
     if (const auto at = l.find(" CROSS SECTION TYPE  :"); at != std::string::npos)
-      types.push_back(trim(l.substr(at + 22)));
+      types.push_back(trim_blanks(l.substr(at + 22)));
   ASSERT_EQ(types.size(), sections.size() + 1);
   for (std::size_t i = 0; i < sections.size(); ++i)
     EXPECT_EQ(types[i + 1], sections[i].text) << "shape " << sections[i].code << " subtype " << sections[i].subtype;
