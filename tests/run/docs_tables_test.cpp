@@ -1,6 +1,6 @@
 // docs/input.md and the program cannot drift apart: the code tables of the page (load
-// types, loading and print options, soil criteria, elastic shapes with their AISC subtypes,
-// nonlinear section types) are read from the page, typed into one small input whose cases are
+// types, loading and print options, head connections, soil criteria, elastic shapes with
+// their AISC subtypes, nonlinear section types) are read from the page, typed into one small input whose cases are
 // all skipped, and the echo must print each row's text for its code; and every whole input
 // the page shows runs through the pilecap program to the status the page gives it.
 #include <cstdlib>
@@ -93,8 +93,8 @@ std::string nonlinear_record(const Section& s) {
 
 // A plane run of one row in the top layer (a soft clay 10 ft deep), all cases skipped so
 // that only the input is read, checked and echoed.
-std::string codes_input(const std::vector<CaseRow>& cases, const std::vector<Layer>& layers,
-                        const std::vector<Section>& sections) {
+std::string codes_input(const std::vector<CaseRow>& cases, const std::vector<int>& connections,
+                        const std::vector<Layer>& layers, const std::vector<Section>& sections) {
   std::ostringstream o;
   o << "CODE TABLES\nEVERY CODE OF DOCS/INPUT.MD\nOPTIONS\n1 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
     << "PILE CAP\n3.0 4.0 2.0 0.0 0.0 0\nLOAD CASES\n" << cases.size() << " 0 0 0 0\n";
@@ -102,8 +102,10 @@ std::string codes_input(const std::vector<CaseRow>& cases, const std::vector<Lay
     o << "0 0 0 " << c.loading << " 10 100 100\n1.0E-5 1.0E-5 1.0 0.1\nCASE\n"
       << c.loadType << " 0 0 0 0 0 0 0\n" << c.print << " 1 1.0 0 0.0 0.0 0 1 0\n0\n25*0\n0\n0\n0\n";
   }
-  o << "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOADS\n0\nPILE ARRANGEMENT\n1\n2 3 1 0 1 0 0\n"
-    << "0. 3.0 1. 1. 1.\n0. 0. 0. 0.\nPILE PROPERTIES\n1\n1 1\n10 5.0 1\n0.0 5.0 1\n";
+  o << "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOADS\n0\nPILE ARRANGEMENT\n" << connections.size() << "\n";
+  for (std::size_t i = 0; i < connections.size(); ++i)
+    o << connections[i] << " 3 1 0 1 0 0\n1.0E9 3.0 1. 1. 1.\n0. " << 4.5 * static_cast<double>(i) << " 0. 0.\n";
+  o << "PILE PROPERTIES\n1\n1 1\n10 5.0 1\n0.0 5.0 1\n";
   o << "CROSS SECTIONS\n" << sections.size() + 1 << "\n";
   o << elastic_record({});
   for (const Section& s : sections) o << (s.nonlinear ? nonlinear_record(s) : elastic_record(s));
@@ -137,6 +139,12 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
       cases.push_back({code, loadTypes[i][1], std::stoi(ld[0]), quoted(ld[1]), std::stoi(pr[0]), quoted(pr[1])});
     }
   }
+  std::vector<int> connections;
+  std::vector<std::string> connectionTexts;
+  for (const auto& r : table("| code | echo | head |")) {
+    connections.push_back(std::stoi(r[0]));
+    connectionTexts.push_back(r[1]);
+  }
   std::vector<Layer> layers;
   for (const auto& r : table("| code | name | values read | defaults |")) layers.push_back({std::stoi(r[0]), r[1]});
   layers.push_back({15, ""});  // outside 1 to 14: no name
@@ -149,7 +157,7 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
     sections.push_back({true, std::stoi(r[0]), 0, hFlag, r[1]});
   }
 
-  spit("t.inp", codes_input(cases, layers, sections));
+  spit("t.inp", codes_input(cases, connections, layers, sections));
   write_names();
   ASSERT_EQ(run(), 0) << slurp("t.log");
   const auto echo = lines_of("t.echo");
@@ -170,6 +178,13 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
     EXPECT_TRUE(print) << k.printText;
   }
   EXPECT_EQ(c, cases.size());
+
+  // Pile rows: the connection text of TABLE D's first table.
+  std::size_t head = 0;
+  while (head < echo.size() && echo[head].find("GROUP   CONNECT") == std::string::npos) ++head;
+  ASSERT_LT(head + connections.size(), echo.size());
+  for (std::size_t i = 0; i < connections.size(); ++i)
+    EXPECT_EQ(echo[head + 1 + i].substr(17, 3), connectionTexts[i]) << "connection " << connections[i];
 
   // Soil layers: the line after "LAYER n" names the criterion, or is the table head.
   std::size_t L = 0;
