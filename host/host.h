@@ -39,7 +39,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
                     const std::atomic<int>& interrupted, int poll_ms = 50);
 
-// The whole command: `pilecap run PATH`, or `pilecap --help` (usage on `out`, 0). Usage
+// `pilecap --help` (or -h: `usage`, the files a run writes, the exit codes, the version) and
+// `pilecap --version`: the text goes to `out` and the result is 0. Any other arguments: -1.
+int answer_information_request(const std::vector<std::string>& args, const std::string& usage, std::ostream& out);
+
+// The whole command: `pilecap run PATH`, or `pilecap --help` and `--version` (on `out`, 0). Usage
 // errors go to `err` with 64. After a run that ends with a status other than 0, the end
 // report's detail lines (from the runtime log) go to `err` before the status line on `out`.
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
