@@ -498,7 +498,9 @@ TEST(ResultsWriter, EnvelopeOverTheMembersThatEndedWithResults) {
           EXPECT_EQ(next, r.note) << r.label << c;
         }
         EXPECT_EQ(w.file(c).find("TABLE L") != std::string::npos, r.tables) << r.label << c;
-        if (c == 16) EXPECT_EQ(w.file(c).find("* PILE GROUP *") != std::string::npos, r.tables) << r.label;
+        if (c == 16) {
+          EXPECT_EQ(w.file(c).find("* PILE GROUP *") != std::string::npos, r.tables) << r.label;
+        }
       }
       const auto st = lines_of(w.file(19));
       ASSERT_EQ(st.size(), 3u) << r.label;
@@ -508,7 +510,9 @@ TEST(ResultsWriter, EnvelopeOverTheMembersThatEndedWithResults) {
       const auto d = lines_of(w.file(14));
       ASSERT_GE(d.size(), 2u) << r.label;
       EXPECT_EQ(d[1], r.tables ? "     * TABLE L *   COMPUTATION ON PILE CAP" : r.note.substr(5)) << r.label;
-      if (!r.tables) EXPECT_EQ(d.size(), 2u) << r.label;
+      if (!r.tables) {
+        EXPECT_EQ(d.size(), 2u) << r.label;
+      }
       EXPECT_EQ(w.file(30).empty(), !r.tables) << r.label;
       EXPECT_EQ(std::ifstream(w.dir.path("scratch")).good(), r.tables) << r.label;
     }

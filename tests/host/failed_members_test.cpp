@@ -148,11 +148,11 @@ TEST_F(HostMembers, RigidAndFlexibleCapRunsWithFailedMembers) {
   // Both envelopes cover cases 1 and 3: the minimum vertical load is case 1's 400 kips,
   // the maximum case 3's 37.5 % of 2,400 kips; case 2 stored nothing.
   for (int which : {1, 2}) {
-    const auto env = lines_from(results, "     LOAD CASE ENV : " + std::to_string(which), 13);
-    ASSERT_EQ(env.size(), 13u) << which;
+    const auto env = lines_from(results, "     LOAD CASE ENV : " + std::to_string(which), 14);
+    ASSERT_EQ(env.size(), 14u) << which;
     EXPECT_EQ(env[2], "     OVER LOAD CASES 1, 3 (NO RESULTS FROM 2)") << which;
     EXPECT_EQ(env[6], "     * TABLE L *   COMPUTATION ON PILE CAP") << which;
-    EXPECT_EQ(env[12].substr(0, 26), which == 1 ? "               4.00000E+05" : "               9.00000E+05") << which;
+    EXPECT_EQ(env[13].substr(0, 26), which == 1 ? "               4.00000E+05" : "               9.00000E+05") << which;
   }
   const auto summary = lines_of("rigid_cap.sum");
   EXPECT_EQ(lines_from(summary, "     LOAD CASE ENV : 2", 3).back(), "     OVER LOAD CASES 1, 3 (NO RESULTS FROM 2)");
