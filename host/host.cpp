@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <chrono>
 #include <filesystem>
@@ -164,113 +162,7 @@ void explain_missing_log(const std::vector<std::string>& records, const RunFiles
       << " was not created\n";
 }
 
-// The file name of Names.dat record `rec`, trimmed and cut at 256 characters.
-std::string record_name(const std::vector<std::string>& records, int rec) {
-  if (static_cast<std::size_t>(rec) > records.size()) return std::string();
-  std::string s = records[static_cast<std::size_t>(rec - 1)];
-  if (s.size() > 256) s.resize(256);
-  return trim(s);
-}
-
-// What identifies one state of a file: a run that does not reach its cases leaves the
-// status report as an earlier run wrote it, and its lines are not this run's.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  std::int64_t modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stamp_of(const std::string& path) {
-  FileStamp f;
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return f;
-  f.exists = true;
-  f.device = st.st_dev;
-  f.inode = st.st_ino;
-  f.size = st.st_size;
-  f.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return f;
-}
-
-constexpr std::size_t kStatusReportLimit = std::size_t{16} << 20;
-
-// After the engine returns: one line on `err` for every case, combination or
-// estimation point of the run's status report (Names.dat record 11) that ended without
-// its full results, when the run wrote that report.
-void report_unfinished_members(const std::string& report, const FileStamp& before, std::ostream& err) {
-  const FileStamp after = stamp_of(report);
-  if (!after.exists || after == before) return;
-  for (const auto& line : unfinished_members(read_regular(report, kStatusReportLimit))) err << "pilecap: " << line << "\n";
-  err.flush();
-}
-
 }  // namespace
-
-std::vector<std::string> unfinished_members(const std::string& report) {
-  std::vector<std::string> found;
-  std::string member;  // "load case 3"; empty outside a case or combination (envelopes)
-  std::string point;   // the estimation point within it
-  bool estimation = false;
-  std::istringstream in(report);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = trim(line);
-    if (t.rfind("LOAD CASE ENV :", 0) == 0 || t.rfind("LOAD COMB. ENV :", 0) == 0) {
-      member.clear();
-      continue;
-    }
-    const bool isCase = t.rfind("LOAD CASE :", 0) == 0, isComb = t.rfind("LOAD COMB. :", 0) == 0;
-    if (isCase || isComb) {
-      member = (isCase ? "load case " : "load comb ") + trim(t.substr(t.find(':') + 1));
-      point.clear();
-      estimation = false;
-      continue;
-    }
-    if (member.empty()) continue;
-    int a = 0, b = 0;
-    if (std::sscanf(t.c_str(), "STIFFNESS ESTIMATION, POINT :%d/%d", &a, &b) == 2) {
-      point = "stiffness point " + std::to_string(a) + "/" + std::to_string(b);
-      estimation = true;
-      continue;
-    }
-    if (std::sscanf(t.c_str(), "STIFFNESS ESTIMATION, ITER :%d", &a) == 1) {
-      const auto iteration = point.find(", iteration");
-      if (iteration != std::string::npos) point.resize(iteration);
-      point += ", iteration " + std::to_string(a);
-      continue;
-    }
-    if (std::sscanf(t.c_str(), "DOF :%d POINT :%d", &a, &b) == 2) {
-      point = "DOF " + std::to_string(a) + " point " + std::to_string(b);
-      estimation = true;
-      continue;
-    }
-    if (t == "ANALYSIS DUE TO TOTAL LOAD") {
-      point = estimation ? "total load" : "";
-      continue;
-    }
-    // A status line: its number, a blank and its text.
-    const auto digits = t.find_first_not_of("0123456789");
-    if (digits == 0 || digits > 9 || digits == std::string::npos || t[digits] != ' ') continue;
-    const int code = std::stoi(t.substr(0, digits));
-    const std::string text = trim(t.substr(digits + 1));
-    // Complete; not analysed on request (skip switch); a flexibility point with no load
-    // along its DOF, which has nothing to solve.
-    if (text == "ANALYSIS COMPLETED" || code == 9 || code == 5) continue;
-    std::string outcome = std::to_string(code) + " " + text;
-    if (code == 2) {
-      const auto v = t.find("SOLUTION AT ");
-      const auto pc = t.find('%');
-      if (v != std::string::npos && pc != std::string::npos && pc > v + 12)
-        outcome = "results for " + trim(t.substr(v + 12, pc - v - 12)) + " % of the total load";
-    }
-    found.push_back(member + (point.empty() ? "" : ", " + point) + ": " + outcome);
-  }
-  return found;
-}
 
 std::vector<std::string> names_records(const std::string& input) {
   std::vector<std::string> r(27);
@@ -294,7 +186,12 @@ std::vector<std::string> read_names_records(const std::string& path) {
 
 RunFiles run_files_from(const std::vector<std::string>& records) {
   RunFiles f;
-  auto at = [&](int rec) { return record_name(records, rec); };
+  auto at = [&](int rec) {
+    if (static_cast<std::size_t>(rec) > records.size()) return std::string();
+    std::string s = records[static_cast<std::size_t>(rec - 1)];
+    if (s.size() > 256) s.resize(256);
+    return trim(s);
+  };
   f.progress = at(13);
   f.stop = at(18);
   f.log = at(10);
@@ -397,10 +294,9 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
   }
   const RunFiles files = run_files_from(records);
   if (!files.stop.empty()) rewrite_stop(files.stop, {});
-  const std::string statusReport = record_name(records, 11);
-  const FileStamp reportBefore = stamp_of(statusReport);
+  const MemberScan members(records);
   const int status = wait_for_engine(engine, files, out, interrupted);
-  report_unfinished_members(statusReport, reportBefore, err);
+  members.report(err);
   if (status != 0 && !files.log.empty()) {
     const auto detail = end_report_detail(files.log, status);
     for (const auto& l : detail) err << "pilecap: " << l << "\n";

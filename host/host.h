@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -35,6 +36,26 @@ RunFiles run_files_from(const std::vector<std::string>& records);
 // Members skipped on request (9) and flexibility points without load along their DOF (5)
 // are not listed, nor the envelopes' lines.
 std::vector<std::string> unfinished_members(const std::string& report);
+
+// The status report (Names.dat record 11) as it stands before a run; `report` then
+// writes "pilecap: " and each of its `unfinished_members` to `err`, but only when the run
+// wrote the file: a run that ends before its cases leaves an earlier run's report as it was.
+class MemberScan {
+ public:
+  explicit MemberScan(const std::vector<std::string>& records);
+  void report(std::ostream& err) const;
+
+ private:
+  struct Stamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp stamp(const std::string& path);
+  std::string report_;
+  Stamp before_;
+};
 
 // The interrupt flag is written by a signal handler, which may run on any thread of
 // the process (an engine or OpenMP thread too), and read by the polling thread.
