@@ -358,7 +358,9 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
   }
   const RunFiles files = run_files_from(records);
   if (!files.stop.empty()) rewrite_stop(files.stop, {});
+  const MemberScan members(records);
   const int status = wait_for_engine(engine, files, out, interrupted);
+  members.report(err);
   if (status != 0 && !files.log.empty()) {
     const auto detail = end_report_detail(files.log, status);
     for (const auto& l : detail) err << "pilecap: " << l << "\n";

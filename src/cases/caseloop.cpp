@@ -140,6 +140,7 @@ void ENVCLR(Model& m) {
     zero_leading(r->HeadStore, piles * HeadArrays);
     zero_leading(r->NodeStore, piles * limits::NodeQuantities * static_cast<std::size_t>(r->rows));
   }
+  m.pileAnalysis.envelopeMembers.clear();
 }
 
 namespace {
@@ -215,6 +216,9 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
 
 void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
   if (!sol.reported) return;
+  // The printing pass has put this case's or combination's results into the envelopes.
+  const CaseFlags& cf = m.pileAnalysis.caseFlags;
+  m.pileAnalysis.envelopeMembers.stored(cf.CurrentComb > 0 ? cf.CurrentComb : m.input.loadCaseTables.Running);
   if (m.runStatus.AnalysisType == 2) {
     // The plane solution leaves its printing pass on until its next start.
     ENVEWR2D(m, 0, 0, status);
@@ -360,6 +364,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     static const io::Format kCase30("(/,5X,'LOAD CASE : ',I5)");
     m.channels[30].write(kCase30, {std::int64_t{c}});
     m.channels[26].write(kNumber, {std::int64_t{c}});
+    m.pileAnalysis.envelopeMembers.analysed.push_back(c);
     copy_case_controls(m, lc);
     m.input.loadCaseTables.Running = c;
     set_estimation_points(m, lc);
@@ -447,6 +452,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     }
     static const io::Format kComb30("(/,5X,'LOAD COMB : ',I5)");
     m.channels[30].write(kComb30, {std::int64_t{k}});
+    m.pileAnalysis.envelopeMembers.analysed.push_back(k);
     copy_controls(m, lm, lm.BendingRF, lm.ShearRF);
 
     // The factored cases' loads, their distributed loads with the pair factors, and the
