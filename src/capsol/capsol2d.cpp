@@ -204,42 +204,6 @@ class PlaneSteps final : public StepHooks {
   PassiveValues acceptedPassive_;
 };
 
-void real_line(io::Channel& ch, int blanks, int w, int d, const double* v) {
-  WRBLNK(ch, blanks);
-  for (int i = 0; i < 3; ++i) WRREAL(ch, w, d, v[i]);
-  WREOL(ch);
-}
-
-// The point tables of a case of type 1 (the same on the results and summary files).
-void plane_point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const double* loadP,
-                        const double* dispP, bool) {
-  const UnitLabels& u = m.unitLabels;
-  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
-  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2)");
-  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
-  static const io::Format kLoads("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)");
-  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
-  static const io::Format kDisps("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)");
-  char lm[3], dm[3];
-  DOFMARK(pod.Flags.data(), 3, lm, dm);
-  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
-  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
-                         L2 = u.SmallLength2(), rad = u.Radian();
-  ch.write(kHead, {});
-  ch.write(kCoord, {D2, D2});
-  WRBLNK(ch, 5);
-  WRREAL(ch, 19, 5, OUTFT(m, pod.Point[0]));
-  WRREAL(ch, 19, 5, OUTFT(m, pod.Point[1]));
-  WREOL(ch);
-  ch.write(kLoadHead, {});
-  ch.write(kLoads, {F4, mark(lm, 0), F4, mark(lm, 1), F3, dash, L2, mark(lm, 2)});
-  const double kip[3] = {OUTKIP(m, loadP[0]), OUTKIP(m, loadP[1]), OUTKIP(m, loadP[2])};
-  real_line(ch, 10, 18, 5, kip);
-  ch.write(kDispHead, {});
-  ch.write(kDisps, {L2, mark(dm, 0), L2, mark(dm, 1), rad, mark(dm, 2)});
-  real_line(ch, 10, 18, 5, dispP);
-}
-
 void plane_envelope(Model& m, const Vec6& load, const Vec6& D) { CAPENV2D(m, load.data(), D.data()); }
 
 }  // namespace
@@ -258,7 +222,17 @@ const CapOutcomeForms& plane_outcome_forms() {
       false,
       1.0,
       PODXFR2D,
-      plane_point_tables,
+      {io::Format("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2)"), {D2, D2}},
+      {label_groups(LabelledFormat{
+           io::Format("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)"),
+           {F4, Mark, F4, Mark, F3, Dash, L2, Mark}}),
+       label_groups(LabelledFormat{
+           io::Format("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)"),
+           {F4, Mark, F4, Mark, F3, Dash, L2, Mark}})},
+      {label_groups(LabelledFormat{io::Format("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)"),
+                                   {L2, Mark, L2, Mark, Rad, Mark}}),
+       label_groups(LabelledFormat{io::Format("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)"),
+                                   {L2, Mark, L2, Mark, Rad, Mark}})},
       10,
       18,
       label_groups(LabelledFormat{io::Format("(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)"),

@@ -64,13 +64,7 @@ void warn_counts(Model& m, const CapOutcomeForms& f) {
   }
 }
 
-void three(io::Channel& ch, const Model& m, const double* v, bool kip) {
-  WRBLNK(ch, 5);
-  for (int i = 0; i < 3; ++i) WRREAL(ch, 19, 5, kip ? OUTKIP(m, v[i]) : v[i]);
-  WREOL(ch);
-}
-
-std::vector<io::Item> label_items(const Model& m, const std::vector<UnitLabel>& labels) {
+std::vector<io::Item> label_items(const Model& m, const std::vector<UnitLabel>& labels, const char* marks) {
   const UnitLabels& u = m.unitLabels;
   std::vector<io::Item> items;
   items.reserve(labels.size());
@@ -81,20 +75,24 @@ std::vector<io::Item> label_items(const Model& m, const std::vector<UnitLabel>& 
       case UnitLabel::Dash: items.emplace_back(u.Dash()); break;
       case UnitLabel::L2: items.emplace_back(u.SmallLength2()); break;
       case UnitLabel::Rad: items.emplace_back(u.Radian()); break;
+      case UnitLabel::D2: items.emplace_back(u.LargeLength2()); break;
+      case UnitLabel::Mark: items.emplace_back(*marks++ == '*' ? u.Times() : u.Blank1()); break;
     }
   }
   return items;
 }
 
-void write_labelled(io::Channel& ch, const Model& m, const LabelledFormat& f) {
-  ch.write(f.format, label_items(m, f.labels));
+void write_labelled(io::Channel& ch, const Model& m, const LabelledFormat& f, const char* marks = nullptr) {
+  ch.write(f.format, label_items(m, f.labels, marks));
 }
 
-// The groups of three values under their headings, one line each.
+// The groups of three values under their headings, one line each; `marks` the markers of
+// the values' degrees of freedom where the headings show them.
 void value_groups(io::Channel& ch, const Model& m, const CapOutcomeForms& f, const std::vector<LabelledFormat>& groups,
-                  const double* v, bool kip) {
+                  const double* v, bool kip, const char* marks = nullptr) {
   for (const LabelledFormat& g : groups) {
-    write_labelled(ch, m, g);
+    write_labelled(ch, m, g, marks);
+    if (marks != nullptr) marks += 3;
     WRBLNK(ch, f.lineBlanks);
     for (int i = 0; i < 3; ++i) WRREAL(ch, f.lineWidth, 5, kip ? OUTKIP(m, v[i]) : v[i]);
     WREOL(ch);
@@ -129,6 +127,26 @@ void case_summary(Model& m, const CapOutcomeForms& f, const Vec6& load, const Ve
   WREOL(ch);
 }
 
+// The point tables of a case of type 1: its coordinates, loads and displacement.
+void point_tables(Model& m, io::Channel& ch, const CapOutcomeForms& f, const PrescribedDofs& pod, const double* loadP,
+                  const double* dispP, bool results) {
+  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
+  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
+  char lm[6], dm[6];
+  DOFMARK(pod.Flags.data(), f.dofs, lm, dm);
+  ch.write(kHead, {});
+  write_labelled(ch, m, f.pointCoordinates);
+  WRBLNK(ch, 5);
+  for (std::size_t i = 0; i < f.pointCoordinates.labels.size(); ++i) WRREAL(ch, 19, 5, OUTFT(m, pod.Point[i]));
+  WREOL(ch);
+  const int file = results ? 0 : 1;
+  ch.write(kLoadHead, {});
+  value_groups(ch, m, f, f.pointLoads[file], loadP, true, lm);
+  ch.write(kDispHead, {});
+  value_groups(ch, m, f, f.pointDisplacements[file], dispP, false, dm);
+}
+
 // TABLE L: the point tables of a case of type 1, the cap at the origin on the results,
 // case summary, summary and detail files, and the iteration count.
 void table_l(Model& m, const CapOutcomeForms& f, Vec6& load, const CapSolution& sol, const PrescribedDofs* pod) {
@@ -144,8 +162,8 @@ void table_l(Model& m, const CapOutcomeForms& f, Vec6& load, const CapSolution& 
     for (std::size_t k = 0; k < n; ++k) given[k] = sol.converged * pod->Loads[k];
     if (f.transfer(sol.D.data(), load.data(), pod->Point.data(), dispP.data(), loadP.data(), given.data(),
                    pod->Flags.data())) {
-      f.pointTables(m, m.channels[16], *pod, loadP.data(), dispP.data(), true);
-      f.pointTables(m, m.channels[18], *pod, loadP.data(), dispP.data(), false);
+      point_tables(m, m.channels[16], f, *pod, loadP.data(), dispP.data(), true);
+      point_tables(m, m.channels[18], f, *pod, loadP.data(), dispP.data(), false);
     }
   }
   cap_blocks(m, m.channels[16], f, load, sol.D);
@@ -274,64 +292,6 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
   return false;
 }
 
-namespace {
-
-// The spatial point tables: the results file marks the prescribed degrees of freedom.
-void point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const double* loadP, const double* dispP,
-                  bool marked) {
-  const UnitLabels& u = m.unitLabels;
-  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
-  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)");
-  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
-  static const io::Format kForces16("(/,/,11X,'VERT. LOAD,',A4,A1,3X,'HOR. LOAD Y,',A4,A1,2X,'HOR. LOAD Z,',A4,A1)");
-  static const io::Format kForces18("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
-  static const io::Format kMoments16(
-      "(/,10X,'MOMENT X ,',A3,A1,A2,A1,3X,'MOMENT Y,',A3,A1,A2,A1,3X,'MOMENT Z,',A3,A1,A2,A1)");
-  static const io::Format kMoments18("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
-  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
-  static const io::Format kDisp16("(/,/,10X,'  VERTICAL ,',A2,A1,5X,'HORIZONTAL Y,',A2,A1,4X,'HORIZONTAL Z,',A2,A1)");
-  static const io::Format kDisp18("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
-  static const io::Format kRot16("(/,10X,'ANGLE ROT. X,',A3,A1,3X,'ANGLE ROT. Y,',A3,A1,3X,'ANGLE ROT. Z,',A3,A1)");
-  static const io::Format kRot18("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
-  char lm[6], dm[6];
-  DOFMARK(pod.Flags.data(), 6, lm, dm);
-  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
-  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
-                         L2 = u.SmallLength2(), rad = u.Radian();
-  ch.write(kHead, {});
-  ch.write(kCoord, {D2, D2, D2});
-  const double coords[3] = {OUTFT(m, pod.Point[0]), OUTFT(m, pod.Point[1]), OUTFT(m, pod.Point[2])};
-  three(ch, m, coords, false);
-  ch.write(kLoadHead, {});
-  if (marked) {
-    ch.write(kForces16, {F4, mark(lm, 0), F4, mark(lm, 1), F4, mark(lm, 2)});
-  } else {
-    ch.write(kForces18, {F4, F4, F4});
-  }
-  three(ch, m, loadP, true);
-  if (marked) {
-    ch.write(kMoments16, {F3, dash, L2, mark(lm, 3), F3, dash, L2, mark(lm, 4), F3, dash, L2, mark(lm, 5)});
-  } else {
-    ch.write(kMoments18, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
-  }
-  three(ch, m, loadP + 3, true);
-  ch.write(kDispHead, {});
-  if (marked) {
-    ch.write(kDisp16, {L2, mark(dm, 0), L2, mark(dm, 1), L2, mark(dm, 2)});
-  } else {
-    ch.write(kDisp18, {L2, L2, L2});
-  }
-  three(ch, m, dispP, false);
-  if (marked) {
-    ch.write(kRot16, {rad, mark(dm, 3), rad, mark(dm, 4), rad, mark(dm, 5)});
-  } else {
-    ch.write(kRot18, {rad, rad, rad});
-  }
-  three(ch, m, dispP + 3, false);
-}
-
-}  // namespace
-
 void passive_table(Model& m, const PassiveValues& v, bool plane) {
   const UnitLabels& u = m.unitLabels;
   static const io::Format kHead16("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
@@ -404,7 +364,32 @@ const CapOutcomeForms& spatial_outcome_forms() {
       true,
       -1.0,
       PODXFER,
-      point_tables,
+      {io::Format("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)"), {D2, D2, D2}},
+      {label_groups(
+           LabelledFormat{
+               io::Format("(/,/,11X,'VERT. LOAD,',A4,A1,3X,'HOR. LOAD Y,',A4,A1,2X,'HOR. LOAD Z,',A4,A1)"),
+               {F4, Mark, F4, Mark, F4, Mark}},
+           LabelledFormat{
+               io::Format("(/,10X,'MOMENT X ,',A3,A1,A2,A1,3X,'MOMENT Y,',A3,A1,A2,A1,3X,'MOMENT Z,',A3,A1,A2,A1)"),
+               {F3, Dash, L2, Mark, F3, Dash, L2, Mark, F3, Dash, L2, Mark}}),
+       label_groups(
+           LabelledFormat{io::Format("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)"),
+                          {F4, F4, F4}},
+           LabelledFormat{
+               io::Format("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)"),
+               {F3, Dash, L2, F3, Dash, L2, F3, Dash, L2}})},
+      {label_groups(
+           LabelledFormat{
+               io::Format("(/,/,10X,'  VERTICAL ,',A2,A1,5X,'HORIZONTAL Y,',A2,A1,4X,'HORIZONTAL Z,',A2,A1)"),
+               {L2, Mark, L2, Mark, L2, Mark}},
+           LabelledFormat{
+               io::Format("(/,10X,'ANGLE ROT. X,',A3,A1,3X,'ANGLE ROT. Y,',A3,A1,3X,'ANGLE ROT. Z,',A3,A1)"),
+               {Rad, Mark, Rad, Mark, Rad, Mark}}),
+       label_groups(
+           LabelledFormat{io::Format("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)"),
+                          {L2, L2, L2}},
+           LabelledFormat{io::Format("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)"),
+                          {Rad, Rad, Rad}})},
       5,
       19,
       label_groups(

@@ -15,7 +15,8 @@
 namespace pilecap {
 
 // A printed unit label, by name (resolved against the run's unit labels when written).
-enum class UnitLabel : std::uint8_t { F4, F3, Dash, L2, Rad };
+// Mark: the next degree of freedom's marker of a case of type 1 ("*" where prescribed).
+enum class UnitLabel : std::uint8_t { F4, F3, Dash, L2, Rad, D2, Mark };
 
 // A line layout and the unit labels it is written with.
 struct LabelledFormat {
@@ -54,9 +55,11 @@ struct CapOutcomeForms {
   double pointLoadSign;                // the origin load of a case of type 1 from the point force
   bool (*transfer)(const double* D, double* load, const double* P, double* dispP, double* loadP,
                    const double* given, const std::int32_t* flags);
-  // The point tables of a case of type 1 on the results (`results`) or the summary file.
-  void (*pointTables)(Model& m, io::Channel& ch, const PrescribedDofs& pod, const double* loadP,
-                      const double* dispP, bool results);
+  // The point tables of a case of type 1: the coordinates' heading (as many coordinates as
+  // labels), then the groups of three loads and displacements on the results file [0] and
+  // the summary file [1].
+  LabelledFormat pointCoordinates;
+  std::vector<LabelledFormat> pointLoads[2], pointDisplacements[2];
   int lineBlanks, lineWidth;           // a line of three cap values: blanks, then WRREAL(width, 5)
   std::vector<LabelledFormat> loadGroups, displacementGroups;  // three values each
   LabelledFormat summaryLoads, summaryDisplacements;          // the case summary's headings

@@ -215,37 +215,32 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
 // heading, skip and finish steps: the texts only.
 struct ItemTexts {
   bool combination;
-  const char* progress;  // progress-file and runtime-log prefix
-  const io::Format& banner30;
-  const io::Format& banner16;
-  const char* bannerLine;  // the detail and status-lines files' banner
-  const io::Format& head;
-  const io::Format& number;
-  const io::Format& note;
-  const io::Format& finished;
+  std::string progress;    // progress-file prefix
+  std::string bannerLine;  // the detail and status-lines files' banner
+  io::Format banner30, banner16, head, number, note, finished;
+
+  // item: "LOAD CASE" or "LOAD COMB."; name: the name's label; results: the banner's
+  // words; note: the skip note's item.
+  ItemTexts(bool comb, const std::string& item, const std::string& name, const std::string& results,
+            const std::string& noteItem)
+      : combination(comb),
+        progress("- ANALYSIS FOR " + item + " "),
+        bannerLine(results),
+        banner30("(/,/,17X,'*****',5X,'" + results + "',5X,'*****')"),
+        banner16("(/,/,/,/,17X,'*****',5X,'" + results + "',5X,'*****')"),
+        head("(/,/,/,5X,'" + item + " : ',I5,/,5X,'" + name + " : ',A80)"),
+        number("('" + item + " : ',I5)"),
+        note("(5X,'NOTE: " + noteItem + " WILL NOT BE ANALYZED')"),
+        finished("('     ANALYSIS FOR " + item + " ',I3,'/',I3,' FINISHED',/)") {}
 };
 
 const ItemTexts& case_texts() {
-  static const io::Format k30("(/,/,17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
-  static const io::Format k16("(/,/,/,/,17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
-  static const io::Format kHead("(/,/,/,5X,'LOAD CASE : ',I5,/,5X,'CASE NAME : ',A80)");
-  static const io::Format kNumber("('LOAD CASE : ',I5)");
-  static const io::Format kNote("(5X,'NOTE: LOAD CASE WILL NOT BE ANALYZED')");
-  static const io::Format kFinished("('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED',/)");
-  static const ItemTexts t{false, "- ANALYSIS FOR LOAD CASE ", k30, k16, "LOAD CASES RESULTS ", kHead, kNumber, kNote,
-                           kFinished};
+  static const ItemTexts t(false, "LOAD CASE", "CASE NAME", "LOAD CASES RESULTS ", "LOAD CASE");
   return t;
 }
 
 const ItemTexts& comb_texts() {
-  static const io::Format k30("(/,/,17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
-  static const io::Format k16("(/,/,/,/,17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
-  static const io::Format kHead("(/,/,/,5X,'LOAD COMB. : ',I5,/,5X,'COMB. NAME : ',A80)");
-  static const io::Format kNumber("('LOAD COMB. : ',I5)");
-  static const io::Format kNote("(5X,'NOTE: LOAD COMB WILL NOT BE ANALYZED')");
-  static const io::Format kFinished("('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/)");
-  static const ItemTexts t{true, "- ANALYSIS FOR LOAD COMB. ", k30, k16, "LOAD COMBINATIONS RESULTS ", kHead, kNumber,
-                           kNote, kFinished};
+  static const ItemTexts t(true, "LOAD COMB.", "COMB. NAME", "LOAD COMBINATIONS RESULTS ", "LOAD COMB");
   return t;
 }
 
@@ -262,7 +257,7 @@ bool stop_requested(Model& m, RunFileAccess& files, std::int32_t& status) {
 // line when `typeName` is given) and its number. False when the run stops here.
 bool begin_item(Model& m, RunFileAccess& files, const ItemTexts& t, std::int32_t k, std::int32_t n,
                 std::string_view name, const std::string* typeName, std::int32_t& status) {
-  files.progress(m, progress_case(t.progress, k, n, " STARTED"));
+  files.progress(m, progress_case(t.progress.c_str(), k, n, " STARTED"));
   if (stop_requested(m, files, status)) return false;
   m.pileAnalysis.caseFlags.CurrentComb = t.combination ? k : 0;
   m.input.capModel.CurrentCaseKind = 0;
@@ -298,7 +293,7 @@ void skip_item(Model& m, const ItemTexts& t) {
 // stop poll. False when the run stops here.
 bool finish_item(Model& m, RunFileAccess& files, const ItemTexts& t, std::int32_t k, std::int32_t n,
                  std::int32_t& status) {
-  files.progress(m, progress_case(t.progress, k, n, " FINISHED"));
+  files.progress(m, progress_case(t.progress.c_str(), k, n, " FINISHED"));
   m.channels[10].write(t.finished, {std::int64_t{k}, std::int64_t{n}});
   m.channels[10].flush();
   time_phase(m);

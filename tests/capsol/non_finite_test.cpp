@@ -20,14 +20,9 @@ struct Files {
   std::string stat, log, out, itr;
 };
 
+// Solves half the load per step down to a tenth on `threads` threads; the run's files.
 template <class Run>
-Files files_of(Run& g) {
-  return {g.file("t.stat"), g.file("t.log"), g.file("t.out"), g.file("t.itr")};
-}
-
-// Full steps of half the load down to a tenth, as many iterations as a step wants.
-template <class Run>
-void controls(Run& g, int threads) {
+Files solve(Run& g, int threads) {
   auto& sc = g.m->solutionControl;
   sc.StepFactor = 0.5;
   sc.MinStepFactor = 0.1;
@@ -35,28 +30,24 @@ void controls(Run& g, int threads) {
   sc.Tolerance = 1e-4;
   g.m->runControl.RequestedThreads = threads;
   g.m->runControl.ThreadsAvailable = 4;
+  std::int32_t status = 0;
+  g.solve({4e5, 0, 0, 0, 0, 0}, status);
+  EXPECT_EQ(status, 0);
+  return {g.file("t.stat"), g.file("t.log"), g.file("t.out"), g.file("t.itr")};
 }
 
 // A spatial group whose piles' axial law answers `axial` (force and tangent at d).
 Files spatial(int threads, std::function<void(double d, double& f, double& k)> axial) {
   doubles::Group g;
   g.piles.axial = std::move(axial);
-  controls(g, threads);
-  std::int32_t status = 0;
-  g.solve({4e5, 0, 0, 0, 0, 0}, status);
-  EXPECT_EQ(status, 0);
-  return files_of(g);
+  return solve(g, threads);
 }
 
 // Two plane rows whose axial force is `axial` (u1).
 Files plane(int threads, std::function<double(double)> axial) {
   testing::Plane g({{0, 60, 0, 2}, {0, -60, 0, 2}});
   g.rows.axial = std::move(axial);
-  controls(g, threads);
-  std::int32_t status = 0;
-  g.solve({4e5, 0, 0, 0, 0, 0}, status);
-  EXPECT_EQ(status, 0);
-  return files_of(g);
+  return solve(g, threads);
 }
 
 TEST(NonFinitePileAnswers, FailThePileInBothAnalyses) {
