@@ -51,8 +51,9 @@ void sum_piles(Model& m, CapContext& c, const PileSum& how, double* total, std::
 }
 
 // F := sum over the piles before the first failing pile of Ht(p) f(p) at the head
-// displacement H(p) D. A failing pile's code becomes `status` (the first in pile order;
-// a status already set stays). Wall time goes to ParallelTime.
+// displacement H(p) D (nothing when `status` is already set). A failing pile's code
+// becomes `status` (the first in pile order; a status already set stays). Wall time
+// goes to ParallelTime, whatever the pass.
 void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status);
 
 // K := sum over every pile of Ht(p) Kp(p) H(p) (column by column); dn, it and f size

@@ -22,8 +22,8 @@ using Vec6 = std::array<double, 6>;
 
 constexpr std::size_t kWarningWidth = 256;
 
-}  // namespace
-
+// Copies `lines` lines of the warning scratch file to the results file and the runtime
+// log, never past its end; a file that cannot be read back ends the run with 95.
 void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
   io::Channel& scratch = m.channels[25];
   const std::string path = m.files.name(record_of_channel(25));
@@ -42,7 +42,6 @@ void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
   scratch.close();
 }
 
-namespace {
 
 // The warnings of the counted kinds, each once; the pile state becomes 3.
 void warn_counts(Model& m, const CapOutcomeForms& f) {
@@ -178,8 +177,8 @@ void table_l(Model& m, const CapOutcomeForms& f, Vec6& load, const CapSolution& 
   detail_table(m, load.data(), sol.D.data(), f.dofs);
 }
 
-}  // namespace
 
+// The multipliers of closely spaced piles in force (the plane's headings when `plane`).
 void reduction_table(Model& m, bool plane) {
   const GroupReductionFactors& g = m.input.groupReductionFactors;
   static const io::Format kMoved(
@@ -226,6 +225,8 @@ void reduction_table(Model& m, bool plane) {
   }
 }
 
+}  // namespace
+
 void detail_table(Model& m, const double* load, const double* D, int n) {
   io::Channel& ch = m.channels[14];
   static const io::Format kHead("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
@@ -246,6 +247,9 @@ void detail_table(Model& m, const double* load, const double* D, int n) {
   WREOL(ch);
 }
 
+namespace {
+
+// The load, the load fraction and the soil movements at the last converged fraction R.
 void scale_to_converged(Model& m, double R, const double* entry, double* load, int n) {
   m.input.soilMovement.LoadFraction = R;
   for (int i = 0; i < n; ++i) load[i] = R * entry[i];
@@ -257,6 +261,8 @@ void scale_to_converged(Model& m, double R, const double* entry, double* load, i
     sm.MoveZ[i] = R * sm.InputMoveZ[i];
   }
 }
+
+}  // namespace
 
 void completion_line(Model& m, double R, bool warning) {
   if (R < 1.0 - 1.0e-14) {
@@ -292,6 +298,9 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
   return false;
 }
 
+namespace {
+
+// The passive resistance of an embedded cap (the plane's table when `plane`).
 void passive_table(Model& m, const PassiveValues& v, bool plane) {
   const UnitLabels& u = m.unitLabels;
   static const io::Format kHead16("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
@@ -332,6 +341,8 @@ void passive_table(Model& m, const PassiveValues& v, bool plane) {
   }
   WREOL(d);
 }
+
+}  // namespace
 
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   ResultSet& lo = m.pileAnalysis.MinEnvelope;

@@ -1,5 +1,6 @@
-// The last stage of a spatial cap solution: warnings, status line, cap tables, cap
-// envelopes and the printing pass of a solved case (the case loop writes its pile tables).
+// The last stage of a cap solution, spatial or plane: warnings, status line, cap tables,
+// cap envelopes and the printing pass of a solved case (the case loop writes its pile
+// tables). One sequence for both analyses; what they print differently is data.
 #pragma once
 
 #include <array>
@@ -89,21 +90,12 @@ inline void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std
   cap_outcome(m, c, label, status, load, entry, sol, spatial_outcome_forms(), printingPass, pod);
 }
 
-// Pieces the plane solution shares.
-// Copies `lines` lines of the warning scratch file to the results file and the runtime
-// log, never past its end; a file that cannot be read back ends the run with 95.
-void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines);
-// The multipliers of closely spaced piles in force (the plane's headings when `plane`).
-void reduction_table(Model& m, bool plane);
+// Pieces the results writers and the estimation points share.
 // The cap's load and displacement (n values each) on the detail file.
 void detail_table(Model& m, const double* load, const double* D, int n);
-// The load, the load fraction and the soil movements at the last converged fraction R.
-void scale_to_converged(Model& m, double R, const double* entry, double* load, int n);
 // "ANALYSIS COMPLETED", or the partial-solution status line and, with `warning`, its
 // warning on the results and summary files.
 void completion_line(Model& m, double R, bool warning = true);
-// The passive resistance of an embedded cap (the plane's table when `plane`).
-void passive_table(Model& m, const PassiveValues& v, bool plane);
 // The status line of a solution without results (piles, singular tangent, first step);
 // true when one was written.
 bool failure_status_line(Model& m, const CapSolution& sol);
