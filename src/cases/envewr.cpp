@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capsol/capsolv_report.h"
-#include "capsol/threads.h"
+#include "common/pile_loop.h"
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/field_writers.h"
@@ -21,9 +21,7 @@ std::int32_t ENVTHRD(Model& m, std::int32_t piles) {
   // The accounting words keep the count of the two-thread rule; the region itself
   // formats piles, so it is not limited to two.
   apply_thread_rule(m, piles, true);
-  const RunControl& rc = m.runControl;
-  return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
-                      piles, false);
+  return pile_loop_threads(m, piles, false);
 }
 
 void table_m_titles(Model& m) {
