@@ -17,6 +17,7 @@
 
 #include "common/status_messages.h"
 #include "io/file_access.h"
+#include "pilecap/pilecap.h"
 
 namespace pilecap::host {
 
@@ -162,7 +163,74 @@ void explain_missing_log(const std::vector<std::string>& records, const RunFiles
       << " was not created\n";
 }
 
+// What each file of a run named after its input is for, in the order a reader needs them;
+// every generated name of kGenerated has a line.
+struct FilePurpose {
+  const char* ext;
+  const char* purpose;
+};
+constexpr FilePurpose kFilePurposes[] = {
+    {".sum", "summary: read this first (cap load and displacement, pile-top tables, extremes, case list)"},
+    {".stat", "status report: success or failure of each case and combination"},
+    {".out", "results: the full tables of every case, combination and envelope"},
+    {".echo", "the input as read: check units, angles, soil and curves here"},
+    {".log", "runtime log: progress, warnings and the end report with the status"},
+    {".detl", "detail report: per-pile tables in internal units"},
+    {".plot", "plot output: curve tables for plotting (may be empty)"},
+    {".gcrv", "generated load-settlement and torque-rotation curves (may be empty)"},
+    {".eqk", "equivalent-stiffness work file: the last case, springs of stiffness points"},
+    {".kmat", "stiffness matrices of stiffness estimation (may be empty)"},
+    {".itr", "iteration trace of the cap solutions"},
+    {".tzt", "walk of the generated load-settlement curves (may be empty)"},
+    {".etr", "estimation trace (may be empty)"},
+    {".cexp", "curve and pile-data export, option 20 (may be empty)"},
+    {".prog", "progress: the last milestone"},
+    {".stop", "stop request: 1 asks the run to stop"},
+    {".mphi", "moment-curvature text read by the echo (may be empty)"},
+    {".s11", "scratch of flexibility estimation (only then created)"},
+    {".s12", "scratch of flexibility estimation (only then created)"},
+    {".s13", "scratch of the pile results"},
+    {".s25", "scratch of the warnings of parallel loops (may be empty)"},
+    {".s30", "scratch of the case summary, appended to B.sum"},
+};
+
+// The text of `pilecap --help`: the usage, the files a run writes, the exit codes and
+// the version.
+std::string help_text(const std::string& usage) {
+  std::ostringstream t;
+  t << usage << "pilecap --version: the version\n"
+    << "\nA run of FILE writes, beside it, Names.dat and these files (B is FILE's name without its last\n"
+    << "extension; docs/outputs.md describes each):\n";
+  for (const auto& f : kFilePurposes) {
+    std::string name = std::string("  B") + f.ext;
+    name.resize(10, ' ');
+    t << name << f.purpose << "\n";
+  }
+  t << "\nExit codes (the last line printed names the status and its message):\n"
+    << "  0        analysis completed\n"
+    << "  1-99     the engine's status (README.md, \"Status codes\"): among them 3 and 13 a pile below the\n"
+    << "           deepest soil layer, 4 stopped by Ctrl-C, 22-37 soil and curve data, 38 flexible cap,\n"
+    << "           90-95 run files and input errors (file, line and item on standard error), 96 solution\n"
+    << "           controls, 97 option not available, 98 soil default missing, 99 internal error\n"
+    << "  64       usage error: nothing was run\n"
+    << "  130      a second Ctrl-C ended the program at once\n"
+    << "\npilecap " << PILECAP_VERSION << "\n";
+  return t.str();
+}
+
 }  // namespace
+
+int answer_information_request(const std::vector<std::string>& args, const std::string& usage, std::ostream& out) {
+  if (args.size() != 1) return -1;
+  if (args[0] == "--help" || args[0] == "-h")
+    out << help_text(usage);
+  else if (args[0] == "--version")
+    out << "pilecap " << PILECAP_VERSION << "\n";
+  else
+    return -1;
+  out.flush();
+  return 0;
+}
 
 std::vector<std::string> names_records(const std::string& input) {
   std::vector<std::string> r(27);
@@ -232,11 +300,7 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
       "  FILE  an input data file: Names.dat is written beside it, every output named after it\n"
       "  DIR   a directory holding a Names.dat, used as it is\n"
       "pilecap --help, pilecap -h: this text\n";
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << usage;
-    out.flush();
-    return 0;
-  }
+  if (const int rc = answer_information_request(args, usage, out); rc >= 0) return rc;
   if (args.size() != 2 || args[0] != "run") {
     err << usage;
     return kUsageError;
@@ -294,7 +358,9 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
   }
   const RunFiles files = run_files_from(records);
   if (!files.stop.empty()) rewrite_stop(files.stop, {});
+  const MemberScan members(records);
   const int status = wait_for_engine(engine, files, out, interrupted);
+  members.report(err);
   if (status != 0 && !files.log.empty()) {
     const auto detail = end_report_detail(files.log, status);
     for (const auto& l : detail) err << "pilecap: " << l << "\n";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -29,6 +30,33 @@ struct RunFiles {
 // The progress, stop and log file names (records 13, 18, 10) of Names.dat records, trimmed, cut at 256.
 RunFiles run_files_from(const std::vector<std::string>& records);
 
+// One text for every case, combination or estimation point of a status report that
+// ended other than "ANALYSIS COMPLETED": "load comb 1: 7 SINGULAR STIFFNESS MATRIX",
+// "load case 3: results for 37.50 % of the total load", "load case 2, DOF 1 point 2: ...".
+// Members skipped on request (9) and flexibility points without load along their DOF (5)
+// are not listed, nor the envelopes' lines.
+std::vector<std::string> unfinished_members(const std::string& report);
+
+// The status report (Names.dat record 11) as it stands before a run; `report` then
+// writes "pilecap: " and each of its `unfinished_members` to `err`, but only when the run
+// wrote the file: a run that ends before its cases leaves an earlier run's report as it was.
+class MemberScan {
+ public:
+  explicit MemberScan(const std::vector<std::string>& records);
+  void report(std::ostream& err) const;
+
+ private:
+  struct Stamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp stamp(const std::string& path);
+  std::string report_;
+  Stamp before_;
+};
+
 // The interrupt flag is written by a signal handler, which may run on any thread of
 // the process (an engine or OpenMP thread too), and read by the polling thread.
 static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be lock-free");
@@ -39,9 +67,14 @@ static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
                     const std::atomic<int>& interrupted, int poll_ms = 50);
 
-// The whole command: `pilecap run PATH`, or `pilecap --help` (usage on `out`, 0). Usage
+// `pilecap --help` (or -h: `usage`, the files a run writes, the exit codes, the version) and
+// `pilecap --version`: the text goes to `out` and the result is 0. Any other arguments: -1.
+int answer_information_request(const std::vector<std::string>& args, const std::string& usage, std::ostream& out);
+
+// The whole command: `pilecap run PATH`, or `pilecap --help` and `--version` (on `out`, 0). Usage
 // errors go to `err` with 64. After a run that ends with a status other than 0, the end
-// report's detail lines (from the runtime log) go to `err` before the status line on `out`.
+// report's detail lines (from the runtime log) go to `err` before the status line on `out`;
+// before them, the `unfinished_members` of the status report the run wrote, each after "pilecap: ".
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
               std::ostream& err, const std::atomic<int>& interrupted);
 

@@ -1,14 +1,12 @@
 #include "capsol/assembly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
-#include <omp.h>
-
-#include "capsol/threads.h"
 #include "common/matvec6.h"
 #include "common/model.h"
 #include "common/run_files.h"
@@ -64,10 +62,6 @@ RunFileAccess& CapContext::file_access() {
   return files != nullptr ? *files : run;
 }
 
-namespace {
-
-// A pile whose head forces or tangent are not finite numbers has given no answer: its
-// outcome fails the attempt as a pile without closure does, so no NaN reaches a table.
 void refuse_non_finite(PileOutcome& out, const double* v, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(v[i])) {
@@ -77,50 +71,37 @@ void refuse_non_finite(PileOutcome& out, const double* v, std::size_t n) {
   }
 }
 
-}  // namespace
+void close_pile_sum(Model& m, CapContext& c, const PileSum& how, double* total, std::int32_t& status) {
+  const auto N = static_cast<std::size_t>(std::max<std::int32_t>(m.pileTables.PileCount, 0));
+  for (std::size_t i = 0; i < how.values; ++i) total[i] = 0.0;
+  if (!how.untilFailure || status == 0) {
+    for (std::size_t p = 0; p < N; ++p) {
+      if (how.untilFailure && c.outcomes[p].status != 0) break;
+      const double* s = c.slot(p, how.values);
+      for (std::size_t i = 0; i < how.values; ++i) total[i] += s[i];
+    }
+  }
+  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), N), status);
+}
 
 void FVEC(Model& m, CapContext& c, double* F, const double* D, std::int32_t& status) {
-  const std::int32_t N = m.pileTables.PileCount;
-  const std::int32_t n = apply_thread_rule(m, N, false);
-  c.prepare(N, n);
   PileEvaluator& ev = c.evaluator();
-  const double t0 = omp_get_wtime();
-#pragma omp parallel for num_threads(n) schedule(static)
-  for (std::int32_t p = 1; p <= N; ++p) {
-    PileWorkspace& ws = c.workspaces[static_cast<std::size_t>(omp_get_thread_num())];
-    PileOutcome& out = c.outcomes[static_cast<std::size_t>(p - 1)];
+  const PileSum how{6, PileClock::parallel, true};
+  sum_piles(m, c, how, F, status, [&](std::int32_t p, PileWorkspace& ws, PileOutcome& out, double* slot) {
     Matrix6 Ot, O, Rt, R;
     PILETRM(m.pileTables, p, Ot, O, Rt, R);
     double u[6], f[6];
     MATVEC6(u, O.data(), D, 1);
     ev.head(m, p, f, u, ws, out);
-    MATVEC6(c.forceSlots[static_cast<std::size_t>(p - 1)].data(), Ot.data(), f, 1);
-    refuse_non_finite(out, c.forceSlots[static_cast<std::size_t>(p - 1)].data(), 6);
-  }
-  m.runControl.ParallelTime += omp_get_wtime() - t0;
-
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
-  if (status == 0) {
-    for (std::int32_t p = 1; p <= N; ++p) {
-      if (c.outcomes[static_cast<std::size_t>(p - 1)].status != 0) break;
-      const auto& s = c.forceSlots[static_cast<std::size_t>(p - 1)];
-      for (int i = 0; i < 6; ++i) F[i] += s[static_cast<std::size_t>(i)];
-    }
-  }
-  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+    MATVEC6(slot, Ot.data(), f, 1);
+  });
 }
 
 void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* dn, std::int32_t it,
            std::int32_t f, std::int32_t& status) {
-  const std::int32_t N = m.pileTables.PileCount;
-  const std::int32_t n = apply_thread_rule(m, N, false);
-  c.prepare(N, n);
   PileEvaluator& ev = c.evaluator();
-  const double t0 = omp_get_wtime();
-#pragma omp parallel for num_threads(n) schedule(static)
-  for (std::int32_t p = 1; p <= N; ++p) {
-    PileWorkspace& ws = c.workspaces[static_cast<std::size_t>(omp_get_thread_num())];
-    PileOutcome& out = c.outcomes[static_cast<std::size_t>(p - 1)];
+  const PileSum how{36, PileClock::pass, false};
+  sum_piles(m, c, how, K.data(), status, [&](std::int32_t p, PileWorkspace& ws, PileOutcome& out, double* slot) {
     Matrix6 Ot, O, Rt, R, Kp, KO;
     PILETRM(m.pileTables, p, Ot, O, Rt, R);
     double u[6];
@@ -128,22 +109,8 @@ void STIFF(Model& m, CapContext& c, Matrix6& K, const double* D, const double* d
     Kp.fill(0.0);
     ev.tangent(m, p, Kp, u, dn, it, f, ws, out);
     MATVEC6(KO.data(), Kp.data(), O.data(), 6);
-    MATVEC6(c.tangentSlots[static_cast<std::size_t>(p - 1)].data(), Ot.data(), KO.data(), 6);
-    refuse_non_finite(out, c.tangentSlots[static_cast<std::size_t>(p - 1)].data(), 36);
-  }
-  const double dt = omp_get_wtime() - t0;
-  if (m.runStatus.SolutionPass == 0) {
-    m.runControl.ParallelTime += dt;
-  } else {
-    m.runControl.PrintTime += dt;
-  }
-
-  K.fill(0.0);
-  for (std::int32_t p = 1; p <= N; ++p) {
-    const Matrix6& s = c.tangentSlots[static_cast<std::size_t>(p - 1)];
-    for (std::size_t i = 0; i < 36; ++i) K[i] += s[i];
-  }
-  merge_outcomes(m, std::span<PileOutcome>(c.outcomes.data(), static_cast<std::size_t>(N)), status);
+    MATVEC6(slot, Ot.data(), KO.data(), 6);
+  });
 }
 
 }  // namespace pilecap

@@ -93,6 +93,10 @@ struct CapContext {
 
   // Sizes the storage for `pileCount` piles and `threads` threads.
   void prepare(std::int32_t pileCount, std::int32_t threads);
+  // The slot of the pile at index i (pile i + 1) for a loop that keeps `values` doubles a pile.
+  double* slot(std::size_t i, std::size_t values) {
+    return values <= 6 ? forceSlots[i].data() : tangentSlots[i].data();
+  }
   PileEvaluator& evaluator();
   RunFileAccess& file_access();
   CapSolver& solver();

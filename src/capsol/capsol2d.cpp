@@ -204,166 +204,50 @@ class PlaneSteps final : public StepHooks {
   PassiveValues acceptedPassive_;
 };
 
-// Bearing and pull-out warnings of the rows' axial analyses.
-void plane_warn_counts(Model& m) {
-  RunStatus& rs = m.runStatus;
-  static const io::Format kBearing16(
-      "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!',/,5X,15X,"
-      "'AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN',/,5X,15X,'MAXIMUM DISPLACEMENT DEFINED',"
-      "' IN LOAD-SETTLEMENT CURVE')");
-  static const io::Format kBearing10("(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!')");
-  static const io::Format kPullout16(
-      "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN PULL OUT!',/,5X,15X,"
-      "'AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN',/,5X,15X,'MINIMUM DISPLACEMENT DEFINED',"
-      "' IN LOAD-SETTLEMENT CURVE')");
-  static const io::Format kPullout10("(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN PULL OUT!')");
-  if (rs.BearingCount > 0) {
-    m.channels[16].write(kBearing16, {});
-    m.channels[10].write(kBearing10, {});
-    rs.PileState = 3;
-  }
-  if (rs.PulloutCount > 0) {
-    m.channels[16].write(kPullout16, {});
-    m.channels[10].write(kPullout10, {});
-    rs.PileState = 3;
-  }
-}
-
-void real_line(io::Channel& ch, int blanks, int w, int d, const double* v) {
-  WRBLNK(ch, blanks);
-  for (int i = 0; i < 3; ++i) WRREAL(ch, w, d, v[i]);
-  WREOL(ch);
-}
-
-// The load and displacement blocks of the cap table (results and summary files).
-void plane_cap_blocks(Model& m, io::Channel& ch, const double* load, const double* D) {
-  const UnitLabels& u = m.unitLabels;
-  static const io::Format kLoadHead("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kLoads("(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)");
-  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-  static const io::Format kDisps("(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)");
-  const std::string_view F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(),
-                         rad = u.Radian();
-  const double kip[3] = {OUTKIP(m, load[0]), OUTKIP(m, load[1]), OUTKIP(m, load[2])};
-  ch.write(kLoadHead, {});
-  ch.write(kLoads, {F4, F4, F3, dash, L2});
-  real_line(ch, 10, 18, 5, kip);
-  ch.write(kDispHead, {});
-  ch.write(kDisps, {L2, L2, rad});
-  real_line(ch, 10, 18, 5, D);
-}
-
-void plane_case_summary(Model& m, const double* load, const double* D) {
-  const UnitLabels& u = m.unitLabels;
-  io::Channel& ch = m.channels[30];
-  static const io::Format kLoadHead("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kLoads("(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A3,A1,A2)");
-  static const io::Format kDispHead("(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-  static const io::Format kDisps("(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)");
-  const std::string_view F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(), rad = u.Radian();
-  const double kip[3] = {OUTKIP(m, load[0]), OUTKIP(m, load[1]), OUTKIP(m, load[2])};
-  ch.write(kLoadHead, {});
-  ch.write(kLoads, {F3, F3, F3, dash, L2});
-  real_line(ch, 7, 15, 5, kip);
-  ch.write(kDispHead, {});
-  ch.write(kDisps, {L2, L2, rad});
-  real_line(ch, 7, 15, 5, D);
-}
-
-// The point tables of a case of type 1 (the same on the results and summary files).
-void plane_point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const double* loadP,
-                        const double* dispP) {
-  const UnitLabels& u = m.unitLabels;
-  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
-  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2)");
-  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
-  static const io::Format kLoads("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)");
-  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
-  static const io::Format kDisps("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)");
-  char lm[3], dm[3];
-  DOFMARK(pod.Flags.data(), 3, lm, dm);
-  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
-  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
-                         L2 = u.SmallLength2(), rad = u.Radian();
-  ch.write(kHead, {});
-  ch.write(kCoord, {D2, D2});
-  WRBLNK(ch, 5);
-  WRREAL(ch, 19, 5, OUTFT(m, pod.Point[0]));
-  WRREAL(ch, 19, 5, OUTFT(m, pod.Point[1]));
-  WREOL(ch);
-  ch.write(kLoadHead, {});
-  ch.write(kLoads, {F4, mark(lm, 0), F4, mark(lm, 1), F3, dash, L2, mark(lm, 2)});
-  const double kip[3] = {OUTKIP(m, loadP[0]), OUTKIP(m, loadP[1]), OUTKIP(m, loadP[2])};
-  real_line(ch, 10, 18, 5, kip);
-  ch.write(kDispHead, {});
-  ch.write(kDisps, {L2, mark(dm, 0), L2, mark(dm, 1), rad, mark(dm, 2)});
-  real_line(ch, 10, 18, 5, dispP);
-}
-
-void plane_outcome(Model& m, CapContext& c, std::int32_t& status, Vec6& load, const Vec6& entry,
-                   CapSolution& sol, const PrescribedDofs* pod) {
-  RunStatus& rs = m.runStatus;
-  plane_warn_counts(m);
-  if (rs.PileState == 3) {
-    copy_warnings(m, status, 3 * (rs.BearingCount + rs.PulloutCount));
-    if (status != 0) return;
-    fail_stiffness_point(m);
-  }
-  if (failure_status_line(m, sol)) {
-    fail_stiffness_point(m);
-    flex_point_records(m, sol, true, entry.data(), 3);
-    return;
-  }
-  if (flex_point_records(m, sol, false, entry.data(), 3)) return;
-  if (stiffness_point_outcome(m, c, status, 3, entry.data(), sol)) return;
-
-  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, true);
-  const double R = sol.converged;
-  scale_to_converged(m, R, entry.data(), load.data(), 3);
-
-  static const io::Format kTable("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  m.channels[16].write(kTable, {});
-  if (pod != nullptr) {
-    // The origin shows the load the piles carry; the point its own loads and displacement.
-    for (std::size_t k = 0; k < 3; ++k) load[k] = sol.pointForce[k];
-    double given[3], dispP[3], loadP[3];
-    for (std::size_t k = 0; k < 3; ++k) given[k] = R * pod->Loads[k];
-    if (PODXFR2D(sol.D.data(), load.data(), pod->Point.data(), dispP, loadP, given, pod->Flags.data())) {
-      plane_point_tables(m, m.channels[16], *pod, loadP, dispP);
-      plane_point_tables(m, m.channels[18], *pod, loadP, dispP);
-    }
-  }
-  plane_cap_blocks(m, m.channels[16], load.data(), sol.D.data());
-  // The count of the last converged step.
-  static const io::Format kIter16("(/,/,10X,'NUMBER OF ITERATIONS = ',I3)");
-  static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
-  m.channels[16].write(kIter16, {std::int64_t{sol.convergedIterations}});
-  m.channels[10].write(kIter10, {std::int64_t{sol.convergedIterations}});
-  m.channels[10].flush();
-  plane_case_summary(m, load.data(), sol.D.data());
-  m.channels[18].write(kTable, {});
-  plane_cap_blocks(m, m.channels[18], load.data(), sol.D.data());
-  detail_table(m, load.data(), sol.D.data(), 3);
-  CAPENV2D(m, load.data(), sol.D.data());
-  completion_line(m, R);
-
-  rs.SolutionPass = 1;
-  if (cap_passive_in_use(m)) passive_table(m, sol.passive, true);
-  if (m.solutionControl.PrintOption > 0) {
-    static const io::Format kTableM("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-    m.channels[16].write(kTableM, {});
-    m.channels[18].write(kTableM, {});
-  }
-  // The printing pass: every row stores its results at the solution.
-  double F[3];
-  FVEC2D(m, c, F, sol.D.data(), status);
-  EnvelopeControl& ec = m.input.envelopeControl;
-  ec.CurrentPrintOption = m.solutionControl.PrintOption;
-  ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
-  sol.reported = status == 0;
-}
+void plane_envelope(Model& m, const Vec6& load, const Vec6& D) { CAPENV2D(m, load.data(), D.data()); }
 
 }  // namespace
+
+const CapOutcomeForms& plane_outcome_forms() {
+  using enum UnitLabel;
+  static const CapOutcomeForms f{
+      3,
+      true,
+      false,
+      {{&RunStatus::BearingCount, "SOME PILES, MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+        "MAXIMUM DISPLACEMENT DEFINED", " IN LOAD-SETTLEMENT CURVE", ""},
+       {&RunStatus::PulloutCount, "SOME PILES, MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+        "MINIMUM DISPLACEMENT DEFINED", " IN LOAD-SETTLEMENT CURVE", ""}},
+      false,
+      false,
+      1.0,
+      PODXFR2D,
+      {io::Format("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2)"), {D2, D2}},
+      {label_groups(LabelledFormat{
+           io::Format("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)"),
+           {F4, Mark, F4, Mark, F3, Dash, L2, Mark}}),
+       label_groups(LabelledFormat{
+           io::Format("(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)"),
+           {F4, Mark, F4, Mark, F3, Dash, L2, Mark}})},
+      {label_groups(LabelledFormat{io::Format("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)"),
+                                   {L2, Mark, L2, Mark, Rad, Mark}}),
+       label_groups(LabelledFormat{io::Format("(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)"),
+                                   {L2, Mark, L2, Mark, Rad, Mark}})},
+      10,
+      18,
+      label_groups(LabelledFormat{io::Format("(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)"),
+                                  {F4, F4, F3, Dash, L2}}),
+      label_groups(LabelledFormat{io::Format("(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)"),
+                                  {L2, L2, Rad}}),
+      {io::Format("(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A3,A1,A2)"), {F3, F3, F3, Dash, L2}},
+      {io::Format("(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)"), {L2, L2, Rad}},
+      io::Format("(/,/,10X,'NUMBER OF ITERATIONS = ',I3)"),
+      true,
+      plane_envelope,
+      FVEC2D,
+      false};
+  return f;
+}
 
 double plane_translation_step(std::int32_t unitSystem) { return unitSystem == 2 ? 2.54e-7 : 1.0e-5; }
 
@@ -433,7 +317,7 @@ CapSolution CAPSOL2D(Model& m, CapContext& c, const CaseLabel& label, std::int32
   sol.passive = hooks.accepted_passive();
   sol.pointForce = hooks.point_force();
   if (status != 0) return sol;
-  plane_outcome(m, c, status, load, entry, sol, pod);
+  cap_outcome(m, c, label, status, load, entry, sol, plane_outcome_forms(), true, pod);
   return sol;
 }
 

@@ -22,8 +22,8 @@ using Vec6 = std::array<double, 6>;
 
 constexpr std::size_t kWarningWidth = 256;
 
-}  // namespace
-
+// Copies `lines` lines of the warning scratch file to the results file and the runtime
+// log, never past its end; a file that cannot be read back ends the run with 95.
 void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
   io::Channel& scratch = m.channels[25];
   const std::string path = m.files.name(record_of_channel(25));
@@ -42,32 +42,15 @@ void copy_warnings(Model& m, std::int32_t& status, std::int32_t lines) {
   scratch.close();
 }
 
-namespace {
 
-void warn_counts(Model& m) {
+// The warnings of the counted kinds, each once; the pile state becomes 3.
+void warn_counts(Model& m, const CapOutcomeForms& f) {
   RunStatus& rs = m.runStatus;
-  const bool keepEnd = rs.CurveExtendOption == 1;
-  struct Kind {
-    std::int32_t count;
-    const char* line1;
-    const char* line2;
-    const char* line3;
-    const char* reached;
-  };
-  const Kind kinds[] = {
-      {rs.BearingCount, "SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-       "MAXIMUM DISPLACEMENT DEFINED", " IN BEARING!"},
-      {rs.PulloutCount, "SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-       "MINIMUM DISPLACEMENT DEFINED", " IN PULL OUT!"},
-      {rs.TorsionCount, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
-       "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORSION!"},
-  };
-  for (std::size_t k = 0; k < 3; ++k) {
-    const Kind& w = kinds[k];
-    if (w.count <= 0) continue;
-    const std::string curve = k < 2 ? " IN AXIAL LOAD-DISPLACEMENT CURVE" : " IN TORQUE-ROTATION CURVE";
+  const bool keepEnd = f.keptEndWarning && rs.CurveExtendOption == 1;
+  for (const WarningKind& w : f.warnings) {
+    if (rs.*w.count <= 0) continue;
     const io::Format f16("(/,5X,'** WARNING **  ','" + std::string(w.line1) + "',/,5X,15X,'" + w.line2 +
-                         "',/,5X,15X,'" + w.line3 + "','" + curve + "')");
+                         "',/,5X,15X,'" + w.line3 + "','" + w.curve + "')");
     m.channels[16].write(f16, {});
     if (keepEnd) {
       const io::Format f10("(/,5X,'** WARNING **  ','SOME PILES REACHED MAXIMUM','" + std::string(w.reached) + "')");
@@ -80,62 +63,122 @@ void warn_counts(Model& m) {
   }
 }
 
-void three(io::Channel& ch, const Model& m, const double* v, bool kip) {
-  WRBLNK(ch, 5);
-  for (int i = 0; i < 3; ++i) WRREAL(ch, 19, 5, kip ? OUTKIP(m, v[i]) : v[i]);
-  WREOL(ch);
+std::vector<io::Item> label_items(const Model& m, const std::vector<UnitLabel>& labels, const char* marks) {
+  const UnitLabels& u = m.unitLabels;
+  std::vector<io::Item> items;
+  items.reserve(labels.size());
+  for (UnitLabel l : labels) {
+    switch (l) {
+      case UnitLabel::F4: items.emplace_back(u.OutForce4()); break;
+      case UnitLabel::F3: items.emplace_back(u.OutForce3()); break;
+      case UnitLabel::Dash: items.emplace_back(u.Dash()); break;
+      case UnitLabel::L2: items.emplace_back(u.SmallLength2()); break;
+      case UnitLabel::Rad: items.emplace_back(u.Radian()); break;
+      case UnitLabel::D2: items.emplace_back(u.LargeLength2()); break;
+      case UnitLabel::Mark: items.emplace_back(*marks++ == '*' ? u.Times() : u.Blank1()); break;
+    }
+  }
+  return items;
 }
 
-// The four blocks of the cap at the origin (results and summary files).
-void cap_blocks(Model& m, io::Channel& ch, const Vec6& load, const Vec6& D) {
-  const UnitLabels& u = m.unitLabels;
+void write_labelled(io::Channel& ch, const Model& m, const LabelledFormat& f, const char* marks = nullptr) {
+  ch.write(f.format, label_items(m, f.labels, marks));
+}
+
+// The groups of three values under their headings, one line each; `marks` the markers of
+// the values' degrees of freedom where the headings show them.
+void value_groups(io::Channel& ch, const Model& m, const CapOutcomeForms& f, const std::vector<LabelledFormat>& groups,
+                  const double* v, bool kip, const char* marks = nullptr) {
+  for (const LabelledFormat& g : groups) {
+    write_labelled(ch, m, g, marks);
+    if (marks != nullptr) marks += 3;
+    WRBLNK(ch, f.lineBlanks);
+    for (int i = 0; i < 3; ++i) WRREAL(ch, f.lineWidth, 5, kip ? OUTKIP(m, v[i]) : v[i]);
+    WREOL(ch);
+    v += 3;
+  }
+}
+
+// The load and displacement blocks of the cap at the origin (results and summary files).
+void cap_blocks(Model& m, io::Channel& ch, const CapOutcomeForms& f, const Vec6& load, const Vec6& D) {
   static const io::Format kLoadHead("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kForces("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
-  static const io::Format kMoments(
-      "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
   static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-  static const io::Format kDisp("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
-  static const io::Format kRot("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
-  const std::string_view F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(),
-                         rad = u.Radian();
   ch.write(kLoadHead, {});
-  ch.write(kForces, {F4, F4, F4});
-  three(ch, m, load.data(), true);
-  ch.write(kMoments, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
-  three(ch, m, load.data() + 3, true);
+  value_groups(ch, m, f, f.loadGroups, load.data(), true);
   ch.write(kDispHead, {});
-  ch.write(kDisp, {L2, L2, L2});
-  three(ch, m, D.data(), false);
-  ch.write(kRot, {rad, rad, rad});
-  three(ch, m, D.data() + 3, false);
+  value_groups(ch, m, f, f.displacementGroups, D.data(), false);
 }
 
-void case_summary(Model& m, const Vec6& load, const Vec6& D) {
-  const UnitLabels& u = m.unitLabels;
+// The cap at the origin on the case summary file, one line of all values each.
+void case_summary(Model& m, const CapOutcomeForms& f, const Vec6& load, const Vec6& D) {
   io::Channel& ch = m.channels[30];
   static const io::Format kLoadHead("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-  static const io::Format kLoads(
-      "(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,3X,'LOAD Z,',A3,2X,1X,' MOM X,',A3,A1,A2,1X,1X,' MOM Y,',A3,A1,"
-      "A2,1X,1X,' MOM Z,',A3,A1,A2)");
   static const io::Format kDispHead("(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-  static const io::Format kDisps(
-      "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,3X,' ROT Y,',A3,2X,3X,"
-      "' ROT Z,',A3)");
-  const std::string_view F3 = u.OutForce3(), dash = u.Dash(), L2 = u.SmallLength2(), rad = u.Radian();
   ch.write(kLoadHead, {});
-  ch.write(kLoads, {F3, F3, F3, F3, dash, L2, F3, dash, L2, F3, dash, L2});
+  write_labelled(ch, m, f.summaryLoads);
   WRBLNK(ch, 7);
-  for (double v : load) WRREAL(ch, 15, 5, OUTKIP(m, v));
+  for (int i = 0; i < f.dofs; ++i) WRREAL(ch, 15, 5, OUTKIP(m, load[static_cast<std::size_t>(i)]));
   WREOL(ch);
   ch.write(kDispHead, {});
-  ch.write(kDisps, {L2, L2, L2, rad, rad, rad});
+  write_labelled(ch, m, f.summaryDisplacements);
   WRBLNK(ch, 7);
-  for (double v : D) WRREAL(ch, 15, 5, v);
+  for (int i = 0; i < f.dofs; ++i) WRREAL(ch, 15, 5, D[static_cast<std::size_t>(i)]);
   WREOL(ch);
 }
 
-}  // namespace
+// The point tables of a case of type 1: its coordinates, loads and displacement.
+void point_tables(Model& m, io::Channel& ch, const CapOutcomeForms& f, const PrescribedDofs& pod, const double* loadP,
+                  const double* dispP, bool results) {
+  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
+  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
+  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
+  char lm[6], dm[6];
+  DOFMARK(pod.Flags.data(), f.dofs, lm, dm);
+  ch.write(kHead, {});
+  write_labelled(ch, m, f.pointCoordinates);
+  WRBLNK(ch, 5);
+  for (std::size_t i = 0; i < f.pointCoordinates.labels.size(); ++i) WRREAL(ch, 19, 5, OUTFT(m, pod.Point[i]));
+  WREOL(ch);
+  const int file = results ? 0 : 1;
+  ch.write(kLoadHead, {});
+  value_groups(ch, m, f, f.pointLoads[file], loadP, true, lm);
+  ch.write(kDispHead, {});
+  value_groups(ch, m, f, f.pointDisplacements[file], dispP, false, dm);
+}
 
+// TABLE L: the point tables of a case of type 1, the cap at the origin on the results,
+// case summary, summary and detail files, and the iteration count.
+void table_l(Model& m, const CapOutcomeForms& f, Vec6& load, const CapSolution& sol, const PrescribedDofs* pod) {
+  static const io::Format kTable30("(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  static const io::Format kTable16("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+  if (f.tableOnSummary) m.channels[30].write(kTable30, {});
+  m.channels[16].write(kTable16, {});
+  const auto n = static_cast<std::size_t>(f.dofs);
+  if (pod != nullptr) {
+    // The origin shows the load the piles carry; the point its own loads and displacement.
+    for (std::size_t k = 0; k < n; ++k) load[k] = f.pointLoadSign * sol.pointForce[k];
+    Vec6 given{}, dispP{}, loadP{};
+    for (std::size_t k = 0; k < n; ++k) given[k] = sol.converged * pod->Loads[k];
+    if (f.transfer(sol.D.data(), load.data(), pod->Point.data(), dispP.data(), loadP.data(), given.data(),
+                   pod->Flags.data())) {
+      point_tables(m, m.channels[16], f, *pod, loadP.data(), dispP.data(), true);
+      point_tables(m, m.channels[18], f, *pod, loadP.data(), dispP.data(), false);
+    }
+  }
+  cap_blocks(m, m.channels[16], f, load, sol.D);
+  static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
+  const std::int64_t iterations = f.convergedIterations ? sol.convergedIterations : sol.iterations;
+  m.channels[16].write(f.iterations, {iterations});
+  m.channels[10].write(kIter10, {iterations});
+  m.channels[10].flush();
+  case_summary(m, f, load, sol.D);
+  m.channels[18].write(kTable16, {});
+  cap_blocks(m, m.channels[18], f, load, sol.D);
+  detail_table(m, load.data(), sol.D.data(), f.dofs);
+}
+
+
+// The multipliers of closely spaced piles in force (the plane's headings when `plane`).
 void reduction_table(Model& m, bool plane) {
   const GroupReductionFactors& g = m.input.groupReductionFactors;
   static const io::Format kMoved(
@@ -182,6 +225,8 @@ void reduction_table(Model& m, bool plane) {
   }
 }
 
+}  // namespace
+
 void detail_table(Model& m, const double* load, const double* D, int n) {
   io::Channel& ch = m.channels[14];
   static const io::Format kHead("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
@@ -202,6 +247,9 @@ void detail_table(Model& m, const double* load, const double* D, int n) {
   WREOL(ch);
 }
 
+namespace {
+
+// The load, the load fraction and the soil movements at the last converged fraction R.
 void scale_to_converged(Model& m, double R, const double* entry, double* load, int n) {
   m.input.soilMovement.LoadFraction = R;
   for (int i = 0; i < n; ++i) load[i] = R * entry[i];
@@ -213,6 +261,8 @@ void scale_to_converged(Model& m, double R, const double* entry, double* load, i
     sm.MoveZ[i] = R * sm.InputMoveZ[i];
   }
 }
+
+}  // namespace
 
 void completion_line(Model& m, double R, bool warning) {
   if (R < 1.0 - 1.0e-14) {
@@ -248,59 +298,9 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
   return false;
 }
 
-static void point_tables(Model& m, io::Channel& ch, const PrescribedDofs& pod, const Vec6& loadP, const Vec6& dispP,
-                  bool marked) {
-  const UnitLabels& u = m.unitLabels;
-  static const io::Format kHead("(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
-  static const io::Format kCoord("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)");
-  static const io::Format kLoadHead("(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
-  static const io::Format kForces16("(/,/,11X,'VERT. LOAD,',A4,A1,3X,'HOR. LOAD Y,',A4,A1,2X,'HOR. LOAD Z,',A4,A1)");
-  static const io::Format kForces18("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
-  static const io::Format kMoments16(
-      "(/,10X,'MOMENT X ,',A3,A1,A2,A1,3X,'MOMENT Y,',A3,A1,A2,A1,3X,'MOMENT Z,',A3,A1,A2,A1)");
-  static const io::Format kMoments18("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
-  static const io::Format kDispHead("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
-  static const io::Format kDisp16("(/,/,10X,'  VERTICAL ,',A2,A1,5X,'HORIZONTAL Y,',A2,A1,4X,'HORIZONTAL Z,',A2,A1)");
-  static const io::Format kDisp18("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
-  static const io::Format kRot16("(/,10X,'ANGLE ROT. X,',A3,A1,3X,'ANGLE ROT. Y,',A3,A1,3X,'ANGLE ROT. Z,',A3,A1)");
-  static const io::Format kRot18("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
-  char lm[6], dm[6];
-  DOFMARK(pod.Flags.data(), 6, lm, dm);
-  auto mark = [&](const char* v, int k) { return v[k] == '*' ? u.Times() : u.Blank1(); };
-  const std::string_view D2 = u.LargeLength2(), F4 = u.OutForce4(), F3 = u.OutForce3(), dash = u.Dash(),
-                         L2 = u.SmallLength2(), rad = u.Radian();
-  ch.write(kHead, {});
-  ch.write(kCoord, {D2, D2, D2});
-  const double coords[3] = {OUTFT(m, pod.Point[0]), OUTFT(m, pod.Point[1]), OUTFT(m, pod.Point[2])};
-  three(ch, m, coords, false);
-  ch.write(kLoadHead, {});
-  if (marked) {
-    ch.write(kForces16, {F4, mark(lm, 0), F4, mark(lm, 1), F4, mark(lm, 2)});
-  } else {
-    ch.write(kForces18, {F4, F4, F4});
-  }
-  three(ch, m, loadP.data(), true);
-  if (marked) {
-    ch.write(kMoments16, {F3, dash, L2, mark(lm, 3), F3, dash, L2, mark(lm, 4), F3, dash, L2, mark(lm, 5)});
-  } else {
-    ch.write(kMoments18, {F3, dash, L2, F3, dash, L2, F3, dash, L2});
-  }
-  three(ch, m, loadP.data() + 3, true);
-  ch.write(kDispHead, {});
-  if (marked) {
-    ch.write(kDisp16, {L2, mark(dm, 0), L2, mark(dm, 1), L2, mark(dm, 2)});
-  } else {
-    ch.write(kDisp18, {L2, L2, L2});
-  }
-  three(ch, m, dispP.data(), false);
-  if (marked) {
-    ch.write(kRot16, {rad, mark(dm, 3), rad, mark(dm, 4), rad, mark(dm, 5)});
-  } else {
-    ch.write(kRot18, {rad, rad, rad});
-  }
-  three(ch, m, dispP.data() + 3, false);
-}
+namespace {
 
+// The passive resistance of an embedded cap (the plane's table when `plane`).
 void passive_table(Model& m, const PassiveValues& v, bool plane) {
   const UnitLabels& u = m.unitLabels;
   static const io::Format kHead16("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
@@ -342,6 +342,8 @@ void passive_table(Model& m, const PassiveValues& v, bool plane) {
   WREOL(d);
 }
 
+}  // namespace
+
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
@@ -357,78 +359,124 @@ void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
   }
 }
 
-void capsolv_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
-                     const Vec6& entry, CapSolution& sol, bool printingPass, const PrescribedDofs* pod) {
-  RunStatus& rs = m.runStatus;
-  c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
+const CapOutcomeForms& spatial_outcome_forms() {
+  using enum UnitLabel;
+  static const CapOutcomeForms f{
+      6,
+      false,
+      true,
+      {{&RunStatus::BearingCount, "SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+        "MAXIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!"},
+       {&RunStatus::PulloutCount, "SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+        "MINIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!"},
+       {&RunStatus::TorsionCount, "SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+        "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE", " IN TORSION!"}},
+      true,
+      true,
+      -1.0,
+      PODXFER,
+      {io::Format("(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)"), {D2, D2, D2}},
+      {label_groups(
+           LabelledFormat{
+               io::Format("(/,/,11X,'VERT. LOAD,',A4,A1,3X,'HOR. LOAD Y,',A4,A1,2X,'HOR. LOAD Z,',A4,A1)"),
+               {F4, Mark, F4, Mark, F4, Mark}},
+           LabelledFormat{
+               io::Format("(/,10X,'MOMENT X ,',A3,A1,A2,A1,3X,'MOMENT Y,',A3,A1,A2,A1,3X,'MOMENT Z,',A3,A1,A2,A1)"),
+               {F3, Dash, L2, Mark, F3, Dash, L2, Mark, F3, Dash, L2, Mark}}),
+       label_groups(
+           LabelledFormat{io::Format("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)"),
+                          {F4, F4, F4}},
+           LabelledFormat{
+               io::Format("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)"),
+               {F3, Dash, L2, F3, Dash, L2, F3, Dash, L2}})},
+      {label_groups(
+           LabelledFormat{
+               io::Format("(/,/,10X,'  VERTICAL ,',A2,A1,5X,'HORIZONTAL Y,',A2,A1,4X,'HORIZONTAL Z,',A2,A1)"),
+               {L2, Mark, L2, Mark, L2, Mark}},
+           LabelledFormat{
+               io::Format("(/,10X,'ANGLE ROT. X,',A3,A1,3X,'ANGLE ROT. Y,',A3,A1,3X,'ANGLE ROT. Z,',A3,A1)"),
+               {Rad, Mark, Rad, Mark, Rad, Mark}}),
+       label_groups(
+           LabelledFormat{io::Format("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)"),
+                          {L2, L2, L2}},
+           LabelledFormat{io::Format("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)"),
+                          {Rad, Rad, Rad}})},
+      5,
+      19,
+      label_groups(
+          LabelledFormat{io::Format("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)"),
+                         {F4, F4, F4}},
+          LabelledFormat{io::Format("(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)"),
+                         {F3, Dash, L2, F3, Dash, L2, F3, Dash, L2}}),
+      label_groups(
+          LabelledFormat{io::Format("(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)"),
+                         {L2, L2, L2}},
+          LabelledFormat{io::Format("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)"),
+                         {Rad, Rad, Rad}}),
+      {io::Format("(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,3X,'LOAD Z,',A3,2X,1X,' MOM X,',A3,A1,A2,1X,1X,"
+                  "' MOM Y,',A3,A1,A2,1X,1X,' MOM Z,',A3,A1,A2)"),
+       {F3, F3, F3, F3, Dash, L2, F3, Dash, L2, F3, Dash, L2}},
+      {io::Format("(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,3X,"
+                  "' ROT Y,',A3,2X,3X,' ROT Z,',A3)"),
+       {L2, L2, L2, Rad, Rad, Rad}},
+      io::Format("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)"),
+      false,
+      CAPENV,
+      FVEC,
+      true};
+  return f;
+}
 
-  warn_counts(m);
+void cap_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status, Vec6& load,
+                 const Vec6& entry, CapSolution& sol, const CapOutcomeForms& f, bool printingPass,
+                 const PrescribedDofs* pod) {
+  RunStatus& rs = m.runStatus;
+  if (f.stepsProgress) c.file_access().progress(m, progress_steps_done(m, label, sol.steps));
+
+  warn_counts(m, f);
   if (rs.PileState == 3) {
-    copy_warnings(m, status, 3 * (rs.BearingCount + rs.PulloutCount + rs.TorsionCount));
+    std::int32_t warned = 0;
+    for (const WarningKind& w : f.warnings) warned += rs.*w.count;
+    copy_warnings(m, status, 3 * warned);
     if (status != 0) return;
     fail_stiffness_point(m);
   }
   if (failure_status_line(m, sol)) {
     fail_stiffness_point(m);
-    flex_point_records(m, sol, true, entry.data(), 6);
+    flex_point_records(m, sol, true, entry.data(), f.dofs);
     return;
   }
-  if (flex_point_records(m, sol, false, entry.data(), 6)) return;
-  if (stiffness_point_outcome(m, c, status, 6, entry.data(), sol)) return;
+  if (flex_point_records(m, sol, false, entry.data(), f.dofs)) return;
+  if (stiffness_point_outcome(m, c, status, f.dofs, entry.data(), sol)) return;
 
-  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, false);
+  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, f.plane);
 
   const double R = sol.converged;
-  scale_to_converged(m, R, entry.data(), load.data(), 6);
-
-  static const io::Format kTable30("(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  static const io::Format kTable16("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-  m.channels[30].write(kTable30, {});
-  m.channels[16].write(kTable16, {});
-  if (pod != nullptr) {
-    // The origin shows the load the piles carry; the point its own loads and displacement.
-    for (std::size_t k = 0; k < 6; ++k) load[k] = -sol.pointForce[k];
-    Vec6 given{}, dispP{}, loadP{};
-    for (std::size_t k = 0; k < 6; ++k) given[k] = R * pod->Loads[k];
-    if (PODXFER(sol.D.data(), load.data(), pod->Point.data(), dispP.data(), loadP.data(), given.data(),
-                pod->Flags.data())) {
-      point_tables(m, m.channels[16], *pod, loadP, dispP, true);
-      point_tables(m, m.channels[18], *pod, loadP, dispP, false);
-    }
-  }
-  cap_blocks(m, m.channels[16], load, sol.D);
-  static const io::Format kIter16("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
-  static const io::Format kIter10("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
-  m.channels[16].write(kIter16, {std::int64_t{sol.iterations}});
-  m.channels[10].write(kIter10, {std::int64_t{sol.iterations}});
-  m.channels[10].flush();
-  case_summary(m, load, sol.D);
-  m.channels[18].write(kTable16, {});
-  cap_blocks(m, m.channels[18], load, sol.D);
-  detail_table(m, load.data(), sol.D.data(), 6);
-  CAPENV(m, load, sol.D);
-
+  scale_to_converged(m, R, entry.data(), load.data(), f.dofs);
+  table_l(m, f, load, sol, pod);
+  f.envelope(m, load, sol.D);
   completion_line(m, R);
 
   rs.SolutionPass = 1;
-  if (m.input.capInput.EmbeddedCapOption > 0 && cap_passive_in_use(m)) passive_table(m, sol.passive, false);
+  if (cap_passive_in_use(m)) passive_table(m, sol.passive, f.plane);
   if (m.solutionControl.PrintOption > 0) {
     static const io::Format kTableM16("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
     static const io::Format kTableM30("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
     m.channels[16].write(kTableM16, {});
     m.channels[18].write(kTableM16, {});
-    m.channels[30].write(kTableM30, {});
+    if (f.tableOnSummary) m.channels[30].write(kTableM30, {});
   }
   // The printing pass: every pile stores its results at the solution.
   if (printingPass) {
     Vec6 F{};
-    FVEC(m, c, F.data(), sol.D.data(), status);
+    f.force(m, c, F.data(), sol.D.data(), status);
   }
-  m.inputTitle.Line[0].replace(0, 4, m.runMarker.EndText.substr(0, 4));
+  if (f.endMarker) m.inputTitle.Line[0].replace(0, 4, m.runMarker.EndText.substr(0, 4));
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.CurrentPrintOption = m.solutionControl.PrintOption;
   ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
-  sol.reported = true;
+  // A printing pass that failed leaves no pile results to report.
+  sol.reported = status == 0;
 }
 
 }  // namespace pilecap

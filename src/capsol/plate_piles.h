@@ -24,13 +24,12 @@ class CapPileSprings final : public PileSprings {
   std::int32_t pass_threads() const override;
   // The outcomes merged in pile order; the pass's wall time to the parallel time (the printing pass's
   // to the print time).
-  void end_pass() override;
+  void end_pass(double seconds) override;
 
  private:
   Model* m_;
   CapContext* c_;
   std::int32_t* status_;
-  mutable double passStart_ = 0.0;
 };
 
 }  // namespace pilecap

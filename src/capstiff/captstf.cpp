@@ -1,8 +1,8 @@
 #include "capstiff/captstf.h"
 
-#include <omp.h>
+#include <algorithm>
 
-#include "capsol/threads.h"
+#include "capsol/assembly.h"
 #include "capstiff/capsthd.h"
 #include "capstiff/headk.h"
 #include "common/field_writers.h"
@@ -47,19 +47,13 @@ void mul3(const double* A, const double* B, double* C) {
 void sum_head_stiffness(Model& m, CapContext& c, std::int32_t axialSwitch, Matrix6& K, HeadStiffness* heads) {
   RunHeads run;
   HeadStiffness& hs = heads ? *heads : run;
-  const std::int32_t N = m.pileTables.PileCount;
   const bool plane = m.runStatus.AnalysisType == 2;
-  // The count of the pile loops, without raising the run's threads-used words.
-  const std::int32_t threads = thread_count(
-      m.runControl.RequestedThreads,
-      m.runControl.ProcessorsForTest > 0 ? m.runControl.ProcessorsForTest : omp_get_num_procs(), N, false);
-  c.prepare(N, threads);
   const Model& cm = m;
-#pragma omp parallel for num_threads(threads) schedule(static)
-  for (std::int32_t p = 1; p <= N; ++p) {
-    const auto s = static_cast<std::size_t>(p - 1);
-    PileOutcome& out = c.outcomes[s];
-    Matrix6& slot = c.tangentSlots[s];
+  // Linear head matrices with no failure path: the loop neither counts its threads nor
+  // keeps time, and the outcomes carry only the piles' traces, flushed in pile order.
+  const PileSum how{36, PileClock::none, false, false, false};
+  std::int32_t unused = 0;
+  sum_piles(m, c, how, K.data(), unused, [&](std::int32_t p, PileWorkspace&, PileOutcome& out, double* slot) {
     std::array<double, 36> H;
     hs.head(cm, p, axialSwitch, H, &out.messages);
     if (plane) {
@@ -69,8 +63,8 @@ void sum_head_stiffness(Model& m, CapContext& c, std::int32_t axialSwitch, Matri
       double W[9], Kp[9];
       mul3(T.data(), H.data(), W);
       mul3(W, Tt, Kp);
-      const double rows = cm.pileTables.PileRowCount[s];
-      slot.fill(0.0);
+      const double rows = cm.pileTables.PileRowCount[static_cast<std::size_t>(p - 1)];
+      std::fill(slot, slot + 36, 0.0);
       for (int j = 1; j <= 3; ++j)
         for (int i = 1; i <= 3; ++i) slot[m6(i, j)] = rows * Kp[(j - 1) * 3 + (i - 1)];
     } else {
@@ -80,20 +74,9 @@ void sum_head_stiffness(Model& m, CapContext& c, std::int32_t axialSwitch, Matri
       MATVEC6(A.data(), R.data(), O.data(), 6);
       MATVEC6(B.data(), H.data(), A.data(), 6);
       MATVEC6(A.data(), Rt.data(), B.data(), 6);
-      MATVEC6(slot.data(), Ot.data(), A.data(), 6);
+      MATVEC6(slot, Ot.data(), A.data(), 6);
     }
-  }
-  K.fill(0.0);
-  for (std::int32_t p = 1; p <= N; ++p) {
-    const Matrix6& s = c.tangentSlots[static_cast<std::size_t>(p - 1)];
-    for (std::size_t i = 0; i < 36; ++i) K[i] += s[i];
-  }
-  // The pile traces, in pile order.
-  for (std::int32_t p = 1; p <= N; ++p) {
-    PileOutcome& o = c.outcomes[static_cast<std::size_t>(p - 1)];
-    o.messages.flush_to(m.channels);
-    o.reset();
-  }
+  });
 }
 
 void CAPTSTF(Model& m, CapContext& c, std::int32_t axialSwitch, std::int32_t n,

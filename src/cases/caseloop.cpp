@@ -140,6 +140,7 @@ void ENVCLR(Model& m) {
     zero_leading(r->HeadStore, piles * HeadArrays);
     zero_leading(r->NodeStore, piles * limits::NodeQuantities * static_cast<std::size_t>(r->rows));
   }
+  m.pileAnalysis.envelopeMembers.clear();
 }
 
 namespace {
@@ -211,10 +212,102 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
   return true;
 }
 
+// What differs between the case and the combination halves of the loop in their
+// heading, skip and finish steps: the texts only.
+struct ItemTexts {
+  bool combination;
+  std::string progress;    // progress-file prefix
+  std::string bannerLine;  // the detail and status-lines files' banner
+  io::Format banner30, banner16, head, number, note, finished;
+
+  // item: "LOAD CASE" or "LOAD COMB."; name: the name's label; results: the banner's
+  // words; note: the skip note's item.
+  ItemTexts(bool comb, const std::string& item, const std::string& name, const std::string& results,
+            const std::string& noteItem)
+      : combination(comb),
+        progress("- ANALYSIS FOR " + item + " "),
+        bannerLine(results),
+        banner30("(/,/,17X,'*****',5X,'" + results + "',5X,'*****')"),
+        banner16("(/,/,/,/,17X,'*****',5X,'" + results + "',5X,'*****')"),
+        head("(/,/,/,5X,'" + item + " : ',I5,/,5X,'" + name + " : ',A80)"),
+        number("('" + item + " : ',I5)"),
+        note("(5X,'NOTE: " + noteItem + " WILL NOT BE ANALYZED')"),
+        finished("('     ANALYSIS FOR " + item + " ',I3,'/',I3,' FINISHED',/)") {}
+};
+
+const ItemTexts& case_texts() {
+  static const ItemTexts t(false, "LOAD CASE", "CASE NAME", "LOAD CASES RESULTS ", "LOAD CASE");
+  return t;
+}
+
+const ItemTexts& comb_texts() {
+  static const ItemTexts t(true, "LOAD COMB.", "COMB. NAME", "LOAD COMBINATIONS RESULTS ", "LOAD COMB");
+  return t;
+}
+
+// The stop poll between items: a stop request ends the loop with 4 and the point files closed.
+bool stop_requested(Model& m, RunFileAccess& files, std::int32_t& status) {
+  if (files.stop(m) != 1) return false;
+  status = kStatusStopped;
+  close_point_files(m);
+  return true;
+}
+
+// The start of item k of n: the progress line and the stop poll, the banner of the half
+// before its first item (with the envelopes cleared), the item's heading (the load-type
+// line when `typeName` is given) and its number. False when the run stops here.
+bool begin_item(Model& m, RunFileAccess& files, const ItemTexts& t, std::int32_t k, std::int32_t n,
+                std::string_view name, const std::string* typeName, std::int32_t& status) {
+  files.progress(m, progress_case(t.progress.c_str(), k, n, " STARTED"));
+  if (stop_requested(m, files, status)) return false;
+  m.pileAnalysis.caseFlags.CurrentComb = t.combination ? k : 0;
+  m.input.capModel.CurrentCaseKind = 0;
+  io::Channel &log = m.channels[10], &out = m.channels[16], &sum = m.channels[18];
+  if (k == 1) {
+    m.channels[30].write(t.banner30, {});
+    out.write(t.banner16, {});
+    sum.write(t.banner16, {});
+    m.channels[14].write_line(t.bannerLine);
+    m.channels[19].write_line(t.bannerLine);
+    m.input.envelopeControl.FirstCaseFlag = 1;
+    ENVCLR(m);
+  }
+  static const io::Format kType("(5X,'LOAD TYPE : ',A32)");
+  for (io::Channel* ch : {&out, &sum, &log}) {
+    ch->write(t.head, {std::int64_t{k}, name});
+    if (typeName != nullptr && ch != &log) ch->write(kType, {std::string_view(*typeName)});
+  }
+  log.flush();
+  m.channels[14].write(t.number, {std::int64_t{k}});
+  m.channels[19].write(t.number, {std::int64_t{k}});
+  return true;
+}
+
+// An item the input skips: its note, and no "FINISHED" line, timing or stop poll.
+void skip_item(Model& m, const ItemTexts& t) {
+  for (int ch : {16, 18, 10}) m.channels[ch].write(t.note, {});
+  m.channels[19].write_line("       ANALYSIS TO NOT RUN   ");
+  m.channels[19].write_line("     9 ANALYSIS NOT PERFORMED");
+}
+
+// The end of an analysed item: the progress and log lines, the phase timing and the
+// stop poll. False when the run stops here.
+bool finish_item(Model& m, RunFileAccess& files, const ItemTexts& t, std::int32_t k, std::int32_t n,
+                 std::int32_t& status) {
+  files.progress(m, progress_case(t.progress.c_str(), k, n, " FINISHED"));
+  m.channels[10].write(t.finished, {std::int64_t{k}, std::int64_t{n}});
+  m.channels[10].flush();
+  time_phase(m);
+  return !stop_requested(m, files, status);
+}
+
 }  // namespace
 
 void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
   if (!sol.reported) return;
+  // The printing pass has put this case's or combination's results into the envelopes.
+  const CaseFlags& cf = m.pileAnalysis.caseFlags;
+  m.pileAnalysis.envelopeMembers.stored(cf.CurrentComb > 0 ? cf.CurrentComb : m.input.loadCaseTables.Running);
   if (m.runStatus.AnalysisType == 2) {
     // The plane solution leaves its printing pass on until its next start.
     ENVEWR2D(m, 0, 0, status);
@@ -312,54 +405,20 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   const auto& cases = m.input.loadCaseTables.Case;
   const auto nc = static_cast<std::int32_t>(cases.size());
   PointArguments point;
-  auto stop_now = [&]() {
-    if (files.stop(m) != 1) return false;
-    status = kStatusStopped;
-    close_point_files(m);
-    return true;
-  };
 
   for (std::int32_t c = 1; c <= nc; ++c) {
     const LoadCase& lc = cases[static_cast<std::size_t>(c - 1)];
-    files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " STARTED"));
-    if (stop_now()) return;
-    m.pileAnalysis.caseFlags.CurrentComb = 0;
-    m.input.capModel.CurrentCaseKind = 0;
-    if (c == 1) {
-      static const io::Format k30("(/,/,17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
-      static const io::Format k16("(/,/,/,/,17X,'*****',5X,'LOAD CASES RESULTS ',5X,'*****')");
-      m.channels[30].write(k30, {});
-      out.write(k16, {});
-      sum.write(k16, {});
-      detail.write_line("LOAD CASES RESULTS ");
-      lines.write_line("LOAD CASES RESULTS ");
-      ec.FirstCaseFlag = 1;
-      ENVCLR(m);
-    }
     std::string typeName;
     LDTYPNM(lc.LoadType, typeName);
-    static const io::Format kHead("(/,/,/,5X,'LOAD CASE : ',I5,/,5X,'CASE NAME : ',A80)");
-    static const io::Format kType("(5X,'LOAD TYPE : ',A32)");
-    static const io::Format kNumber("('LOAD CASE : ',I5)");
-    const std::string_view name(lc.Name);
-    for (io::Channel* ch : {&out, &sum}) {
-      ch->write(kHead, {std::int64_t{c}, name});
-      ch->write(kType, {std::string_view(typeName)});
-    }
-    log.write(kHead, {std::int64_t{c}, name});
-    log.flush();
-    detail.write(kNumber, {std::int64_t{c}});
-    lines.write(kNumber, {std::int64_t{c}});
+    if (!begin_item(m, files, case_texts(), c, nc, lc.Name, &typeName, status)) return;
     if (lc.Skip == 1) {
-      static const io::Format kNote("(5X,'NOTE: LOAD CASE WILL NOT BE ANALYZED')");
-      for (io::Channel* ch : {&out, &sum, &log}) ch->write(kNote, {});
-      lines.write_line("       ANALYSIS TO NOT RUN   ");
-      lines.write_line("     9 ANALYSIS NOT PERFORMED");
+      skip_item(m, case_texts());
       continue;
     }
     static const io::Format kCase30("(/,5X,'LOAD CASE : ',I5)");
     m.channels[30].write(kCase30, {std::int64_t{c}});
-    m.channels[26].write(kNumber, {std::int64_t{c}});
+    m.channels[26].write(case_texts().number, {std::int64_t{c}});
+    m.pileAnalysis.envelopeMembers.analysed.push_back(c);
     copy_case_controls(m, lc);
     m.input.loadCaseTables.Running = c;
     set_estimation_points(m, lc);
@@ -397,12 +456,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
       if (!case_solver_call(m, context, CaseLabel{c, nc, 0}, status, load, point, sol)) return;
     }
 
-    files.progress(m, progress_case("- ANALYSIS FOR LOAD CASE ", c, nc, " FINISHED"));
-    static const io::Format kFinished("('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED',/)");
-    log.write(kFinished, {std::int64_t{c}, std::int64_t{nc}});
-    log.flush();
-    time_phase(m);
-    if (stop_now()) return;
+    if (!finish_item(m, files, case_texts(), c, nc, status)) return;
   }
   m.channels[24].close();
   if (ec.CaseEnvelopes > 0) {
@@ -414,39 +468,14 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
   const auto nm = static_cast<std::int32_t>(combs.size());
   for (std::int32_t k = 1; k <= nm; ++k) {
     const LoadComb& lm = combs[static_cast<std::size_t>(k - 1)];
-    files.progress(m, progress_case("- ANALYSIS FOR LOAD COMB. ", k, nm, " STARTED"));
-    if (files.stop(m) == 1) {
-      status = kStatusStopped;
-      return;
-    }
-    m.pileAnalysis.caseFlags.CurrentComb = k;
-    m.input.capModel.CurrentCaseKind = 0;
-    if (k == 1) {
-      static const io::Format k30("(/,/,17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
-      static const io::Format k16("(/,/,/,/,17X,'*****',5X,'LOAD COMBINATIONS RESULTS ',5X,'*****')");
-      m.channels[30].write(k30, {});
-      out.write(k16, {});
-      sum.write(k16, {});
-      detail.write_line("LOAD COMBINATIONS RESULTS ");
-      lines.write_line("LOAD COMBINATIONS RESULTS ");
-      ec.FirstCaseFlag = 1;
-      ENVCLR(m);
-    }
-    static const io::Format kHead("(/,/,/,5X,'LOAD COMB. : ',I5,/,5X,'COMB. NAME : ',A80)");
-    static const io::Format kNumber("('LOAD COMB. : ',I5)");
-    for (io::Channel* ch : {&out, &sum, &log}) ch->write(kHead, {std::int64_t{k}, std::string_view(lm.Name)});
-    log.flush();
-    detail.write(kNumber, {std::int64_t{k}});
-    lines.write(kNumber, {std::int64_t{k}});
+    if (!begin_item(m, files, comb_texts(), k, nm, lm.Name, nullptr, status)) return;
     if (lm.Skip == 1) {
-      static const io::Format kNote("(5X,'NOTE: LOAD COMB WILL NOT BE ANALYZED')");
-      for (io::Channel* ch : {&out, &sum, &log}) ch->write(kNote, {});
-      lines.write_line("       ANALYSIS TO NOT RUN   ");
-      lines.write_line("     9 ANALYSIS NOT PERFORMED");
+      skip_item(m, comb_texts());
       continue;
     }
     static const io::Format kComb30("(/,5X,'LOAD COMB : ',I5)");
     m.channels[30].write(kComb30, {std::int64_t{k}});
+    m.pileAnalysis.envelopeMembers.analysed.push_back(k);
     copy_controls(m, lm, lm.BendingRF, lm.ShearRF);
 
     // The factored cases' loads, their distributed loads with the pair factors, and the
@@ -466,15 +495,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
     report_case_piles(m, sol, status);
     if (status != 0) return;
 
-    files.progress(m, progress_case("- ANALYSIS FOR LOAD COMB. ", k, nm, " FINISHED"));
-    static const io::Format kFinished("('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/)");
-    log.write(kFinished, {std::int64_t{k}, std::int64_t{nm}});
-    log.flush();
-    time_phase(m);
-    if (files.stop(m) == 1) {
-      status = kStatusStopped;
-      return;
-    }
+    if (!finish_item(m, files, comb_texts(), k, nm, status)) return;
   }
   // The combination envelopes print with the combinations' columns: the current
   // combination stays set through them.

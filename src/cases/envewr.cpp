@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "capsol/capsolv_report.h"
-#include "capsol/threads.h"
+#include "common/pile_loop.h"
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/field_writers.h"
@@ -25,9 +25,7 @@ std::int32_t ENVTHRD(Model& m, std::int32_t piles) {
   // The accounting words keep the count of the two-thread rule; the region itself
   // formats piles, so it is not limited to two.
   apply_thread_rule(m, piles, true);
-  const RunControl& rc = m.runControl;
-  return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
-                      piles, false);
+  return pile_loop_threads(m, piles, false);
 }
 
 void table_m_titles(Model& m) {
@@ -40,7 +38,29 @@ void table_m_titles(Model& m) {
 
 namespace {
 
-void envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
+// "1, 3, 5-8": the member numbers, runs of three or more as ranges.
+std::string member_list(const std::vector<std::int32_t>& v) {
+  std::string text;
+  for (std::size_t i = 0; i < v.size();) {
+    std::size_t j = i;
+    while (j + 1 < v.size() && v[j + 1] == v[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(v[i]);
+    if (j >= i + 2) {
+      text += "-" + std::to_string(v[j]);
+    } else if (j == i + 1) {
+      text += ", " + std::to_string(v[j]);
+    }
+    i = j + 1;
+  }
+  return text;
+}
+
+// The envelope's heading and its status line. An envelope is taken over the members
+// that ended with results only: when some analysed member did not, one line under the
+// heading says which it covers; when none did, a note replaces its tables and false is
+// returned.
+bool envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
   const std::string_view word1 = kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
   const std::string_view word2 = kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
   const std::string_view number = which == 1 ? "1" : "2";
@@ -48,10 +68,33 @@ void envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
   static const io::Format kHead("(/,/,/,5X,A,A,/,5X,A,A)");
   static const io::Format kWord("(A,A)");
   static const io::Format kStatus("(A,A,/,6X,A)");
+  static const io::Format kNote("(5X,A)");
   for (int ch : {16, 18}) m.channels[ch].write(kHead, {word1, number, word2, name});
   m.channels[14].write(kWord, {word1, number});
   m.channels[19].write(kStatus, {word1, number, name});
+  const EnvelopeMembers& members = m.pileAnalysis.envelopeMembers;
+  const std::string member = kind == 1 ? "LOAD CASE" : "LOAD COMBINATION";
+  if (members.withResults.empty()) {
+    const std::string none = "NO " + member + " ENDED WITH RESULTS";
+    const std::string note = none + ": THE ENVELOPE HAS NO VALUES";
+    for (int ch : {16, 18}) m.channels[ch].write(kNote, {std::string_view(note)});
+    m.channels[14].write_line(note);
+    m.channels[19].write_line("    8 " + none);
+    return false;
+  }
   m.channels[19].write_line("    1 CALCULATED AND PRINTED");
+  if (members.anyFailed()) {
+    std::vector<std::int32_t> failed;
+    for (std::int32_t k : members.analysed) {
+      if (std::find(members.withResults.begin(), members.withResults.end(), k) == members.withResults.end())
+        failed.push_back(k);
+    }
+    const std::string plural = members.withResults.size() > 1 ? "S " : " ";
+    const std::string line = "OVER " + member + plural + member_list(members.withResults) + " (NO RESULTS FROM " +
+                             member_list(failed) + ")";
+    for (int ch : {16, 18}) m.channels[ch].write(kNote, {std::string_view(line)});
+  }
+  return true;
 }
 
 void cap_values(io::Channel& ch, const Model& m, const double* v, bool kip, bool results) {
@@ -205,7 +248,7 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
                         : which == 2 ? m.pileAnalysis.MaxEnvelope
                                      : m.pileAnalysis.CaseResults;
   if (which == 1 || which == 2) {
-    envelope_heading(m, kind, which);
+    if (!envelope_heading(m, kind, which)) return;
     forms.capTable(m, rs);
   }
   m.channels[14].write_line("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");

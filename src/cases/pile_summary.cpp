@@ -8,7 +8,7 @@
 
 #include <omp.h>
 
-#include "capsol/threads.h"
+#include "common/pile_loop.h"
 #include "common/field_writers.h"
 #include "common/units.h"
 
@@ -268,8 +268,7 @@ void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtrem
 
 std::int32_t summary_threads(const Model& m, const std::vector<ScratchPile>& piles) {
   if (piles.empty() || piles.front().rowsFormed) return 1;
-  const RunControl& rc = m.runControl;
-  return thread_count(rc.RequestedThreads, rc.ProcessorsForTest > 0 ? rc.ProcessorsForTest : omp_get_num_procs(),
+  return thread_count(m.runControl.RequestedThreads, processor_count(m),
                       static_cast<std::int32_t>(std::min<std::size_t>(piles.size(), 1u << 30)), false);
 }
 

@@ -255,6 +255,22 @@ struct CurveCacheHandle {
   }
 };
 
+// The load cases (or combinations) the envelopes are being gathered over: those the
+// loop analysed and those whose results were stored, each in input order. A solution
+// that failed stores nothing, so the envelopes hold the second list only.
+struct EnvelopeMembers {
+  std::vector<std::int32_t> analysed;
+  std::vector<std::int32_t> withResults;
+  void clear() {
+    analysed.clear();
+    withResults.clear();
+  }
+  void stored(std::int32_t member) {
+    if (withResults.empty() || withResults.back() != member) withResults.push_back(member);
+  }
+  bool anyFailed() const { return withResults.size() < analysed.size(); }
+};
+
 // Everything above, one member of the run's model.
 struct PileAnalysisTables {
   AxialCurveTables axialCurves;
@@ -267,6 +283,7 @@ struct PileAnalysisTables {
   CaseFlags caseFlags;
   std::int32_t EquivStiffMode = 0;  // nothing sets it: every reader takes its 0 branch
   ResultSet CaseResults, MinEnvelope, MaxEnvelope;
+  EnvelopeMembers envelopeMembers;
   PileRowWork pileRowWork;
   EquivStiffness equivStiffness;
   CurveCacheHandle curveCache;

@@ -29,12 +29,13 @@ class PileSprings {
   virtual PileCallResult tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& context,
                                  Mat6& Kh) = 0;
   virtual PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) = 0;
-  // Threads one pass over the piles may use. Above 1, calls for different piles run at once, so the
-  // binding keeps one work area per thread and one outcome per pile.
+  // Threads one pass over the piles may use (the pass runs in the one pile loop, common/pile_loop.h).
+  // Above 1, calls for different piles run at once, so the binding keeps one work area per thread
+  // (pile_loop_thread picks it) and one outcome per pile.
   virtual std::int32_t pass_threads() const { return 1; }
-  // After every pass over the piles, on the calling thread: the binding merges its per-pile outcomes
-  // in pile order.
-  virtual void end_pass() {}
+  // After every pass over the piles, on the calling thread, with the pass's wall time: the binding
+  // merges its per-pile outcomes in pile order.
+  virtual void end_pass(double /*seconds*/) {}
 };
 
 // Linear stand-in: one stiffness matrix per pile (or one for all when a single matrix is given).
@@ -75,7 +76,7 @@ class FailingPileSprings : public PileSprings {
                          Mat6& Kh) override;
   PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override;
   std::int32_t pass_threads() const override { return inner_.pass_threads(); }
-  void end_pass() override { inner_.end_pass(); }
+  void end_pass(double seconds) override { inner_.end_pass(seconds); }
 
  private:
   PileSprings& inner_;

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include <omp.h>
-
+#include "common/pile_loop.h"
 #include "io/format.h"
 #include "slab/element_items.h"
 #include "slab/slab_lines.h"
@@ -180,22 +179,21 @@ PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, 
     bool located = false;
   };
   std::vector<Slot> slots(model.pile_heads.size());
-  const int threads = std::max<std::int32_t>(1, piles.pass_threads());
+  const std::int32_t threads = std::max<std::int32_t>(1, piles.pass_threads());
   std::vector<SlabWork> works(threads > 1 ? static_cast<std::size_t>(threads) : 0);
-  const auto count = static_cast<std::ptrdiff_t>(slots.size());
-#pragma omp parallel for num_threads(threads) schedule(static) if (threads > 1)
-  for (std::ptrdiff_t q = 0; q < count; ++q) {
-    const std::size_t p = static_cast<std::size_t>(q);
+  auto one = [&](std::int32_t pile, std::int32_t t) {
+    const auto p = static_cast<std::size_t>(pile - 1);
     const PileHead& head = model.pile_heads[p];
-    if (head.element < 1 || head.element > c.NELEM) continue;
-    SlabWork& w = threads > 1 ? works[static_cast<std::size_t>(omp_get_thread_num())] : work;
+    if (head.element < 1 || head.element > c.NELEM) return;
+    SlabWork& w = threads > 1 ? works[static_cast<std::size_t>(t)] : work;
     Slot& s = slots[p];
     s.located = true;
     s.up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, {}, w);
     matvec6(s.dh, C, s.up);
     Vec6 Fh{};
-    s.result = piles.force(static_cast<std::int32_t>(p + 1), s.dh, Fh);
-  }
+    s.result = piles.force(pile, s.dh, Fh);
+  };
+  const double seconds = run_pile_loop(static_cast<std::int32_t>(slots.size()), threads, one);
   slab_put(out.trace, " ITER = " + io::format_int(ITER, 12));
   for (std::size_t p = 0; p < slots.size(); ++p) {
     const Slot& s = slots[p];
@@ -205,7 +203,7 @@ PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, 
     slab_put(out.trace, slab_trace_vector("DD2  ", s.dh));
     if (first.status == 0 && s.result.status != 0) first = s.result;
   }
-  piles.end_pass();
+  piles.end_pass(seconds);
   return first;
 }
 

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include <omp.h>
-
+#include "common/pile_loop.h"
 #include "common/pile_state.h"
 #include "slab/element.h"
 #include "slab/element_items.h"
@@ -90,15 +89,13 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
   if (pile_springs) {
     slots.resize(model.pile_heads.size());
     // Each pile fills its own slot; with several threads every thread has its own element work area.
-    const int threads = std::max<std::int32_t>(1, piles->pass_threads());
+    const std::int32_t threads = std::max<std::int32_t>(1, piles->pass_threads());
     std::vector<SlabWork> works(threads > 1 ? static_cast<std::size_t>(threads) : 0);
-    const auto count = static_cast<std::ptrdiff_t>(model.pile_heads.size());
-#pragma omp parallel for num_threads(threads) schedule(static) if (threads > 1)
-    for (std::ptrdiff_t q = 0; q < count; ++q) {
-      const std::size_t p = static_cast<std::size_t>(q);
-      SlabWork& w = threads > 1 ? works[static_cast<std::size_t>(omp_get_thread_num())] : work;
+    auto one = [&](std::int32_t pile, std::int32_t t) {
+      const auto p = static_cast<std::size_t>(pile - 1);
+      SlabWork& w = threads > 1 ? works[static_cast<std::size_t>(t)] : work;
       const PileHead& head = model.pile_heads[p];
-      if (head.element < 1 || head.element > c.NELEM) continue;  // located in no element
+      if (head.element < 1 || head.element > c.NELEM) return;  // located in no element
       PileSlot& slot = slots[p];
       const Vec6 up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, TSDIS, w);
       Vec6 dh;
@@ -111,7 +108,6 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
       }
       slot.trace.push_back(slab_trace_vector("DDD  ", up));
       slot.trace.push_back(slab_trace_vector("DD2  ", dh));
-      const std::int32_t pile = static_cast<std::int32_t>(p + 1);
       Mat6 Kh{};
       const PileCallResult rt = piles->tangent(pile, dh, tc, Kh);
       const Mat6 CtKh = matmul6(Ct, Kh);
@@ -123,7 +119,8 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
       matvec6(slot.Fc, Ct, Fh);
       slot.result.status = rt.status != 0 ? rt.status : rf.status;
       slot.result.pile_state = merge_pile_state(rt.pile_state, rf.pile_state);
-    }
+    };
+    const double seconds = run_pile_loop(static_cast<std::int32_t>(slots.size()), threads, one);
     // The first failing pile in pile order names the outcome, whatever the thread count.
     for (std::size_t p = 0; p < slots.size(); ++p) {
       const PileSlot& slot = slots[p];
@@ -135,7 +132,7 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
         break;
       }
     }
-    piles->end_pass();
+    piles->end_pass(seconds);
   }
 
   const ElementBuckets dist(model.distributed_stiffnesses, c.NELEM);

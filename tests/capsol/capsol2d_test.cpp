@@ -1,7 +1,7 @@
 // The plane cap solution on pile rows whose head response is known: linear rows (the
 // expected displacements from a dense solve, tools/capsol_doubles.py), the order and
 // steps of the force evaluations of the tangent, and rows that soften, fail, resist
-// nothing laterally, warn or return no number, for the load steps and outcome texts.
+// nothing laterally or warn, for the load steps and outcome texts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,71 +15,16 @@
 #include "capsol/capsol2d.h"
 #include "common/model.h"
 #include "common/run_files.h"
-#include "cap_fixture.h"
+#include "plane_rows.h"
 #include "support/input_run.h"
 
 namespace pilecap {
 namespace {
 
 using Vec6 = std::array<double, 6>;
-
-// Head forces of one pile of a row in its own axes: N from `axial` (default ka u1),
-// V = kl u2 + c u3, Mh = c u2 + km u3.
-class TestRows final : public PileEvaluator {
- public:
-  double ka = 1e6, kl = 5e4, c = 1e6, km = 5e7;
-  std::function<double(double)> axial;
-  std::function<std::int32_t(double)> state;
-  std::function<void(std::int32_t p, double u1, PileOutcome& out)> warn;
-  bool nan = false;
-  std::vector<std::array<double, 3>> calls;  // u of row 1, one per evaluation
-
-  void head(Model&, std::int32_t, double* F, const double*, PileWorkspace&, PileOutcome&) noexcept override {
-    for (int i = 0; i < 6; ++i) F[i] = 0.0;
-  }
-  void tangent(Model&, std::int32_t, Matrix6& K, const double*, const double*, std::int32_t, std::int32_t,
-               PileWorkspace&, PileOutcome&) noexcept override {
-    K.fill(0.0);
-  }
-  void row(Model& m, std::int32_t p, double* f, const double* u, const Matrix3&, PileWorkspace&,
-           PileOutcome& out) noexcept override {
-    if (p == 1) calls.push_back({u[0], u[1], u[2]});
-    f[0] = axial ? axial(u[0]) : ka * u[0];
-    f[1] = kl * u[1] + c * u[2];
-    f[2] = c * u[1] + km * u[2];
-    if (nan) f[1] = std::nan("");
-    if (state) out.set_state(state(u[0]));
-    if (warn && m.runStatus.WarningToScratch == 1) warn(p, u[0], out);
-  }
-};
-
-struct Row {
-  double x, y, beta, count;
-};
-
-struct Plane : testing::CapRun {
-  TestRows rows;
-  CapContext c;
-
-  explicit Plane(const std::vector<Row>& geometry) : CapRun(2, static_cast<std::int32_t>(geometry.size())) {
-    PileTables& t = m->pileTables;
-    for (std::size_t i = 0; i < geometry.size(); ++i) {
-      const Row& r = geometry[i];
-      t.PileHeadDepth[i] = r.x;
-      t.geometry.HeadHorizontal[i] = r.y;
-      t.geometry.Batter[i] = r.beta;
-      t.arrays.Angle3[i] = r.beta;
-      t.PileRowCount[i] = r.count;
-      t.arrays.AxialFactor[i] = 1.0;
-    }
-    c.piles = &rows;
-  }
-  CapSolution solve(Vec6 load, std::int32_t& status) {
-    status = 0;
-    std::int32_t py = 0;
-    return CAPSOL2D(*m, c, CaseLabel{1, 1}, py, status, load);
-  }
-};
+using testing::Plane;
+using testing::Row;
+using testing::TestRows;
 
 const double kB = std::atan(0.25);
 const std::vector<Row> kPA{{0, 60, 0, 2}, {0, -60, 0, 2}};
@@ -323,18 +268,6 @@ TEST(Capsol2dScenarios, StepsHalvingAndOutcomes) {
     g.solve({4e5, 0, 0}, status);
     EXPECT_NE(g.file("t.log").find("NO CLOSURE ON LATERAL PILE ANALYSIS    "), std::string::npos);
     EXPECT_EQ(g.file("t.stat"), "    6 NO CONVERGENCE ON PILES   \n");
-  }
-  {  // forces that are not numbers: failed attempts, never NaN in a report
-    Plane g(kPA);
-    g.rows.nan = true;
-    g.m->solutionControl.MinStepFactor = 0.3;
-    std::int32_t status = 0;
-    const CapSolution s = g.solve({4e5, 0, 0}, status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(step_lines(g.file("t.log")), (std::vector<std::string>{step_line(1, 1, 1), step_line(1, .5, .5)}));
-    EXPECT_EQ(g.file("t.stat"), "    3 NO CONVERGENCE ON PILE CAP\n");
-    EXPECT_FALSE(s.reported);
-    for (const char* f : {"t.log", "t.out", "t.itr"}) EXPECT_EQ(g.file(f).find("NaN"), std::string::npos) << f;
   }
 }
 

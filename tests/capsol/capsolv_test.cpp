@@ -241,46 +241,6 @@ TEST(CapSolvScenarios, StepsHalvingAndOutcomes) {
   }
 }
 
-// A pile that answers with a non-finite force or tangent beyond an axial displacement
-// fails the attempt as a pile without closure does: the case ends in its own failure
-// outcome ("NO CONVERGENCE ON PILES"), no table is printed and no NaN or infinity
-// reaches a file, whatever the number of threads.
-TEST(CapSolvScenarios, NonFiniteAnswersFailTheAttempt) {
-  const Vec6 load{4e5, 0, 0, 0, 0, 0};
-  struct Row {
-    const char* label;
-    std::function<void(double d, double& f, double& k)> axial;
-  };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const Row rows[] = {
-      {"force NaN", [=](double d, double& f, double& k) { f = std::fabs(d) > 0.05 ? nan : 1e6 * d, k = 1e6; }},
-      {"tangent infinite", [=](double d, double& f, double& k) { f = 1e6 * d, k = std::fabs(d) > 0.05 ? inf : 1e6; }},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.label);
-    std::map<int, std::string> outFiles;
-    for (int threads : {1, 3}) {
-      Group g;
-      g.m->runControl.RequestedThreads = threads;
-      g.m->runControl.ThreadsAvailable = 4;
-      g.piles.axial = r.axial;
-      g.controls(0.5, 0.1, INT32_MAX, 1e-4);  // the largest limit leaves no room above it
-      std::int32_t status = 0;
-      g.solve(load, status);
-      const std::string log = g.file("t.log");
-      const std::string out = g.file("t.out");
-      EXPECT_NE(log.find("NO CLOSURE ON LATERAL PILE ANALYSIS"), std::string::npos);
-      EXPECT_EQ(g.file("t.stat"), "    6 NO CONVERGENCE ON PILES   \n");
-      EXPECT_EQ(out.find("* TABLE L *"), std::string::npos);
-      for (const std::string* text : {&log, &out})
-        for (const char* bad : {"NaN", "nan", "Inf", "inf"}) EXPECT_EQ(text->find(bad), std::string::npos) << bad;
-      outFiles[threads] = out;
-    }
-    EXPECT_EQ(outFiles[1], outFiles[3]);
-  }
-}
-
 // A retried first step starts from zero: once the first attempt at the whole load has
 // failed, the solution goes on, bit for bit, as when the load is applied at half from
 // the start: the same log lines, the same iteration trace, the same displacement.

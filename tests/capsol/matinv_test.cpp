@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capsol/matinv.h"
-#include "capsol/threads.h"
+#include "common/pile_loop.h"
 
 #include <omp.h>
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cases/envewr.h"
+#include "cases/envewr2d.h"
 #include "cases/pile_report.h"
 #include "cases/pile_summary.h"
 #include "common/unit_labels.h"
@@ -436,6 +437,7 @@ TEST(ResultsWriter, EnvelopeHeadingAndCapTable) {
   Writer w(1);
   w.m->input.envelopeControl.CasePrintOption = 1;
   w.m->pileAnalysis.MaxEnvelope.CapLoad = {1000.0, 0, 0, 0, 0, 0};
+  w.m->pileAnalysis.envelopeMembers = {{1}, {1}};
   std::int32_t status = 0;
   ENVEWR(*w.m, 1, 2, status);
   ASSERT_EQ(status, 0);
@@ -451,6 +453,70 @@ TEST(ResultsWriter, EnvelopeHeadingAndCapTable) {
   const auto d = lines_of(w.file(14));
   EXPECT_EQ(d[0], "LOAD CASE ENV : 2");
   EXPECT_EQ(d[1], "     * TABLE L *   COMPUTATION ON PILE CAP");
+}
+
+// An envelope covers the members that ended with results: when all analysed ones did
+// it prints as before; when some did not, one line under its heading names those it
+// covers; when none did, its heading, a note and status line 8, and no tables at all.
+TEST(ResultsWriter, EnvelopeOverTheMembersThatEndedWithResults) {
+  struct Row {
+    const char* label;
+    std::int32_t type, kind;
+    std::vector<std::int32_t> analysed, withResults;
+    std::string note;  // the line under the heading; empty: none
+    bool tables;
+  };
+  const Row rows[] = {
+      {"every case", 3, 1, {1, 2, 4}, {1, 2, 4}, "", true},
+      {"some cases", 3, 1, {1, 2, 3, 4, 5, 7}, {1, 3, 4, 5}, "     OVER LOAD CASES 1, 3-5 (NO RESULTS FROM 2, 7)", true},
+      {"plane, one combination left", 2, 2, {1, 2}, {2}, "     OVER LOAD COMBINATION 2 (NO RESULTS FROM 1)", true},
+      {"two in a row", 3, 2, {1, 2, 3}, {1, 2}, "     OVER LOAD COMBINATIONS 1, 2 (NO RESULTS FROM 3)", true},
+      {"no combination", 3, 2, {1}, {},
+       "     NO LOAD COMBINATION ENDED WITH RESULTS: THE ENVELOPE HAS NO VALUES", false},
+      {"plane, no case", 2, 1, {}, {}, "     NO LOAD CASE ENDED WITH RESULTS: THE ENVELOPE HAS NO VALUES", false},
+  };
+  for (const Row& r : rows) {
+    for (std::int32_t which : {1, 2}) {
+      Writer w(2);
+      w.m->runStatus.AnalysisType = r.type;
+      w.m->input.envelopeControl.CasePrintOption = 1;
+      w.m->input.envelopeControl.CombPrintOption = 1;
+      w.m->pileAnalysis.envelopeMembers = {r.analysed, r.withResults};
+      std::int32_t status = 0;
+      (r.type == 2 ? ENVEWR2D : ENVEWR)(*w.m, r.kind, which, status);
+      ASSERT_EQ(status, 0) << r.label;
+      const std::string word = r.kind == 1 ? "CASE" : "COMB.";
+      const std::string head = "     LOAD " + word + " ENV : " + std::to_string(which);
+      for (int c : {16, 18}) {
+        const auto lines = lines_of(w.file(c));
+        ASSERT_GE(lines.size(), 6u) << r.label << c;
+        EXPECT_EQ(lines[3], head) << r.label << c;
+        const std::string next = lines.size() > 5 ? lines[5] : "";
+        if (r.note.empty()) {
+          EXPECT_EQ(next, "") << r.label << c;
+        } else {
+          EXPECT_EQ(next, r.note) << r.label << c;
+        }
+        EXPECT_EQ(w.file(c).find("TABLE L") != std::string::npos, r.tables) << r.label << c;
+        if (c == 16) {
+          EXPECT_EQ(w.file(c).find("* PILE GROUP *") != std::string::npos, r.tables) << r.label;
+        }
+      }
+      const auto st = lines_of(w.file(19));
+      ASSERT_EQ(st.size(), 3u) << r.label;
+      const std::string member = r.kind == 1 ? "LOAD CASE" : "LOAD COMBINATION";
+      EXPECT_EQ(st[2], r.tables ? "    1 CALCULATED AND PRINTED" : "    8 NO " + member + " ENDED WITH RESULTS")
+          << r.label;
+      const auto d = lines_of(w.file(14));
+      ASSERT_GE(d.size(), 2u) << r.label;
+      EXPECT_EQ(d[1], r.tables ? "     * TABLE L *   COMPUTATION ON PILE CAP" : r.note.substr(5)) << r.label;
+      if (!r.tables) {
+        EXPECT_EQ(d.size(), 2u) << r.label;
+      }
+      EXPECT_EQ(w.file(30).empty(), !r.tables) << r.label;
+      EXPECT_EQ(std::ifstream(w.dir.path("scratch")).good(), r.tables) << r.label;
+    }
+  }
 }
 
 TEST(ResultsWriter, SameBytesForOneTwoAndEightThreads) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "host/host.h"
+#include "pilecap/pilecap.h"
 #include "run/run_dir.h"
 
 namespace pilecap::testing {
@@ -203,6 +204,28 @@ TEST_F(Host, ProgramHelpAndUsageErrors) {
     EXPECT_EQ(usage.rfind("usage: pilecap run FILE|DIR\n", 0), 0u) << label;
     EXPECT_TRUE((r.usageOnOut ? err : out).empty()) << label;
   }
+}
+
+// --help names every file a run writes, the exit codes and the version; --version the
+// version alone; both on standard output with exit 0. README.md shows the help text as
+// the program prints it.
+TEST_F(Host, ProgramHelpAndVersion) {
+  ASSERT_EQ(run_host({"--help"}, "out.txt", "err.txt"), 0);
+  const std::string help = slurp("out.txt");
+  EXPECT_TRUE(slurp("err.txt").empty());
+  const auto names = host::names_records("B.inp");
+  for (std::size_t r = 5; r < names.size(); ++r) EXPECT_NE(help.find("  " + names[r] + " "), std::string::npos) << names[r];
+  for (const char* code : {"\n  0 ", "\n  1-99 ", "\n  64 ", "\n  130 "}) EXPECT_NE(help.find(code), std::string::npos) << code;
+  EXPECT_NE(help.find("docs/outputs.md"), std::string::npos);
+  EXPECT_EQ(help.substr(help.size() - std::string("\npilecap " PILECAP_VERSION "\n").size()),
+            "\npilecap " PILECAP_VERSION "\n");
+
+  ASSERT_EQ(run_host({"--version"}, "out.txt", "err.txt"), 0);
+  EXPECT_EQ(slurp("out.txt"), "pilecap " PILECAP_VERSION "\n");
+  EXPECT_TRUE(slurp("err.txt").empty());
+
+  const std::string readme = slurp(fs::path(PILECAP_SOURCE_DIR) / "README.md");
+  EXPECT_NE(readme.find("```\n" + help + "```\n"), std::string::npos) << "README.md does not show the help text";
 }
 
 // The first Ctrl-C asks the engine to stop through the stop file; a second one ends the

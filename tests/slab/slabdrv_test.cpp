@@ -408,7 +408,7 @@ class ThreadedPiles : public LinearPileSprings {
  public:
   ThreadedPiles(std::vector<Mat6> K, std::int32_t threads) : LinearPileSprings(std::move(K)), threads_(threads) {}
   std::int32_t pass_threads() const override { return threads_; }
-  void end_pass() override { ++passes; }
+  void end_pass(double) override { ++passes; }
   int passes = 0;
 
  private:

@@ -1,0 +1,58 @@
+#include "common/pile_loop.h"
+
+#include <omp.h>
+
+#include <algorithm>
+
+namespace pilecap {
+
+std::int32_t thread_count(std::int32_t requested, std::int32_t processors, std::int32_t items, bool twoCap) {
+  const std::int32_t P = std::max<std::int32_t>(processors, 1);
+  std::int32_t n;
+  if (requested > 0) {
+    n = std::min(requested, P);
+  } else if (P > 3) {
+    n = P - 2;
+  } else if (P >= 2) {
+    n = P - 1;
+  } else {
+    n = P;
+  }
+  n = std::min(n, items);
+  if (twoCap) n = std::min<std::int32_t>(n, 2);
+  return std::max<std::int32_t>(n, 1);
+}
+
+std::int32_t processor_count(const Model& m) {
+  return m.runControl.ProcessorsForTest > 0 ? m.runControl.ProcessorsForTest : omp_get_num_procs();
+}
+
+std::int32_t apply_thread_rule(Model& m, std::int32_t items, bool twoCap) {
+  const std::int32_t n = thread_count(m.runControl.RequestedThreads, processor_count(m), items, twoCap);
+  m.runControl.ThreadsUsedPhase = std::max(m.runControl.ThreadsUsedPhase, n);
+  m.runControl.ThreadsUsedRun = std::max(m.runControl.ThreadsUsedRun, n);
+  return n;
+}
+
+std::int32_t pile_loop_threads(Model& m, std::int32_t piles, bool counted) {
+  if (counted) return apply_thread_rule(m, piles, false);
+  return thread_count(m.runControl.RequestedThreads, processor_count(m), piles, false);
+}
+
+double run_pile_loop(std::int32_t count, std::int32_t threads, PileBody body) {
+  const double t0 = omp_get_wtime();
+  const int n = std::max<std::int32_t>(threads, 1);
+#pragma omp parallel for num_threads(n) schedule(static) if (n > 1)
+  for (std::int32_t p = 1; p <= count; ++p) body(p, static_cast<std::int32_t>(omp_get_thread_num()));
+  return omp_get_wtime() - t0;
+}
+
+std::int32_t pile_loop_thread() { return static_cast<std::int32_t>(omp_get_thread_num()); }
+
+void add_loop_time(Model& m, PileClock clock, double seconds) {
+  if (clock == PileClock::none) return;
+  const bool print = clock == PileClock::pass && m.runStatus.SolutionPass != 0;
+  (print ? m.runControl.PrintTime : m.runControl.ParallelTime) += seconds;
+}
+
+}  // namespace pilecap
