@@ -142,16 +142,6 @@ struct KeptPlaneSweep {
   }
 };
 
-// f(q) of every plane q, in an array.
-template <int Planes, class F>
-auto per_plane(F&& f) {
-  if constexpr (Planes == 1) {
-    return std::array{f(0)};
-  } else {
-    return std::array{f(0), f(1)};
-  }
-}
-
 // Back substitution of one plane from the tip values, y of the two nodes below held in locals.
 struct BackSweep {
   double yp1, yp2;
@@ -183,9 +173,15 @@ template <int Planes>
 void back_substitute(std::int32_t n, const PlaneRows* const* r, const double* const* A, const double* const* B,
                      const double* const* C, double* const* y) {
   for (int q = 0; q < Planes; ++q) free_tip(n, r[q]->tipQ, A[q], B[q], C[q], y[q]);
-  auto b = per_plane<Planes>([&](int q) { return BackSweep(n, y[q]); });
-  for (int j = n + 1; j >= -2; --j) {
-    for (int q = 0; q < Planes; ++q) b[q].row(j, A[q], B[q], C[q], y[q]);
+  BackSweep b0(n, y[0]);
+  if constexpr (Planes == 1) {
+    for (int j = n + 1; j >= -2; --j) b0.row(j, A[0], B[0], C[0], y[0]);
+  } else {
+    BackSweep b1(n, y[1]);
+    for (int j = n + 1; j >= -2; --j) {
+      b0.row(j, A[0], B[0], C[0], y[0]);
+      b1.row(j, A[1], B[1], C[1], y[1]);
+    }
   }
 }
 
@@ -196,14 +192,22 @@ template <int Planes, bool Record = false>
 void solve_planes(std::int32_t n, const PlaneRows* const* r, const double* Es, const double* const* W,
                   double* const* A, double* const* B, double* const* C, double* const* y, double* const* G = nullptr,
                   double* const* E = nullptr) {
-  auto s = per_plane<Planes>([&](int q) { return PlaneSweep(A[q], B[q], C[q]); });
-  for (int j = 2; j <= n + 1; ++j) {
-    for (int q = 0; q < Planes; ++q) {
-      if constexpr (Record) {
-        s[q].template row<true>(*r[q], j, Es[I(j)], W[q][I(j)], A[q], B[q], C[q], G[q], E[q]);
-      } else {
-        s[q].row(*r[q], j, Es[I(j)], W[q][I(j)], A[q], B[q], C[q]);
-      }
+  // The sweeps are separate locals, so that their carried coefficients stay in registers.
+  auto row = [&](PlaneSweep& s, int q, int j) {
+    if constexpr (Record) {
+      s.template row<true>(*r[q], j, Es[I(j)], W[q][I(j)], A[q], B[q], C[q], G[q], E[q]);
+    } else {
+      s.row(*r[q], j, Es[I(j)], W[q][I(j)], A[q], B[q], C[q]);
+    }
+  };
+  PlaneSweep s0(A[0], B[0], C[0]);
+  if constexpr (Planes == 1) {
+    for (int j = 2; j <= n + 1; ++j) row(s0, 0, j);
+  } else {
+    PlaneSweep s1(A[1], B[1], C[1]);
+    for (int j = 2; j <= n + 1; ++j) {
+      row(s0, 0, j);
+      row(s1, 1, j);
     }
   }
   back_substitute<Planes>(n, r, A, B, C, y);
@@ -284,7 +288,7 @@ struct Plane {
   NodeArray &EI, &W, &Wd, &move, &y, &yold, &A, &B, &C, &S, &M, &V, &p, &WSolved;
   PlaneRows& rows;
 };
-Plane plane(PileWorkspace& w, int k) {
+inline Plane plane(PileWorkspace& w, int k) {
   if (k == 0) {
     return {w.EI1, w.W1, w.Wd1, w.m1, w.y1, w.y1old, w.A1, w.B1, w.C1, w.S1, w.M1, w.V1, w.p1, w.W1Solved, w.rows1};
   }
@@ -353,9 +357,15 @@ void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
       A[q] = set.planes[q].A.data(), B[q] = set.planes[q].B.data();
       G[q] = set.planes[q].g.data(), E[q] = set.planes[q].e.data();
     }
-    auto s = per_plane<Planes>([&](int q) { return KeptPlaneSweep(a.C[q]); });
-    for (int j = 2; j <= n + 1; ++j) {
-      for (int q = 0; q < Planes; ++q) s[q].row(*a.r[q], j, a.W[q][I(j)], G[q], E[q], a.C[q]);
+    KeptPlaneSweep s0(a.C[0]);
+    if constexpr (Planes == 1) {
+      for (int j = 2; j <= n + 1; ++j) s0.row(*a.r[0], j, a.W[0][I(j)], G[0], E[0], a.C[0]);
+    } else {
+      KeptPlaneSweep s1(a.C[1]);
+      for (int j = 2; j <= n + 1; ++j) {
+        s0.row(*a.r[0], j, a.W[0][I(j)], G[0], E[0], a.C[0]);
+        s1.row(*a.r[1], j, a.W[1][I(j)], G[1], E[1], a.C[1]);
+      }
     }
     back_substitute<Planes>(n, a.r, A, B, a.C, a.y);
     return;
@@ -594,11 +604,9 @@ LlpStart llp_start(Model& m, std::int32_t p, double Fa, PileWorkspace& ws) {
   if (m.pileAnalysis.distLoadHead.NodeCount[s.slot] != 0) {
     LDPROFY(m, p, real_nodes(ws.Wd1));
     if constexpr (Planes == 2) LDPROFZ(m, p, real_nodes(ws.Wd2));
-    for (int j = 1; j <= n + 1; ++j) {
-      for (int q = 0; q < Planes; ++q) {
-        const Plane a = plane(ws, q);
-        a.W[I(j)] = a.Wd[I(j)];
-      }
+    for (int q = 0; q < Planes; ++q) {
+      const Plane a = plane(ws, q);
+      for (int j = 1; j <= n + 1; ++j) a.W[I(j)] = a.Wd[I(j)];
     }
   }
 
@@ -780,10 +788,10 @@ bool llp_iterate(Model& m, std::int32_t p, double Fa, const std::array<PlaneHead
     }
     if (nonlinearEI && order == 0) update_stiffness<Planes>(m, p, Fa, ws);
     bool closed = c != 1;
-    for (int j = 1; closed && j <= n + 1; ++j) {
-      for (int q = 0; q < Planes; ++q) {
-        const Plane a = plane(ws, q);
-        if (!(std::fabs(a.yold[I(j)] - a.y[I(j)]) < tol)) closed = false;
+    for (int q = 0; closed && q < Planes; ++q) {
+      const double *y = plane(ws, q).y.data(), *yold = plane(ws, q).yold.data();
+      for (int j = 1; closed && j <= n + 1; ++j) {
+        if (!(std::fabs(yold[I(j)] - y[I(j)]) < tol)) closed = false;
       }
     }
     if (closed) break;
@@ -806,13 +814,9 @@ bool llp_iterate(Model& m, std::int32_t p, double Fa, const std::array<PlaneHead
       s.springs->moduli(m, p, false, y, real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
                         real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
       if (status != 0) return false;
-      if (s.move) {
-        for (int j = 1; j <= n + 1; ++j) {
-          for (int q = 0; q < Planes; ++q) {
-            const Plane a = plane(ws, q);
-            a.W[I(j)] = ws.EsNew[I(j)] * a.move[I(j)] + a.Wd[I(j)];
-          }
-        }
+      for (int q = 0; s.move && q < Planes; ++q) {
+        const Plane a = plane(ws, q);
+        for (int j = 1; j <= n + 1; ++j) a.W[I(j)] = ws.EsNew[I(j)] * a.move[I(j)] + a.Wd[I(j)];
       }
     } else {
       std::int32_t ignored = 0;
