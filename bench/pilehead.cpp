@@ -3,7 +3,9 @@
 // on sand (several lateral iterations); and on the elastic soil in three layers with the
 // axial force distributed along the pile from a generated load-settlement curve (the
 // t-z solution in every evaluation) against the same pile on that curve alone, the
-// distributed rows with and without the per-pile curve memo.
+// distributed rows with and without the per-pile curve memo. The plane analysis's pile
+// row (AXPILE2D, PNODES2D, LLP2D, as the plane force vector evaluates it) on the same
+// three soils, for its time per lateral iteration against the spatial pile's.
 #include <benchmark/benchmark.h>
 
 #include "../tests/pile/pile_fixture.h"
@@ -16,6 +18,8 @@
 #define PILECAP_BENCH_CURVE_MEMO 1
 #endif
 #include "common/unit_labels.h"
+#include "pile/axial.h"
+#include "pile/llp2d.h"
 #include "pile/pilehead.h"
 
 namespace {
@@ -64,6 +68,14 @@ std::unique_ptr<Model> generated(bool distribute) {
 
 void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent);
 
+// The lateral iterations of a benchmark's calls: per call, and the time of one.
+void count_iterations(benchmark::State& state, long iterations) {
+  state.counters["lateral_iterations_per_call"] =
+      static_cast<double>(iterations) / static_cast<double>(state.iterations());
+  state.counters["per_lateral_iteration"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void run(benchmark::State& state, Soil soil, bool tangent) { run_model(state, pile(soil), tangent); }
 
 void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent) {
@@ -89,10 +101,7 @@ void run_model(benchmark::State& state, std::unique_ptr<Model> m, bool tangent) 
     benchmark::DoNotOptimize(F);
     benchmark::DoNotOptimize(K);
   }
-  state.counters["lateral_iterations_per_call"] =
-      static_cast<double>(iterations) / static_cast<double>(state.iterations());
-  state.counters["per_lateral_iteration"] =
-      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  count_iterations(state, iterations);
 }
 
 void BM_PileheadElastic(benchmark::State& s) { run(s, Soil::Elastic, false); }
@@ -107,6 +116,44 @@ BENCHMARK(BM_PileheadSand);
 BENCHMARK(BM_PilektanElastic);
 BENCHMARK(BM_PilektanSoftClay);
 BENCHMARK(BM_PilektanSand);
+
+// The pile row of the plane analysis under the plane components of the spatial head
+// displacement (axial, lateral, rotation).
+void run_plane(benchmark::State& state, Soil soil) {
+  auto mp = pile(soil);
+  Model& m = *mp;
+  m.runStatus.AnalysisType = 2;
+  auto wsp = std::make_unique<PileWorkspace>();
+  PileWorkspace& ws = *wsp;
+  PileOutcome out;
+  Matrix3 T;
+  plane_head_transfer(m.pileTables, 1, T);
+  const double u[3] = {0.01, 0.5, 0.001};
+  double N = 0.0, V = 0.0, M = 0.0;
+  long iterations = 0;
+  for (auto _ : state) {
+    out.reset();
+    std::int32_t status = 0;
+    AXPILE2D(m, 1, N, u[0], ws.axDisp.data(), ws.axForce.data(), status, ws.transfer, out);
+    if (status == 0) PNODES2D(m, 1, status, out.messages);
+    if (status == 0) LLP2D(m, 1, u[1], u[2], N, V, M, status, u, T, ws, out);
+    if (status != 0) {
+      state.SkipWithError("the plane pile row failed");
+      return;
+    }
+    iterations += out.LateralIterations;
+    benchmark::DoNotOptimize(V);
+    benchmark::DoNotOptimize(M);
+  }
+  count_iterations(state, iterations);
+}
+
+void BM_PlaneRowElastic(benchmark::State& s) { run_plane(s, Soil::Elastic); }
+void BM_PlaneRowSoftClay(benchmark::State& s) { run_plane(s, Soil::SoftClay); }
+void BM_PlaneRowSand(benchmark::State& s) { run_plane(s, Soil::Sand); }
+BENCHMARK(BM_PlaneRowElastic);
+BENCHMARK(BM_PlaneRowSoftClay);
+BENCHMARK(BM_PlaneRowSand);
 
 #ifdef PILECAP_BENCH_GENERATED
 void BM_PileheadGeneratedCurve(benchmark::State& s) { run_model(s, generated(false), false); }

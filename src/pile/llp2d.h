@@ -1,10 +1,10 @@
 // The laterally loaded pile of the plane analysis: one pile row bent in the single
 // plane of the analysis, driven by the lateral deflection and the rotation of its head.
-// It is the one-plane twin of LLP3D and shares its head rows, recursion, result
-// formulas and head-shear sum; where it departs: the soil springs start from a straight
-// deflection line (profile curves) or from the nodes' distances below the head (user
-// curves), the springs see the signed deflection, and the stored results are the plane
-// quantities.
+// It is the one-plane twin of LLP3D and runs the same lateral iteration (llp_iterate, with
+// its kept curves, eliminations and bending stiffness); where it departs: the soil springs
+// start from a straight deflection line (profile curves) or from the nodes' distances
+// below the head (user curves), the springs see the signed deflection, and the stored
+// results are the plane quantities.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "pile/llp3d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -167,39 +168,68 @@ void resultant(std::int32_t n, const double* y1, const double* y2, double* rho) 
   for (; j <= n + 1; ++j) rho[I(j)] = std::sqrt(y1[I(j)] * y1[I(j)] + y2[I(j)] * y2[I(j)]);
 }
 
-// The free tip and the back substitution of both planes, in one loop.
-void back_substitute(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* A1, const double* B1,
-                     const double* C1, double* y1, const double* A2, const double* B2, const double* C2, double* y2) {
-  free_tip(n, r1.tipQ, A1, B1, C1, y1);
-  free_tip(n, r2.tipQ, A2, B2, C2, y2);
-  BackSweep b1(n, y1), b2(n, y2);
-  for (int j = n + 1; j >= -2; --j) {
-    b1.row(j, A1, B1, C1, y1);
-    b2.row(j, A2, B2, C2, y2);
+// The free tips and the back substitutions of the planes, in one loop.
+template <int Planes>
+void back_substitute(std::int32_t n, const PlaneRows* const* r, const double* const* A, const double* const* B,
+                     const double* const* C, double* const* y) {
+  for (int q = 0; q < Planes; ++q) free_tip(n, r[q]->tipQ, A[q], B[q], C[q], y[q]);
+  BackSweep b0(n, y[0]);
+  if constexpr (Planes == 1) {
+    for (int j = n + 1; j >= -2; --j) b0.row(j, A[0], B[0], C[0], y[0]);
+  } else {
+    BackSweep b1(n, y[1]);
+    for (int j = n + 1; j >= -2; --j) {
+      b0.row(j, A[0], B[0], C[0], y[0]);
+      b1.row(j, A[1], B[1], C[1], y[1]);
+    }
   }
+}
+
+// The planes' solve on the rows r (their recursions are independent: one loop lets their
+// divisions overlap; each plane sees the operations of a solve of its own); with
+// `Record`, g and e of every row go to G and E.
+template <int Planes, bool Record = false>
+void solve_planes(std::int32_t n, const PlaneRows* const* r, const double* Es, const double* const* W,
+                  double* const* A, double* const* B, double* const* C, double* const* y, double* const* G = nullptr,
+                  double* const* E = nullptr) {
+  // The sweeps are separate locals, so that their carried coefficients stay in registers.
+  auto row = [&](PlaneSweep& s, int q, int j) {
+    if constexpr (Record) {
+      s.template row<true>(*r[q], j, Es[I(j)], W[q][I(j)], A[q], B[q], C[q], G[q], E[q]);
+    } else {
+      s.row(*r[q], j, Es[I(j)], W[q][I(j)], A[q], B[q], C[q]);
+    }
+  };
+  PlaneSweep s0(A[0], B[0], C[0]);
+  if constexpr (Planes == 1) {
+    for (int j = 2; j <= n + 1; ++j) row(s0, 0, j);
+  } else {
+    PlaneSweep s1(A[1], B[1], C[1]);
+    for (int j = 2; j <= n + 1; ++j) {
+      row(s0, 0, j);
+      row(s1, 1, j);
+    }
+  }
+  back_substitute<Planes>(n, r, A, B, C, y);
 }
 
 }  // namespace
 
 void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const double* W, double* A, double* B,
                     double* C, double* y) {
-  PlaneSweep s(A, B, C);
-  for (int j = 2; j <= n + 1; ++j) s.row(r, j, Es[I(j)], W[I(j)], A, B, C);
-  free_tip(n, r.tipQ, A, B, C, y);
-  BackSweep b(n, y);
-  for (int j = n + 1; j >= -2; --j) b.row(j, A, B, C, y);
+  const PlaneRows* rp[] = {&r};
+  const double* Wp[] = {W};
+  double *Ap[] = {A}, *Bp[] = {B}, *Cp[] = {C}, *yp[] = {y};
+  solve_planes<1>(n, rp, Es, Wp, Ap, Bp, Cp, yp);
 }
 
 void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
                       const double* W2, double* A1, double* B1, double* C1, double* y1, double* A2, double* B2,
                       double* C2, double* y2) {
-  // The two planes' recursions are independent: one loop lets their divisions overlap.
-  PlaneSweep s1(A1, B1, C1), s2(A2, B2, C2);
-  for (int j = 2; j <= n + 1; ++j) {
-    s1.row(r1, j, Es[I(j)], W1[I(j)], A1, B1, C1);
-    s2.row(r2, j, Es[I(j)], W2[I(j)], A2, B2, C2);
-  }
-  back_substitute(n, r1, r2, A1, B1, C1, y1, A2, B2, C2, y2);
+  const PlaneRows* r[] = {&r1, &r2};
+  const double* W[] = {W1, W2};
+  double *A[] = {A1, A2}, *B[] = {B1, B2}, *C[] = {C1, C2}, *y[] = {y1, y2};
+  solve_planes<2>(n, r, Es, W, A, B, C, y);
 }
 
 namespace {
@@ -253,67 +283,106 @@ void keep_setup_inputs(const Model& m, std::int32_t p, std::int32_t k, std::int3
   kept.inputBytes = keep_input_bytes([&](auto&& f) { return each_setup_input(m, p, k, n, f); }, kept.inputs);
 }
 
-// Whether the pile's kept sweeps describe this solution's system (bending stiffness,
-// axial forces, increment, head rows); if not, they are made to, with the rows' stiffness
-// terms formed anew and without sets.
+// The arrays of one bending plane: plane 0 is the first (y1, EI1, ...), plane 1 the second.
+struct Plane {
+  NodeArray &EI, &W, &Wd, &move, &y, &yold, &A, &B, &C, &S, &M, &V, &p, &WSolved;
+  PlaneRows& rows;
+};
+inline Plane plane(PileWorkspace& w, int k) {
+  if (k == 0) {
+    return {w.EI1, w.W1, w.Wd1, w.m1, w.y1, w.y1old, w.A1, w.B1, w.C1, w.S1, w.M1, w.V1, w.p1, w.W1Solved, w.rows1};
+  }
+  return {w.EI2, w.W2, w.Wd2, w.m2, w.y2, w.y2old, w.A2, w.B2, w.C2, w.S2, w.M2, w.V2, w.p2, w.W2Solved, w.rows2};
+}
+
+// Whether the pile's kept sweeps describe this solution's system (planes, bending
+// stiffness, axial forces, increment, head rows); if not, they are made to, with the
+// rows' stiffness terms formed anew and without sets.
+template <int Planes>
 void key_sweeps(std::int32_t p, std::int32_t n, double h, PileWorkspace& ws) {
   KeptSweeps& k = ws.sweeps;
-  const double head[8] = {ws.A1[I(0)], ws.B1[I(0)], ws.A1[I(1)], ws.B1[I(1)],
-                          ws.A2[I(0)], ws.B2[I(0)], ws.A2[I(1)], ws.B2[I(1)]};
-  const std::size_t bytes = static_cast<std::size_t>(n + 7) * sizeof(double);
-  if (k.valid && k.pile == p && k.n == n && std::memcmp(&k.h, &h, sizeof h) == 0 &&
-      std::memcmp(k.head, head, sizeof head) == 0 && std::memcmp(k.EI1.data(), ws.EI1.data(), bytes) == 0 &&
-      std::memcmp(k.EI2.data(), ws.EI2.data(), bytes) == 0 && std::memcmp(k.P.data(), ws.P.data(), bytes) == 0) {
-    return;
+  double head[8] = {};
+  for (int q = 0; q < Planes; ++q) {
+    const Plane a = plane(ws, q);
+    const double rows[4] = {a.A[I(0)], a.B[I(0)], a.A[I(1)], a.B[I(1)]};
+    std::memcpy(head + 4 * q, rows, sizeof rows);
   }
+  const std::size_t bytes = static_cast<std::size_t>(n + 7) * sizeof(double);
+  bool same = k.valid && k.planes == Planes && k.pile == p && k.n == n && std::memcmp(&k.h, &h, sizeof h) == 0 &&
+              std::memcmp(k.head, head, sizeof head) == 0 && std::memcmp(k.P.data(), ws.P.data(), bytes) == 0;
+  for (int q = 0; same && q < Planes; ++q) same = std::memcmp(k.EI[q].data(), plane(ws, q).EI.data(), bytes) == 0;
+  if (same) return;
   k.valid = true;
+  k.planes = Planes;
   k.pile = p;
   k.n = n;
   k.h = h;
   std::memcpy(k.head, head, sizeof head);
-  std::memcpy(k.EI1.data(), ws.EI1.data(), bytes);
-  std::memcpy(k.EI2.data(), ws.EI2.data(), bytes);
   std::memcpy(k.P.data(), ws.P.data(), bytes);
-  llp_plane_rows(n, h, ws.EI1.data(), ws.P.data(), k.rows1);
-  llp_plane_rows(n, h, ws.EI2.data(), ws.P.data(), k.rows2);
+  for (int q = 0; q < Planes; ++q) {
+    std::memcpy(k.EI[q].data(), plane(ws, q).EI.data(), bytes);
+    llp_plane_rows(n, h, k.EI[q].data(), ws.P.data(), k.rows[q]);
+  }
   for (KeptSweeps::Set& set : k.sets) set.valid = false;
 }
 
-// Both planes' solve of a keyed system: through the set whose springs match, else in
+// The planes' arrays of the workspace as the sweeps take them.
+template <int Planes>
+struct PlanePointers {
+  const PlaneRows* r[Planes];
+  const double* W[Planes];
+  double *A[Planes], *B[Planes], *C[Planes], *y[Planes];
+  PlanePointers(PileWorkspace& ws, const PlaneRows* const* rows) {
+    for (int q = 0; q < Planes; ++q) {
+      const Plane a = plane(ws, q);
+      r[q] = rows[q];
+      W[q] = a.W.data();
+      A[q] = a.A.data(), B[q] = a.B.data(), C[q] = a.C.data(), y[q] = a.y.data();
+    }
+  }
+};
+
+// The planes' solve of a keyed system: through the set whose springs match, else in
 // full, recorded into set `record` (none when outside the sets).
+template <int Planes>
 void solve_keyed(std::int32_t n, std::size_t record, PileWorkspace& ws) {
   KeptSweeps& k = ws.sweeps;
   const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
-  const PlaneRows &r1 = k.rows1, &r2 = k.rows2;
-  double *C1 = ws.C1.data(), *C2 = ws.C2.data(), *y1 = ws.y1.data(), *y2 = ws.y2.data();
-  for (const KeptSweeps::Set& set : k.sets) {
+  const PlaneRows* kr[] = {&k.rows[0], &k.rows[1]};
+  PlanePointers<Planes> a(ws, kr);
+  for (KeptSweeps::Set& set : k.sets) {
     if (!set.valid || std::memcmp(&set.Es[I(2)], &ws.Es[I(2)], rows) != 0) continue;
-    KeptPlaneSweep s1(C1), s2(C2);
-    for (int j = 2; j <= n + 1; ++j) {
-      s1.row(r1, j, ws.W1[I(j)], set.g1.data(), set.e1.data(), C1);
-      s2.row(r2, j, ws.W2[I(j)], set.g2.data(), set.e2.data(), C2);
+    const double *A[Planes], *B[Planes], *G[Planes], *E[Planes];
+    for (int q = 0; q < Planes; ++q) {
+      A[q] = set.planes[q].A.data(), B[q] = set.planes[q].B.data();
+      G[q] = set.planes[q].g.data(), E[q] = set.planes[q].e.data();
     }
-    back_substitute(n, r1, r2, set.A1.data(), set.B1.data(), C1, y1, set.A2.data(), set.B2.data(), C2, y2);
+    KeptPlaneSweep s0(a.C[0]);
+    if constexpr (Planes == 1) {
+      for (int j = 2; j <= n + 1; ++j) s0.row(*a.r[0], j, a.W[0][I(j)], G[0], E[0], a.C[0]);
+    } else {
+      KeptPlaneSweep s1(a.C[1]);
+      for (int j = 2; j <= n + 1; ++j) {
+        s0.row(*a.r[0], j, a.W[0][I(j)], G[0], E[0], a.C[0]);
+        s1.row(*a.r[1], j, a.W[1][I(j)], G[1], E[1], a.C[1]);
+      }
+    }
+    back_substitute<Planes>(n, a.r, A, B, a.C, a.y);
     return;
   }
   if (record >= k.sets.size()) {
-    llp_solve_planes(n, r1, r2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(), ws.B1.data(), C1, y1,
-                     ws.A2.data(), ws.B2.data(), C2, y2);
+    solve_planes<Planes>(n, a.r, ws.Es.data(), a.W, a.A, a.B, a.C, a.y);
     return;
   }
   KeptSweeps::Set& set = k.sets[record];
-  double *A1 = ws.A1.data(), *B1 = ws.B1.data(), *A2 = ws.A2.data(), *B2 = ws.B2.data();
-  PlaneSweep s1(A1, B1, C1), s2(A2, B2, C2);
-  for (int j = 2; j <= n + 1; ++j) {
-    s1.row<true>(r1, j, ws.Es[I(j)], ws.W1[I(j)], A1, B1, C1, set.g1.data(), set.e1.data());
-    s2.row<true>(r2, j, ws.Es[I(j)], ws.W2[I(j)], A2, B2, C2, set.g2.data(), set.e2.data());
-  }
-  back_substitute(n, r1, r2, A1, B1, C1, y1, A2, B2, C2, y2);
+  double *G[Planes], *E[Planes];
+  for (int q = 0; q < Planes; ++q) G[q] = set.planes[q].g.data(), E[q] = set.planes[q].e.data();
+  solve_planes<Planes, true>(n, a.r, ws.Es.data(), a.W, a.A, a.B, a.C, a.y, G, E);
   const std::size_t coefficients = static_cast<std::size_t>(n + 4) * sizeof(double);  // rows -2 .. n+1
-  std::memcpy(set.A1.data(), A1, coefficients);
-  std::memcpy(set.B1.data(), B1, coefficients);
-  std::memcpy(set.A2.data(), A2, coefficients);
-  std::memcpy(set.B2.data(), B2, coefficients);
+  for (int q = 0; q < Planes; ++q) {
+    std::memcpy(set.planes[q].A.data(), a.A[q], coefficients);
+    std::memcpy(set.planes[q].B.data(), a.B[q], coefficients);
+  }
   std::memcpy(&set.Es[I(2)], &ws.Es[I(2)], rows);
   set.valid = true;
 }
@@ -363,53 +432,43 @@ double llp_head_shear(std::int32_t n, double h, const double* Es, const double* 
   return V;
 }
 
-namespace {
-
-// Results stored in the equivalent-stiffness pass.
-void store_row_work(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double T, const double* d,
-                    const PileWorkspace& ws) {
+void llp_store_row_work(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double axial, double torsion,
+                        int planes, const PileWorkspace& ws) {
   PileRowWork& w = m.pileAnalysis.pileRowWork;
   const std::size_t s = pile_slot(p);
   w.AxialForce[s] = Fa;
-  if (std::fabs(d[0]) > 1.0e-14) {
-    w.AxialStiffness[s] = Fa / d[0];
+  if (std::fabs(axial) > 1.0e-14) {
+    w.AxialStiffness[s] = Fa / axial;
   } else {
     AXSLOPE(m, p, 1, w.AxialStiffness[s]);
   }
-  if (std::fabs(d[3]) > 1.0e-14) {
-    w.TorsionStiffness[s] = T / d[3];
-  } else {
-    TQSLOPE(m, p, 1, w.TorsionStiffness[s]);
-  }
+  w.TorsionStiffness[s] = torsion;
   w.IncrementLength[s] = h;
-  // The secant modulus of the closed lateral iteration at every node and in both planes:
+  // The secant modulus of the closed lateral iteration at every node and in every plane:
   // p/y where the node moves, the small-deflection modulus where it does not, so a
   // group loaded one way only still resists the others.
   for (int j = 1; j <= n + 1; ++j) {
     const std::int32_t r = ResultSet::row_of_node(j);
     w.NodeDistance(r, p) = static_cast<double>(j - 1) * h;
     w.Modulus1(r, p) = ws.Es[I(j)];
-    w.Modulus2(r, p) = ws.Es[I(j)];
+    if (planes == 2) w.Modulus2(r, p) = ws.Es[I(j)];
   }
 }
 
-// Results stored in the printing pass: head arrays and the 25 node quantities.
-void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double T, const double* Fl,
-                 const double* d, const Matrix6& Rt, PileWorkspace& ws) {
-  (void)T;
+template <int Planes>
+LlpNodeRow llp_node_row(const Model& m, std::int32_t p, std::int32_t j, double Fa, const PileWorkspace& ws) {
   const PileTables& t = m.pileTables;
   const std::size_t slot = pile_slot(p);
   const std::int32_t k = t.PileGroupOf[slot];
-  const bool move = m.input.soilMovement.PointCount > 0;
-  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[slot] < 1;
   const CaseFlags& cf = m.pileAnalysis.caseFlags;
-  auto& q = ws.pack;
-
-  for (int j = 1; j <= n + 1; ++j) {
-    const std::size_t i = I(j);
-    const double x = m.soilTables.nodes.NodeSoilWork(j, p);
-    const double M1 = ws.M1[i], M2 = ws.M2[i];
-    double sb;
+  const std::size_t i = I(j);
+  const double x = m.soilTables.nodes.NodeSoilWork(j, p);
+  const double M1 = ws.M1[i];
+  // Bending stress and the resultant moment and shear: of the one plane, or of both
+  // (round sections by the resultant moment, others by the sum of the planes' stresses).
+  double sb, Mr, Vr;
+  if constexpr (Planes == 2) {
+    const double M2 = ws.M2[i];
     if (SECTSHP(t, p, k, x) < 2) {
       const double D = SECTDIA(t, p, k, x);
       const double a = M1 * D / (2.0 * SECTI1(t, p, k, x));
@@ -419,17 +478,38 @@ void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, 
       sb = std::fabs(M1 * SECTDIM1(t, p, k, x) / (2.0 * SECTI1(t, p, k, x))) +
            std::fabs(M2 * SECTDIM2(t, p, k, x) / (2.0 * SECTI2(t, p, k, x)));
     }
-    const double sigma = std::fabs(ws.P[i]) / SECTAREA(t, p, k, x) + sb;
-    const double Mn = SECTMN(t, p, k, x), Vn = SECTVN(t, p, k, x);
-    double rM = 0.0, rV = 0.0;
-    if (Mn > 1.0e-14 && cf.BendingRF > 0.0) rM = std::sqrt(M1 * M1 + M2 * M2) / Mn / cf.BendingRF;
-    if (Vn > 1.0e-14 && cf.ShearRF > 0.0) {
-      rV = std::sqrt(ws.V1[i] * ws.V1[i] + ws.V2[i] * ws.V2[i]) / Vn / cf.ShearRF;
-    }
-    if (cf.CurrentComb == 0) {
-      rM = 0.0;
-      rV = 0.0;
-    }
+    Mr = std::sqrt(M1 * M1 + M2 * M2);
+    Vr = std::sqrt(ws.V1[i] * ws.V1[i] + ws.V2[i] * ws.V2[i]);
+  } else {
+    const double D = SECTSHP(t, p, k, x) < 2 ? SECTDIA(t, p, k, x) : SECTDIM1(t, p, k, x);
+    sb = std::fabs(M1) * D / (2.0 * SECTI1(t, p, k, x));
+    Mr = std::fabs(M1);
+    Vr = std::fabs(ws.V1[i]);
+  }
+  LlpNodeRow r;
+  r.sigma = std::fabs(ws.P[i]) / SECTAREA(t, p, k, x) + sb;
+  // The demand-to-capacity ratios are stored for load combinations only.
+  const double Mn = SECTMN(t, p, k, x), Vn = SECTVN(t, p, k, x);
+  if (Mn > 1.0e-14 && cf.BendingRF > 0.0 && cf.CurrentComb != 0) r.rM = Mr / Mn / cf.BendingRF;
+  if (Vn > 1.0e-14 && cf.ShearRF > 0.0 && cf.CurrentComb != 0) r.rV = Vr / Vn / cf.ShearRF;
+  const bool axialDist = m.runControl.AxialDistSwitch == 1 && t.arrays.LsCurve[slot] < 1;
+  r.ax = axialDist ? ws.axDisp[i] : 0.0;
+  r.af = axialDist ? ws.axForce[i] : Fa;
+  return r;
+}
+template LlpNodeRow llp_node_row<1>(const Model&, std::int32_t, std::int32_t, double, const PileWorkspace&);
+template LlpNodeRow llp_node_row<2>(const Model&, std::int32_t, std::int32_t, double, const PileWorkspace&);
+
+namespace {
+
+// Results stored in the printing pass: head arrays and the 25 node quantities.
+void store_print(Model& m, std::int32_t p, std::int32_t n, double Fa, const double* Fl, const double* d,
+                 const Matrix6& Rt, PileWorkspace& ws) {
+  const bool move = m.input.soilMovement.PointCount > 0;
+  auto& q = ws.pack;
+  for (int j = 1; j <= n + 1; ++j) {
+    const std::size_t i = I(j);
+    const LlpNodeRow row = llp_node_row<2>(m, p, j, Fa, ws);
     if (j == 1) {
       double dg[6], Fg[6];
       for (int r = 0; r < 6; ++r) {
@@ -441,7 +521,7 @@ void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, 
         Fg[r] = a;
         dg[r] = b;
       }
-      HDSTOR(m, p, sigma, dg, d, Fg, Fl);
+      HDSTOR(m, p, row.sigma, dg, d, Fg, Fl);
     }
     double p1 = ws.p1[i], p2 = ws.p2[i];
     const double m1 = ws.m1[i], m2 = ws.m2[i];
@@ -450,11 +530,10 @@ void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, 
       p2 = m2 * ws.pr[i] / mag;
       p1 = ws.pr[i] * m1 / mag;
     }
-    const double ax = axialDist ? ws.axDisp[i] : 0.0;
-    const double af = axialDist ? ws.axForce[i] : Fa;
     double X, Y, Z;
-    PILROT(m, p, ax, ws.y1[i], ws.y2[i], X, Y, Z);
-    q[0][i] = ax;
+    PILROT(m, p, row.ax, ws.y1[i], ws.y2[i], X, Y, Z);
+    const double M1 = ws.M1[i], M2 = ws.M2[i];
+    q[0][i] = row.ax;
     q[1][i] = ws.y1[i];
     q[2][i] = ws.y2[i];
     q[3][i] = HYPOT0(ws.y1[i], ws.y2[i]);
@@ -471,23 +550,34 @@ void store_print(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, 
     q[14][i] = p1;
     q[15][i] = p2;
     q[16][i] = move ? ws.pr[i] : HYPOT0(p1, p2);
-    q[17][i] = af;
-    q[18][i] = sigma;
+    q[17][i] = row.af;
+    q[18][i] = row.sigma;
     q[19][i] = ws.EI1[i];
     q[20][i] = ws.EI2[i];
     q[21][i] = ws.Wd1[i];  // the stored loads exclude the soil-movement term
     q[22][i] = ws.Wd2[i];
-    q[23][i] = rM;
-    q[24][i] = rV;
+    q[23][i] = row.rM;
+    q[24][i] = row.rV;
   }
-  (void)h;
   NODEENV(m, p, n + 4, q);
 }
 
-}  // namespace
+// What a lateral analysis of pile p starts from: every node array the planes use zeroed
+// over the pile's nodes, the soil movement in m1 (and m2) and the distributed load in Wd1
+// and W1 (and Wd2, W2) of the planes (the plane analysis zeroes the movement above the
+// ground first), and every node's axial force: the distributed one where the
+// distribution ran, else Fa.
+struct LlpStart {
+  std::size_t slot = 0;
+  std::int32_t k = 0, n = 0;  // property set, increments
+  double h = 0.0;             // increment length
+  bool move = false;          // soil movement given
+  bool user = false;          // the pile is on a user p-y set
+  PySprings* springs = nullptr;
+};
 
-LlpStart llp_start(Model& m, std::int32_t p, double Fa, bool bothPlanes, std::initializer_list<NodeArray*> cleared,
-                   PileWorkspace& ws) {
+template <int Planes>
+LlpStart llp_start(Model& m, std::int32_t p, double Fa, PileWorkspace& ws) {
   const PileTables& t = m.pileTables;
   LlpStart s;
   s.slot = pile_slot(p);
@@ -495,21 +585,28 @@ LlpStart llp_start(Model& m, std::int32_t p, double Fa, bool bothPlanes, std::in
   s.n = t.GroupIncrements[set_slot(s.k)];
   s.h = t.groupProps[set_slot(s.k)].IncrementLength;
   const std::int32_t n = s.n;
-  for (NodeArray* a : cleared) std::fill_n(a->begin(), static_cast<std::size_t>(n + 7), 0.0);
+  auto clear = [&](std::initializer_list<NodeArray*> cleared) {
+    for (NodeArray* a : cleared) std::fill_n(a->begin(), static_cast<std::size_t>(n + 7), 0.0);
+  };
+  clear({&ws.P, &ws.Es, &ws.EsNew, &ws.EsM, &ws.pr, &ws.rho, &ws.m1, &ws.m2});
+  for (int q = 0; q < Planes; ++q) {
+    const Plane a = plane(ws, q);
+    clear({&a.EI, &a.W, &a.Wd, &a.y, &a.yold, &a.A, &a.B, &a.C});
+  }
 
   s.move = m.input.soilMovement.PointCount > 0;
   if (s.move) {
     SOILMOVE(m, p);
-    if (!bothPlanes) NODEZERO(m, p, real_nodes(ws.m1));
+    if constexpr (Planes == 1) NODEZERO(m, p, real_nodes(ws.m1));
     NODEPRF1(m, p, real_nodes(ws.m1));
-    if (bothPlanes) NODEPRF2(m, p, real_nodes(ws.m2));
+    if constexpr (Planes == 2) NODEPRF2(m, p, real_nodes(ws.m2));
   }
   if (m.pileAnalysis.distLoadHead.NodeCount[s.slot] != 0) {
     LDPROFY(m, p, real_nodes(ws.Wd1));
-    if (bothPlanes) LDPROFZ(m, p, real_nodes(ws.Wd2));
-    for (int j = 1; j <= n + 1; ++j) {
-      ws.W1[I(j)] = ws.Wd1[I(j)];
-      if (bothPlanes) ws.W2[I(j)] = ws.Wd2[I(j)];
+    if constexpr (Planes == 2) LDPROFZ(m, p, real_nodes(ws.Wd2));
+    for (int q = 0; q < Planes; ++q) {
+      const Plane a = plane(ws, q);
+      for (int j = 1; j <= n + 1; ++j) a.W[I(j)] = a.Wd[I(j)];
     }
   }
 
@@ -520,58 +617,97 @@ LlpStart llp_start(Model& m, std::int32_t p, double Fa, bool bothPlanes, std::in
   return s;
 }
 
-bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2, double Fa, double T, double& V1,
-           double& V2, double& M1, double& M2, std::int32_t& status, const double* d, const Matrix6& Rt,
-           PileWorkspace& ws, PileOutcome& out) noexcept {
-  V1 = V2 = M1 = M2 = 0.0;
-  const PileTables& t = m.pileTables;
-  const auto [slot, k, n, h, move, user, springs] =
-      llp_start(m, p, Fa, true,
-                {&ws.EI1, &ws.EI2, &ws.P, &ws.Es, &ws.W1, &ws.W2, &ws.Wd1, &ws.Wd2, &ws.m1, &ws.m2, &ws.y1, &ws.y2,
-                 &ws.y1old, &ws.y2old, &ws.A1, &ws.B1, &ws.C1, &ws.A2, &ws.B2, &ws.C2, &ws.EsNew, &ws.EsM, &ws.pr,
-                 &ws.rho},
-                ws);
+// The curves kept for one solution live exactly as long as the solution.
+class KeptSolution {
+ public:
+  KeptSolution(KeptCurves& k, std::int32_t p) : k_(k) { k_.begin_solution(p); }
+  ~KeptSolution() { k_.end_solution(); }
+  KeptSolution(const KeptSolution&) = delete;
+  KeptSolution& operator=(const KeptSolution&) = delete;
 
-  // Starting moduli and bending stiffness: those of the last call while their inputs are unchanged.
+ private:
+  KeptCurves& k_;
+};
+
+// The starting springs of the spatial pile on profile curves: from the subgrade modulus,
+// those of the last call while their inputs are unchanged.
+void start_springs_by_depth(Model& m, std::int32_t p, const LlpStart& s, bool same, PileWorkspace& ws,
+                            PileOutcome& out) {
   KeptSetup& kept = ws.setup;
-  const bool same = setup_inputs_match(m, p, k, n, kept);
+  const std::int32_t n = s.n;
   const std::size_t bytes = static_cast<std::size_t>(n + 1) * sizeof(double);
-  if (!user && same && kept.springs) {
+  if (same && kept.springs) {
     std::memcpy(&ws.Es[I(1)], &kept.Es0[I(1)], bytes);
-  } else if (!user) {
-    const std::size_t lines = out.messages.lines().size();
-    const SoilLayerRecords& layers = m.soilTables.layers;
-    const double groundDepth = t.arrays.HeadToGround[slot] + t.PileHeadDepth[slot];
-    std::int32_t L = 1;
-    for (int j = 1; j <= n + 1; ++j) {
-      const double depth = m.soilTables.nodes.NodeDepth(j, p);
-      if (L <= layers.LayerCount && layers.top(L) <= depth) ++L;
-      const double kz = SOILKD(m, depth, out.messages);
-      // Nodes between the top of the first layer and a lower ground surface start
-      // without a spring, as the first soil update leaves them.
-      const double below = depth - groundDepth;
-      ws.Es[I(j)] = (L > 1 && below > 0.0) ? kz * below : 0.0;
-    }
-    if (!same) keep_setup_inputs(m, p, k, n, kept);
-    kept.springs = kept.inputBytes != 0 && out.messages.lines().size() == lines;
-    if (kept.springs) std::memcpy(&kept.Es0[I(1)], &ws.Es[I(1)], bytes);
-  } else {
-    std::int32_t ignored = 0;
-    springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                    real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
-    for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
+    return;
   }
+  const std::size_t lines = out.messages.lines().size();
+  const SoilLayerRecords& layers = m.soilTables.layers;
+  const PileTables& t = m.pileTables;
+  const double groundDepth = t.arrays.HeadToGround[s.slot] + t.PileHeadDepth[s.slot];
+  std::int32_t L = 1;
+  for (int j = 1; j <= n + 1; ++j) {
+    const double depth = m.soilTables.nodes.NodeDepth(j, p);
+    if (L <= layers.LayerCount && layers.top(L) <= depth) ++L;
+    const double kz = SOILKD(m, depth, out.messages);
+    // Nodes between the top of the first layer and a lower ground surface start
+    // without a spring, as the first soil update leaves them.
+    const double below = depth - groundDepth;
+    ws.Es[I(j)] = (L > 1 && below > 0.0) ? kz * below : 0.0;
+  }
+  if (!same) keep_setup_inputs(m, p, s.k, n, kept);
+  kept.springs = kept.inputBytes != 0 && out.messages.lines().size() == lines;
+  if (kept.springs) std::memcpy(&kept.Es0[I(1)], &ws.Es[I(1)], bytes);
+}
 
-  // Bending stiffness: the fictitious nodes take the head and tip values.
+// The starting springs. The spatial pile takes them from the subgrade modulus (profile
+// curves) or from the user's curves at rest; the plane pile from the curves of a straight
+// deflection line, the head deflection to 0 at the tip (profile curves), or the nodes'
+// distances below the head (user curves). False when the springs failed (code in `status`).
+template <int Planes>
+bool start_springs(Model& m, std::int32_t p, const LlpStart& s, double yh, bool same, std::int32_t& status,
+                   PileWorkspace& ws, PileOutcome& out) {
+  const std::int32_t n = s.n;
+  if constexpr (Planes == 2) {
+    if (!s.user) {
+      start_springs_by_depth(m, p, s, same, ws, out);
+      return true;
+    }
+    std::int32_t ignored = 0;
+    s.springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
+  } else {
+    if (s.user) {
+      for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = static_cast<double>(j - 1) * s.h;
+      return true;
+    }
+    for (int j = 1; j <= n + 1; ++j) {
+      ws.rho[I(j)] = yh * (1.0 - static_cast<double>(j - 1) / static_cast<double>(n));
+    }
+    s.springs->moduli(m, p, false, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
+    if (status != 0) return false;
+  }
+  for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
+  return true;
+}
+
+// Bending stiffness of the planes, those of the last call while their inputs are
+// unchanged; the fictitious nodes take the head and tip values.
+template <int Planes>
+void bending_stiffness(const Model& m, std::int32_t p, const LlpStart& s, bool same, PileWorkspace& ws) {
+  KeptSetup& kept = ws.setup;
+  const std::int32_t n = s.n;
+  const std::size_t bytes = static_cast<std::size_t>(n + 1) * sizeof(double);
   if (same) {
     std::memcpy(&ws.EI1[I(1)], &kept.EI1[I(1)], bytes);
     std::memcpy(&ws.EI2[I(1)], &kept.EI2[I(1)], bytes);
   } else {
     const PileNodeTables& nodes = m.soilTables.nodes;
-    section_ei_along(t, p, k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1, &ws.EI1[I(1)],
-                     &ws.EI2[I(1)]);
-    if (user) {
-      keep_setup_inputs(m, p, k, n, kept);
+    section_ei_along(m.pileTables, p, s.k, &nodes.NodeSoilWorkStore[PileNodeTables::node_index(1, p)], n + 1,
+                     &ws.EI1[I(1)], &ws.EI2[I(1)]);
+    // Springs that do not come from the depth keep nothing but the stiffness.
+    if (s.user || Planes == 1) {
+      keep_setup_inputs(m, p, s.k, n, kept);
       kept.springs = false;
     }
     std::memcpy(&kept.EI1[I(1)], &ws.EI1[I(1)], bytes);
@@ -579,66 +715,83 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
   }
   for (const int j : {0, n + 2, n + 3}) {
     const int r = std::clamp(j, 1, n + 1);
-    ws.EI1[I(j)] = ws.EI1[I(r)];
-    ws.EI2[I(j)] = ws.EI2[I(r)];
+    for (int q = 0; q < Planes; ++q) {
+      const Plane a = plane(ws, q);
+      a.EI[I(j)] = a.EI[I(r)];
+    }
   }
+}
+
+// The moment-curvature update of the planes' bending stiffness from their deflections.
+template <int Planes>
+void update_stiffness(Model& m, std::int32_t p, double Fa, PileWorkspace& ws) {
+  EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
+  if constexpr (Planes == 2) EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
+}
+
+}  // namespace
+
+template <int Planes>
+bool llp_iterate(Model& m, std::int32_t p, double Fa, const std::array<PlaneHead, Planes>& heads,
+                 std::int32_t& status, PileWorkspace& ws, PileOutcome& out, LlpClosed<Planes>& r) noexcept {
+  const LlpStart s = llp_start<Planes>(m, p, Fa, ws);
+  const std::int32_t n = s.n;
+  const double h = s.h;
+  r.n = n;
+  r.h = h;
+  // Every springs evaluation of the call, the starting one included, is one solution's.
+  const KeptSolution keptScope(ws.kept, p);
+  const bool same = setup_inputs_match(m, p, s.k, n, ws.setup);
+  if (!start_springs<Planes>(m, p, s, heads[0].yh, same, status, ws, out)) return false;
+  bending_stiffness<Planes>(m, p, s, same, ws);
 
   const bool nonlinearEI = m.generalOptions.MomentCurvatureOption > 0;
   const std::int32_t order = m.runControl.EiUpdateOrder;
-  if (nonlinearEI) {
-    EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
-    EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
+  if (nonlinearEI) update_stiffness<Planes>(m, p, Fa, ws);
+  for (int q = 0; q < Planes; ++q) {
+    const Plane a = plane(ws, q);
+    llp_head_rows(heads[q], a.EI[I(1)], h, a.A.data(), a.B.data(), a.C.data());
   }
 
-  PlaneHead head1{t.flags.ConnZ[slot], t.arrays.SpringZ[slot], S1, yt};
-  PlaneHead head2{t.flags.ConnY[slot], t.arrays.SpringY[slot], S2, zt};
-  llp_head_rows(head1, ws.EI1[I(1)], h, ws.A1.data(), ws.B1.data(), ws.C1.data());
-  llp_head_rows(head2, ws.EI2[I(1)], h, ws.A2.data(), ws.B2.data(), ws.C2.data());
-
   const double tol = m.solutionControl.PileTolerance;
-  const KeptSolution keptScope(ws.kept, p);
+  const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
   std::int32_t c = 1;
   for (;;) {
-    if (nonlinearEI && order == 1) {
-      EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
-      EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
-    }
+    if (nonlinearEI && order == 1) update_stiffness<Planes>(m, p, Fa, ws);
     // The rows' stiffness terms change only with the bending stiffness: every iteration
     // when it follows the moments, else they are those of the kept sweeps' key.
     if (nonlinearEI) {
-      llp_plane_rows(n, h, ws.EI1.data(), ws.P.data(), ws.rows1);
-      llp_plane_rows(n, h, ws.EI2.data(), ws.P.data(), ws.rows2);
+      for (int q = 0; q < Planes; ++q) llp_plane_rows(n, h, plane(ws, q).EI.data(), ws.P.data(), plane(ws, q).rows);
     } else if (c == 1) {
-      key_sweeps(p, n, h, ws);
+      key_sweeps<Planes>(p, n, h, ws);
     }
-    for (int j = 1; j <= n + 1; ++j) ws.y1old[I(j)] = ws.y1[I(j)];
-    for (int j = 1; j <= n + 1; ++j) ws.y2old[I(j)] = ws.y2[I(j)];
+    for (int q = 0; q < Planes; ++q) {
+      const Plane a = plane(ws, q);
+      for (int j = 1; j <= n + 1; ++j) a.yold[I(j)] = a.y[I(j)];
+    }
     // Springs and loads bit for bit those of the last solve (a linear soil after its
-    // first update): the same system has the same solution, already in y1 and y2.
-    const std::size_t rows = static_cast<std::size_t>(n) * sizeof(double);
-    const bool sameSystem = c > 1 && !nonlinearEI && std::memcmp(&ws.Es[I(2)], &ws.EsSolved[I(2)], rows) == 0 &&
-                            std::memcmp(&ws.W1[I(2)], &ws.W1Solved[I(2)], rows) == 0 &&
-                            std::memcmp(&ws.W2[I(2)], &ws.W2Solved[I(2)], rows) == 0;
+    // first update): the same system has the same solution, already in the deflections.
+    bool sameSystem = c > 1 && !nonlinearEI && std::memcmp(&ws.Es[I(2)], &ws.EsSolved[I(2)], rows) == 0;
+    for (int q = 0; sameSystem && q < Planes; ++q) {
+      sameSystem = std::memcmp(&plane(ws, q).W[I(2)], &plane(ws, q).WSolved[I(2)], rows) == 0;
+    }
     if (!sameSystem) {
       if (nonlinearEI) {
-        llp_solve_planes(n, ws.rows1, ws.rows2, ws.Es.data(), ws.W1.data(), ws.W2.data(), ws.A1.data(),
-                         ws.B1.data(), ws.C1.data(), ws.y1.data(), ws.A2.data(), ws.B2.data(), ws.C2.data(),
-                         ws.y2.data());
+        const PlaneRows* wr[] = {&ws.rows1, &ws.rows2};
+        PlanePointers<Planes> a(ws, wr);
+        solve_planes<Planes>(n, a.r, ws.Es.data(), a.W, a.A, a.B, a.C, a.y);
       } else {
-        solve_keyed(n, static_cast<std::size_t>(c - 1), ws);
+        solve_keyed<Planes>(n, static_cast<std::size_t>(c - 1), ws);
       }
       std::memcpy(&ws.EsSolved[I(2)], &ws.Es[I(2)], rows);
-      std::memcpy(&ws.W1Solved[I(2)], &ws.W1[I(2)], rows);
-      std::memcpy(&ws.W2Solved[I(2)], &ws.W2[I(2)], rows);
+      for (int q = 0; q < Planes; ++q) std::memcpy(&plane(ws, q).WSolved[I(2)], &plane(ws, q).W[I(2)], rows);
     }
-    if (nonlinearEI && order == 0) {
-      EIMPHIY(m, p, Fa, ws.EI1.data(), ws.y1.data());
-      EIMPHIZ(m, p, Fa, ws.EI2.data(), ws.y2.data());
-    }
+    if (nonlinearEI && order == 0) update_stiffness<Planes>(m, p, Fa, ws);
     bool closed = c != 1;
-    for (int j = 1; closed && j <= n + 1; ++j) {
-      if (!(std::fabs(ws.y1old[I(j)] - ws.y1[I(j)]) < tol && std::fabs(ws.y2old[I(j)] - ws.y2[I(j)]) < tol)) {
-        closed = false;
+    for (int q = 0; closed && q < Planes; ++q) {
+      const double *y = plane(ws, q).y.data(), *yold = plane(ws, q).yold.data();
+      for (int j = 1; closed && j <= n + 1; ++j) {
+        if (!(std::fabs(yold[I(j)] - y[I(j)]) < tol)) closed = false;
       }
     }
     if (closed) break;
@@ -649,21 +802,26 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
       out.set_state(1);
       return false;
     }
-    resultant(n, ws.y1.data(), ws.y2.data(), ws.rho.data());
-    if (!user) {
-      springs->moduli(m, p, false, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                      real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
+    // Both planes' springs see the resultant deflection; the one plane's its signed
+    // deflection (with soil movement the springs form the deflection relative to it).
+    const double* deflection = ws.y1.data();
+    if constexpr (Planes == 2) {
+      resultant(n, ws.y1.data(), ws.y2.data(), ws.rho.data());
+      deflection = ws.rho.data();
+    }
+    const double* y = deflection + I(1);
+    if (!s.user) {
+      s.springs->moduli(m, p, false, y, real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                        real_nodes(ws.EsM), real_nodes(ws.pr), status, out, ws.kept);
       if (status != 0) return false;
-      if (move) {
-        for (int j = 1; j <= n + 1; ++j) {
-          ws.W1[I(j)] = ws.EsNew[I(j)] * ws.m1[I(j)] + ws.Wd1[I(j)];
-          ws.W2[I(j)] = ws.EsNew[I(j)] * ws.m2[I(j)] + ws.Wd2[I(j)];
-        }
+      for (int q = 0; s.move && q < Planes; ++q) {
+        const Plane a = plane(ws, q);
+        for (int j = 1; j <= n + 1; ++j) a.W[I(j)] = ws.EsNew[I(j)] * a.move[I(j)] + a.Wd[I(j)];
       }
     } else {
       std::int32_t ignored = 0;
-      springs->moduli(m, p, true, real_nodes(ws.rho), real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
-                      real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
+      s.springs->moduli(m, p, true, y, real_nodes(ws.m1), real_nodes(ws.m2), real_nodes(ws.EsNew),
+                        real_nodes(ws.EsM), real_nodes(ws.pr), ignored, out, ws.kept);
     }
     for (int j = 1; j <= n + 1; ++j) ws.Es[I(j)] = ws.EsNew[I(j)];
   }
@@ -672,24 +830,56 @@ bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2,
 
   // Slopes, moments, shears and reactions along the pile: only the printing pass reads
   // them beyond the head moments.
-  const std::int32_t pass = m.runStatus.SolutionPass;
-  if (pass == 1) {
-    llp_plane_results(n, h, ws.EI1.data(), ws.P.data(), ws.y1.data(), ws.S1.data(), ws.M1.data(), ws.V1.data());
-    llp_plane_results(n, h, ws.EI2.data(), ws.P.data(), ws.y2.data(), ws.S2.data(), ws.M2.data(), ws.V2.data());
-  } else {
-    ws.M1[I(1)] = llp_moment(I(1), h * h, ws.EI1.data(), ws.y1.data());
-    ws.M2[I(1)] = llp_moment(I(1), h * h, ws.EI2.data(), ws.y2.data());
+  const bool printing = m.runStatus.SolutionPass == 1;
+  for (int q = 0; q < Planes; ++q) {
+    const Plane a = plane(ws, q);
+    if (printing) {
+      llp_plane_results(n, h, a.EI.data(), ws.P.data(), a.y.data(), a.S.data(), a.M.data(), a.V.data());
+    } else {
+      a.M[I(1)] = llp_moment(I(1), h * h, a.EI.data(), a.y.data());
+    }
   }
-  V1 = llp_head_shear(n, h, ws.Es.data(), ws.y1.data(), ws.W1.data(), ws.p1.data());
-  V2 = llp_head_shear(n, h, ws.Es.data(), ws.y2.data(), ws.W2.data(), ws.p2.data());
-  M1 = ws.M1[I(1)];
-  M2 = ws.M2[I(1)];
+  for (int q = 0; q < Planes; ++q) {
+    const Plane a = plane(ws, q);
+    r.V[q] = llp_head_shear(n, h, ws.Es.data(), a.y.data(), a.W.data(), a.p.data());
+    r.M[q] = a.M[I(1)];
+  }
+  return true;
+}
+template bool llp_iterate<1>(Model&, std::int32_t, double, const std::array<PlaneHead, 1>&, std::int32_t&,
+                             PileWorkspace&, PileOutcome&, LlpClosed<1>&) noexcept;
+template bool llp_iterate<2>(Model&, std::int32_t, double, const std::array<PlaneHead, 2>&, std::int32_t&,
+                             PileWorkspace&, PileOutcome&, LlpClosed<2>&) noexcept;
 
+bool LLP3D(Model& m, std::int32_t p, double yt, double S1, double zt, double S2, double Fa, double T, double& V1,
+           double& V2, double& M1, double& M2, std::int32_t& status, const double* d, const Matrix6& Rt,
+           PileWorkspace& ws, PileOutcome& out) noexcept {
+  V1 = V2 = M1 = M2 = 0.0;
+  const PileTables& t = m.pileTables;
+  const std::size_t slot = pile_slot(p);
+  const std::array<PlaneHead, 2> heads = {PlaneHead{t.flags.ConnZ[slot], t.arrays.SpringZ[slot], S1, yt},
+                                          PlaneHead{t.flags.ConnY[slot], t.arrays.SpringY[slot], S2, zt}};
+  LlpClosed<2> r;
+  if (!llp_iterate<2>(m, p, Fa, heads, status, ws, out, r)) return false;
+  V1 = r.V[0];
+  V2 = r.V[1];
+  M1 = r.M[0];
+  M2 = r.M[1];
+
+  const std::int32_t pass = m.runStatus.SolutionPass;
   if (pass == 2) {
-    if (m.pileAnalysis.EquivStiffMode == 0) store_row_work(m, p, n, h, Fa, T, d, ws);
+    if (m.pileAnalysis.EquivStiffMode == 0) {
+      double torsion = 0.0;
+      if (std::fabs(d[3]) > 1.0e-14) {
+        torsion = T / d[3];
+      } else {
+        TQSLOPE(m, p, 1, torsion);
+      }
+      llp_store_row_work(m, p, r.n, r.h, Fa, d[0], torsion, 2, ws);
+    }
   } else if (pass == 1) {
     const double Fl[6] = {Fa, V1, V2, T, -M2, M1};
-    store_print(m, p, n, h, Fa, T, Fl, d, Rt, ws);
+    store_print(m, p, r.n, Fa, Fl, d, Rt, ws);
   }
   return true;
 }

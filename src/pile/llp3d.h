@@ -1,16 +1,18 @@
-// The laterally loaded pile of the spatial analysis: a beam-column of n equal
-// increments in two bending planes, on secant soil springs taken from one resultant
-// deflection, driven by the head deflection and slope of each plane. Each plane's
-// five-term difference equations are solved in O(n) by a three-coefficient recursion,
+// The laterally loaded pile: a beam-column of n equal increments on secant soil springs,
+// driven by the head deflection and slope of each bending plane. The spatial pile (LLP3D)
+// bends in two planes on springs taken from one resultant deflection; the plane
+// analysis's pile row (LLP2D, pile/llp2d.h) in one, on springs of its signed deflection.
+// Both run one lateral iteration (llp_iterate). Each plane's five-term difference
+// equations are solved in O(n) by a three-coefficient recursion,
 // y(j) = A(j) y(j+1) + B(j) y(j+2) + C(j); the springs (and, optionally, the bending
 // stiffness) are iterated until the deflections stop changing.
 //
 // Node arrays use the layout of workspace.h (nodes -2 .. n+4).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 
 #include "pile/piletrm.h"
 #include "pile/workspace.h"
@@ -54,36 +56,6 @@ inline double llp_moment(std::size_t i, double h2, const double* EI, const doubl
 // W: the trapezoid sum of (p - W) h, end nodes halved.
 double llp_head_shear(std::int32_t n, double h, const double* Es, const double* y, const double* W, double* p);
 
-class PySprings;
-
-// What a lateral analysis of pile p starts from. `llp_start` zeroes `cleared` over the
-// pile's nodes, reads the soil movement into m1 (and m2) and the distributed load into
-// Wd1 and W1 (and Wd2, W2) for one or both bending planes (the plane analysis zeroes the
-// movement above the ground first), and gives every node its axial force: the
-// distributed one where the distribution ran, else Fa.
-struct LlpStart {
-  std::size_t slot = 0;
-  std::int32_t k = 0, n = 0;  // property set, increments
-  double h = 0.0;             // increment length
-  bool move = false;          // soil movement given
-  bool user = false;          // the pile is on a user p-y set
-  PySprings* springs = nullptr;
-};
-LlpStart llp_start(Model& m, std::int32_t p, double Fa, bool bothPlanes, std::initializer_list<NodeArray*> cleared,
-                   PileWorkspace& ws);
-
-// The curves kept for one solution live exactly as long as the solution.
-class KeptSolution {
- public:
-  KeptSolution(KeptCurves& k, std::int32_t p) : k_(k) { k_.begin_solution(p); }
-  ~KeptSolution() { k_.end_solution(); }
-  KeptSolution(const KeptSolution&) = delete;
-  KeptSolution& operator=(const KeptSolution&) = delete;
-
- private:
-  KeptCurves& k_;
-};
-
 // The non-closure warning of pile p (channels 16 and 10).
 void llp_no_closure(const Model& m, std::int32_t p, PileOutcome& out);
 
@@ -98,6 +70,51 @@ void llp_solve_rows(std::int32_t n, const PlaneRows& r, const double* Es, const 
 void llp_solve_planes(std::int32_t n, const PlaneRows& r1, const PlaneRows& r2, const double* Es, const double* W1,
                       const double* W2, double* A1, double* B1, double* C1, double* y1, double* A2, double* B2,
                       double* C2, double* y2);
+
+// What a closed lateral iteration hands back: the pile's increments and increment length,
+// and the head shear and head moment (internal sign) of every plane.
+template <int Planes>
+struct LlpClosed {
+  std::int32_t n = 0;
+  double h = 0.0;
+  double V[Planes] = {}, M[Planes] = {};
+};
+
+// The lateral iteration of pile p in one bending plane (the plane analysis's pile row) or
+// two (the spatial pile), with the axial head force Fa and the planes' head conditions:
+// the set-up (node arrays, soil movement and distributed load of the planes, the axial
+// forces, the starting springs, the bending stiffness), the solves until closure with the
+// springs (and, with the moment-curvature option, the bending stiffness) updated between
+// them, and after closure the slopes, moments and shears along the pile (the printing
+// pass) or the head moments, the head shears and the soil reactions. The curves,
+// eliminations and set-up kept in the workspace serve both. False on non-closure (warning,
+// pile state 1) or a failure of the springs (code in `status`).
+template <int Planes>
+bool llp_iterate(Model& m, std::int32_t p, double Fa, const std::array<PlaneHead, Planes>& heads,
+                 std::int32_t& status, PileWorkspace& ws, PileOutcome& out, LlpClosed<Planes>& r) noexcept;
+extern template bool llp_iterate<1>(Model&, std::int32_t, double, const std::array<PlaneHead, 1>&, std::int32_t&,
+                                    PileWorkspace&, PileOutcome&, LlpClosed<1>&) noexcept;
+extern template bool llp_iterate<2>(Model&, std::int32_t, double, const std::array<PlaneHead, 2>&, std::int32_t&,
+                                    PileWorkspace&, PileOutcome&, LlpClosed<2>&) noexcept;
+
+// What the printing pass stores of node j (its index i) beside the deflections, moments
+// and shears: the total stress, the demand-to-capacity ratios of moment and shear (0 for a
+// load case), and the axial displacement and force (those of the axial distribution
+// where it ran, else 0 and Fa). Of the one plane, or of both.
+struct LlpNodeRow {
+  double sigma = 0.0, rM = 0.0, rV = 0.0, ax = 0.0, af = 0.0;
+};
+template <int Planes>
+LlpNodeRow llp_node_row(const Model& m, std::int32_t p, std::int32_t j, double Fa, const PileWorkspace& ws);
+extern template LlpNodeRow llp_node_row<1>(const Model&, std::int32_t, std::int32_t, double, const PileWorkspace&);
+extern template LlpNodeRow llp_node_row<2>(const Model&, std::int32_t, std::int32_t, double, const PileWorkspace&);
+
+// The equivalent-stiffness pass's record of pile p: the axial force, the axial secant
+// stiffness Fa / axial (the load-settlement curve's initial slope where the head has not
+// moved axially), the torsional slot, the increment length, and every node's distance
+// below the head and closed spring in each of the `planes`.
+void llp_store_row_work(Model& m, std::int32_t p, std::int32_t n, double h, double Fa, double axial, double torsion,
+                        int planes, const PileWorkspace& ws);
 
 // Analyses pile p for head deflections yt, zt and slope arguments S1, S2 of planes 1 and
 // 2, with axial head force Fa (torque T and head displacement d in pile axes only for

@@ -57,24 +57,27 @@ struct PlaneRows {
 // coefficients A and B depend only on the rows' stiffness terms, the head rows' A and B
 // and the springs; only C carries the loads and the head deflections. So a solve whose
 // springs, bending stiffness, axial forces, increment and head rows are bit for bit those
-// of a kept sweep forms only C (the same expressions) and substitutes back. The key is
-// checked once per solution (`LLP3D`'s set-up) and the springs at every solve. The set
-// holds the first solve of the last solution: its starting springs are the next
-// evaluation's too (later springs carry the deflections' rounding, even a linear soil's
-// secant p/y).
+// of a kept sweep forms only C (the same expressions) and substitutes back. The key (with
+// the number of bending planes) is checked once per solution (the lateral iteration's
+// first pass) and the springs at every solve. The set holds the first solve of the last
+// solution: its starting springs are the next evaluation's too (later springs carry the
+// deflections' rounding, even a linear soil's secant p/y).
 struct KeptSweeps {
+  struct Plane {
+    NodeArray g{}, e{}, A{}, B{};  // rows -2 .. n+1 (A, B) and 2 .. n+1 (g, e)
+  };
   struct Set {
     bool valid = false;
-    NodeArray Es{};                    // the springs of rows 2 .. n+1
-    NodeArray g1{}, e1{}, A1{}, B1{};  // first plane, rows -2 .. n+1 (A, B) and 2 .. n+1 (g, e)
-    NodeArray g2{}, e2{}, A2{}, B2{};
+    NodeArray Es{};  // the springs of rows 2 .. n+1
+    std::array<Plane, 2> planes{};
   };
   bool valid = false;  // the key below describes the sets and the rows
-  std::int32_t pile = 0, n = 0;
+  std::int32_t planes = 0, pile = 0, n = 0;
   double h = 0.0;
-  NodeArray EI1{}, EI2{}, P{};  // nodes -2 .. n+4
-  double head[8] = {};          // A and B of rows 0 and 1, both planes
-  PlaneRows rows1, rows2;       // the rows' stiffness terms: a function of EI, P and h alone
+  std::array<NodeArray, 2> EI{};  // by plane, nodes -2 .. n+4
+  NodeArray P{};
+  double head[8] = {};             // A and B of rows 0 and 1, by plane
+  std::array<PlaneRows, 2> rows{};  // the rows' stiffness terms: a function of EI, P and h alone
   std::array<Set, 1> sets{};
 };
 
@@ -83,7 +86,8 @@ struct KeptSweeps {
 // the same: the copy of those inputs (pile, set, increments, unit system, head depth and
 // ground, the layer tops, the pile's node depths and section positions, the property
 // depths with the subgrade modulus and strength, the set's sections) is compared at
-// every call. Starting springs that wrote a warning are not kept.
+// every call. Starting springs that wrote a warning are not kept, and the plane analysis,
+// whose starting springs come from the springs themselves, keeps the stiffness alone.
 struct KeptSetup {
   static constexpr std::size_t kInputBytes = 10 * 1024;
   std::size_t inputBytes = 0;  // 0: nothing kept

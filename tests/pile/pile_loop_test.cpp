@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "pile/llp2d.h"
 #include "pile/pilehead.h"
 #include "pile_fixture.h"
 #include "tz_fixture.h"
@@ -188,6 +189,34 @@ TEST(PileLoop, NoAllocationWithTheAxialDistribution) {
   g_counting = true;
   PILEHEAD(m, 1, F, u, ws, out);
   PILEKTAN(m, 1, K, u, dn, 1, 1, ws, out);
+  g_counting = false;
+  EXPECT_EQ(g_news.load(), 0);
+  EXPECT_TRUE(out.messages.empty());
+}
+
+// The plane analysis's pile row on the soft clay, the soil's curves kept: after a first
+// evaluation the lateral iteration allocates nothing either.
+TEST(PileLoop, NoAllocationInThePlaneRow) {
+  Model m;
+  testing::soft_clay_piles(m);
+  m.runStatus.AnalysisType = 2;
+  PileWorkspace ws;
+  PileOutcome out;
+  Matrix3 T;
+  plane_head_transfer(m.pileTables, 1, T);
+  const double u[3] = {0.0, 0.6, 0.002};
+  auto row = [&] {
+    std::int32_t status = 0;
+    double V = 0.0, M = 0.0;
+    PNODES2D(m, 1, status, out.messages);
+    EXPECT_TRUE(LLP2D(m, 1, u[1], u[2], 1e4, V, M, status, u, T, ws, out));
+    EXPECT_EQ(status, 0);
+  };
+  row();
+  ASSERT_TRUE(out.messages.empty());
+  g_news = 0;
+  g_counting = true;
+  row();
   g_counting = false;
   EXPECT_EQ(g_news.load(), 0);
   EXPECT_TRUE(out.messages.empty());
