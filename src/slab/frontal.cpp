@@ -184,7 +184,8 @@ struct FrontalWorkspace::Store {
   }
 
   // Makes room for `count` values under the memory bound, writing the values held so far to the file
-  // when they would pass it. False on a write error (errno set).
+  // when they would pass it. False on a write error (errno set). The bound is reserved at once: pages
+  // that are never written cost no memory, and no growth copies the store.
   bool make_room(std::size_t count, std::size_t bound_values) {
     if (values_size > 0 && values_size + count > bound_values && open_file()) {
       if (!write_all(fd, values.get(), values_size, memory_begin)) return false;
@@ -192,6 +193,7 @@ struct FrontalWorkspace::Store {
       memory_begin += values_size;
       values_size = 0;
     }
+    if (values_capacity < bound_values) reserve_values(bound_values - values_size);
     reserve_values(count);
     return true;
   }
@@ -492,8 +494,10 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
         }
       }
     };
-    // Threads pay off only on fronts of a few hundred variables and more.
-    const std::size_t parts = H * H * m >= (std::size_t{1} << 18) ? std::min(threads, H) : 1;
+    const std::size_t parts =
+        static_cast<double>(H) * static_cast<double>(H) * static_cast<double>(m) >= ws.parallel_work
+            ? std::min(threads, H)
+            : 1;
     if (parts > 1) {
       split_rows(H, parts, st.bounds);
       const std::size_t* bounds = st.bounds.data();

@@ -56,6 +56,9 @@ class FrontalWorkspace {
   // read back, in reverse, by the back-substitution; memory then stays near this bound and the front.
   // When no scratch file can be made, the rows stay in memory.
   std::size_t memory_bound = std::size_t{160} << 20;
+  // Groups whose update (front width squared times pivots) is smaller than this run on one thread:
+  // below about a millisecond of work, starting the team costs more than it saves.
+  double parallel_work = 4.0e6;
 
   struct Store;
   std::unique_ptr<Store> store;
