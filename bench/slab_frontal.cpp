@@ -88,8 +88,10 @@ struct Arrays {
     return SLABSTIF(m, gauss, ASDIS, TSDIS, ER, EK, records, work, &piles, {}, {}).ok();
   }
   bool loads() { return SLABLOAD(m, gauss, ER, work, {}).ok(); }
+  FrontalWorkspace frontal;  // kept over the solves, as the driver keeps it over a run
   SlabOutcome solve(FrontalStats* stats) {
-    return SLABFRNT(m, std::vector<double>(6 * m.restraints.size(), 0.0), DSDIS, ER, nodal, EK, {}, stats);
+    return SLABFRNT(m, std::vector<double>(6 * m.restraints.size(), 0.0), DSDIS, ER, nodal, EK, {}, stats,
+                    &frontal);
   }
 };
 
@@ -113,6 +115,7 @@ void LoadPass(benchmark::State& state) {
 
 void FrontalSolve(benchmark::State& state) {
   Arrays a(cap_mesh(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  a.frontal.threads = static_cast<std::int32_t>(state.range(2));
   if (!a.stiffness() || !a.loads()) {
     state.SkipWithError("set-up failed");
     return;
@@ -129,6 +132,7 @@ void FrontalSolve(benchmark::State& state) {
   state.counters["madds"] = stats.multiply_adds;
   state.counters["front_MB"] = static_cast<double>(stats.front_bytes) / 1e6;
   state.counters["eqstore_MB"] = static_cast<double>(stats.equation_bytes) / 1e6;
+  state.counters["spilled_MB"] = static_cast<double>(stats.spilled_bytes) / 1e6;
   state.counters["ns_per_madd"] =
       benchmark::Counter(stats.multiply_adds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -140,9 +144,18 @@ void Meshes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+// The solve also on threads (third argument); the counts give the same bits.
+void SolveMeshes(benchmark::internal::Benchmark* b) {
+  for (int a : {5, 10, 20, 30, 50})
+    for (int t : {1, 8}) b->Args({a, a, t});
+  b->Args({40, 10, 1});
+  b->Args({10, 40, 1});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 BENCHMARK(ElementPass)->Apply(Meshes);
 BENCHMARK(LoadPass)->Apply(Meshes);
-BENCHMARK(FrontalSolve)->Apply(Meshes);
+BENCHMARK(FrontalSolve)->Apply(SolveMeshes);
 
 }  // namespace
 

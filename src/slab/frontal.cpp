@@ -156,7 +156,7 @@ struct FrontalWorkspace::Store {
   std::vector<char> is_pivot;
   // The current group: its pivots and their rows over positions 0..H-1.
   std::vector<GroupPivot> pivots;
-  std::vector<double> rows;
+  std::vector<double> rows, factors;
   std::vector<std::size_t> bounds;
   // Equation store: records, groups, position lists and the value stream. The stream's part from
   // `memory_begin` on is in `values`; what lies before it is in the file, chunk by chunk.
@@ -230,6 +230,60 @@ FrontalWorkspace::FrontalWorkspace() : store(std::make_unique<Store>()) {}
 FrontalWorkspace::~FrontalWorkspace() = default;
 
 namespace {
+
+// One pivot's term in the update of a front row: row(k) -= f * b(k) for k below `length`.
+struct RowTerm {
+  double f;
+  const double* b;
+  std::size_t length;
+};
+using RowTerms = std::vector<RowTerm>;
+
+// Applies the terms to the row in their order. Eight (or four) terms share one pass over the row, each entry
+// still losing them one after another (no fused multiply-add, no reassociation), so the row stays
+// in registers while the pivot rows stream by. The lengths never grow from one term to the next.
+__attribute__((target_clones("avx2", "default"))) void update_row(double* row, const RowTerm* t,
+                                                                   std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const double f0 = t[i].f, f1 = t[i + 1].f, f2 = t[i + 2].f, f3 = t[i + 3].f;
+    const double f4 = t[i + 4].f, f5 = t[i + 5].f, f6 = t[i + 6].f, f7 = t[i + 7].f;
+    const double *b0 = t[i].b, *b1 = t[i + 1].b, *b2 = t[i + 2].b, *b3 = t[i + 3].b;
+    const double *b4 = t[i + 4].b, *b5 = t[i + 5].b, *b6 = t[i + 6].b, *b7 = t[i + 7].b;
+    const std::size_t common = t[i + 7].length;
+    for (std::size_t k = 0; k < common; ++k) {
+      double r = row[k];
+      r -= f0 * b0[k];
+      r -= f1 * b1[k];
+      r -= f2 * b2[k];
+      r -= f3 * b3[k];
+      r -= f4 * b4[k];
+      r -= f5 * b5[k];
+      r -= f6 * b6[k];
+      r -= f7 * b7[k];
+      row[k] = r;
+    }
+    for (std::size_t q = i; q < i + 8; ++q)
+      for (std::size_t k = common; k < t[q].length; ++k) row[k] -= t[q].f * t[q].b[k];
+  }
+  for (; i + 4 <= count; i += 4) {
+    const double f0 = t[i].f, f1 = t[i + 1].f, f2 = t[i + 2].f, f3 = t[i + 3].f;
+    const double *b0 = t[i].b, *b1 = t[i + 1].b, *b2 = t[i + 2].b, *b3 = t[i + 3].b;
+    const std::size_t common = t[i + 3].length;
+    for (std::size_t k = 0; k < common; ++k) {
+      double r = row[k];
+      r -= f0 * b0[k];
+      r -= f1 * b1[k];
+      r -= f2 * b2[k];
+      r -= f3 * b3[k];
+      row[k] = r;
+    }
+    for (std::size_t q = i; q < i + 4; ++q)
+      for (std::size_t k = common; k < t[q].length; ++k) row[k] -= t[q].f * t[q].b[k];
+  }
+  for (; i < count; ++i)
+    for (std::size_t k = 0; k < t[i].length; ++k) row[k] -= t[i].f * t[i].b[k];
+}
 
 // Row bounds that give the threads equal shares of a triangular update over rows 0..H-1 (row j costs
 // H - j). Any split gives the same numbers; this one only balances the work.
@@ -410,22 +464,32 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     st.groups.push_back({group_positions, P, st.memory_begin + st.values_size,
                          static_cast<std::int32_t>(st.records.size())});
     st.rows.resize(m * H);
+    st.factors.resize(m * H);
     for (const GroupPivot& g : piv) st.is_pivot[g.position] = 1;
 
     for (std::size_t i = 0; i < m; ++i) {
       GroupPivot& g = piv[i];
       const std::size_t p = g.position;
       double* b = st.rows.data() + i * H;
-      // The pivot row as the earlier pivots of the group leave it.
-      for (std::size_t k = 0; k < H; ++k) b[k] = k < g.high ? at(p, k) : 0.0;
+      // The pivot row as the earlier pivots of the group leave it: entry (j, k), j <= k, loses
+      // (b_l(j) / pivot_l) * b_l(k) for each earlier free pivot l whose b_l(j) is not 0.
+      const std::size_t hp = std::min(p, g.high);
+      for (std::size_t k = 0; k < hp; ++k) b[k] = A[row_start[k] + (p - k)];
+      if (p < g.high) std::copy(A.data() + row_start[p], A.data() + row_start[p] + (g.high - p), b + p);
+      std::fill(b + std::max(hp, g.high), b + H, 0.0);
       for (std::size_t l = 0; l < i; ++l) {
         if (piv[l].restrained) continue;
         const double* bl = st.rows.data() + l * H;
-        const double pl = piv[l].pivot;
-        for (std::size_t k = 0; k < piv[l].high; ++k) {
-          const std::size_t j = std::min(p, k), kk = std::max(p, k);
-          if (bl[j] == 0.0) continue;
-          b[k] -= (bl[j] / pl) * bl[kk];
+        const double* fl = st.factors.data() + l * H;
+        const std::size_t hl = piv[l].high;
+        const double blp = bl[p];
+        for (std::size_t k = 0, end = std::min(p, hl); k < end; ++k) {
+          const double t = fl[k] * blp;
+          b[k] = bl[k] != 0.0 ? b[k] - t : b[k];
+        }
+        if (blp != 0.0 && p < hl) {
+          const double fp = fl[p];
+          for (std::size_t k = p; k < hl; ++k) b[k] -= fp * bl[k];
         }
       }
       for (std::size_t l = 0; l < i; ++l) b[piv[l].position] = 0.0;
@@ -466,10 +530,13 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
           if (stats) stats->equation_bytes = store_bytes();
           return o;
         }
+        // The multipliers b(j) / pivot of the rows below, worked out once for the group.
+        double* fi = st.factors.data() + i * H;
+        for (std::size_t j = 0; j < H; ++j) fi[j] = b[j] / pivot;
         const double rp = rhs[p];
         for (std::size_t j = 0; j < g.high; ++j) {
           if (j == p || b[j] == 0.0) continue;
-          rhs[j] -= (b[j] / pivot) * rp;
+          rhs[j] -= fi[j] * rp;
         }
       }
       rhs[p] = 0.0;
@@ -479,19 +546,19 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     // The deferred updates, row by row: each row of the front is read and written once per group.
     const double* rows = st.rows.data();
     auto update = [&](std::size_t j0, std::size_t j1) {
+      RowTerms terms;
+      terms.reserve(m);
       for (std::size_t j = j0; j < j1; ++j) {
         if (st.is_pivot[j] || holder[j] < 0) continue;
-        double* row = A.data() + row_start[j];  // columns j..W-1 of row j
+        terms.clear();
         for (std::size_t l = 0; l < m; ++l) {
           const GroupPivot& g = piv[l];
           if (g.restrained || j >= g.high) continue;
           const double* bl = rows + l * H;
           if (bl[j] == 0.0) continue;
-          const double f = bl[j] / g.pivot;
-          const double* bk = bl + j;
-          const std::size_t len = g.high - j;
-          for (std::size_t k = 0; k < len; ++k) row[k] -= f * bk[k];
+          terms.push_back({st.factors[l * H + j], bl + j, g.high - j});
         }
+        if (!terms.empty()) update_row(A.data() + row_start[j], terms.data(), terms.size());
       }
     };
     const std::size_t parts =

@@ -55,7 +55,7 @@ class FrontalWorkspace {
   // Pivot rows beyond this many bytes go to an unlinked scratch file in the temporary directory and are
   // read back, in reverse, by the back-substitution; memory then stays near this bound and the front.
   // When no scratch file can be made, the rows stay in memory.
-  std::size_t memory_bound = std::size_t{160} << 20;
+  std::size_t memory_bound = std::size_t{128} << 20;
   // Groups whose update (front width squared times pivots) is smaller than this run on one thread:
   // below about a millisecond of work, starting the team costs more than it saves.
   double parallel_work = 4.0e6;
