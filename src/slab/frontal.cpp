@@ -112,27 +112,13 @@ struct GroupPivot {
   double pivot = 0.0;
 };
 
-bool write_all(int fd, const double* data, std::size_t count, std::size_t offset_values) {
-  const char* p = reinterpret_cast<const char*>(data);
-  std::size_t left = count * sizeof(double);
-  auto offset = static_cast<off_t>(offset_values * sizeof(double));
-  while (left > 0) {
-    const ssize_t n = ::pwrite(fd, p, left, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
-bool read_all(int fd, double* data, std::size_t count, std::size_t offset_values) {
+// Moves `count` doubles between memory and the file at value offset `offset_values`.
+bool transfer(int fd, bool write, double* data, std::size_t count, std::size_t offset_values) {
   char* p = reinterpret_cast<char*>(data);
   std::size_t left = count * sizeof(double);
   auto offset = static_cast<off_t>(offset_values * sizeof(double));
   while (left > 0) {
-    const ssize_t n = ::pread(fd, p, left, offset);
+    const ssize_t n = write ? ::pwrite(fd, p, left, offset) : ::pread(fd, p, left, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -188,7 +174,7 @@ struct FrontalWorkspace::Store {
   // that are never written cost no memory, and no growth copies the store.
   bool make_room(std::size_t count, std::size_t bound_values) {
     if (values_size > 0 && values_size + count > bound_values && open_file()) {
-      if (!write_all(fd, values.get(), values_size, memory_begin)) return false;
+      if (!transfer(fd, true, values.get(), values_size, memory_begin)) return false;
       chunks.push_back({memory_begin, values_size});
       memory_begin += values_size;
       values_size = 0;
@@ -218,7 +204,7 @@ struct FrontalWorkspace::Store {
       const SpilledChunk c = chunks.back();
       chunks.pop_back();
       reserve_values(c.count > values_size ? c.count - values_size : 0);
-      if (!read_all(fd, values.get(), c.count, c.begin)) return false;
+      if (!transfer(fd, false, values.get(), c.count, c.begin)) return false;
       memory_begin = c.begin;
       values_size = c.count;
     }

@@ -122,18 +122,11 @@ struct Problem {
 
 // A real plate: its membrane, bending and drilling parts leave many exact zeros in the front.
 Problem real_plate() {
-  Problem p{"plate 8 x 6, edge held, one prescribed deflection", rect_mesh(8, 6, 8, 6, 8, {3.0e3, 0.2, 0.5}), {}, {}, {}, {}};
-  PlateModel& m = p.m;
-  for (int n : slabtest::nodes_where(m, [](double x, double) { return x == 0.0; }))
-    slabtest::restrain(m, n, {1, 2, 3, 4, 5, 6});
-  m.nodal_loads.push_back({slabtest::node_at(m, 8, 6), {1, 2, 3, 0.5, 0.25, 0.1}});
-  sync_counts(m);
-  slabtest::PlateRun run(m);
-  EXPECT_TRUE(SLABSTIF(m, run.gauss, run.ASDIS, run.TSDIS, run.ER, run.EK, run.records, run.work, nullptr, {}, run.sinks).ok());
-  EXPECT_TRUE(SLABLOAD(m, run.gauss, run.ER, run.work, run.sinks).ok());
-  p.EK = run.EK;
-  p.ER = run.ER;
-  p.prescribed.assign(6 * m.restraints.size(), 0.0);
+  slabtest::HeldPlate h = slabtest::held_plate(8, 6, 8, 6, {3.0e3, 0.2, 0.5});
+  EXPECT_TRUE(h.ok);
+  Problem p{"plate 8 x 6, edge held, one prescribed deflection", std::move(h.m), std::move(h.EK), std::move(h.ER),
+            {}, {}};
+  p.prescribed.assign(6 * p.m.restraints.size(), 0.0);
   p.prescribed[6 * 3 + 2] = 0.01;
   return p;
 }
