@@ -1,9 +1,12 @@
 #include "slab/frontal.h"
 
 #include <fcntl.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -271,6 +274,70 @@ __attribute__((target_clones("avx2", "default"))) void update_row(double* row, c
     for (std::size_t k = 0; k < t[i].length; ++k) row[k] -= t[i].f * t[i].b[k];
 }
 
+// The threads of one solve. The caller's thread runs the elimination and hands each group's row
+// update out in chunks; helpers sleep until a group is published, take chunks while any are left and
+// go back to sleep. The publisher works through the chunks itself and waits only for chunks that a
+// helper has taken, never for a helper to turn up: on a busy machine a descheduled helper costs
+// nothing. Which thread takes a chunk does not change a number.
+class Team {
+ public:
+  // Runs work(0..chunks-1) on whichever threads take them; returns when all are done.
+  template <class F>
+  void run(std::uint32_t chunks, F& work) {
+    work_ = &work;
+    call_ = [](void* w, std::uint32_t i) { (*static_cast<F*>(w))(i); };
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint64_t e = ++epoch_count_;
+    claim_.store(pack(e, chunks, 0), std::memory_order_release);
+    epoch_.store(static_cast<std::uint32_t>(e), std::memory_order_release);
+    epoch_.notify_all();
+    while (take(static_cast<std::uint32_t>(e))) {
+    }
+    while (done_.load(std::memory_order_acquire) < chunks) std::this_thread::yield();
+  }
+  // A helper's life: sleeps between groups, leaves after `finish`.
+  void serve() {
+    std::uint32_t seen = 0;
+    for (;;) {
+      epoch_.wait(seen, std::memory_order_acquire);
+      seen = epoch_.load(std::memory_order_acquire);
+      if (over_.load(std::memory_order_acquire)) return;
+      while (take(seen)) {
+      }
+    }
+  }
+  void finish() {
+    over_.store(true, std::memory_order_release);
+    epoch_.fetch_add(1, std::memory_order_acq_rel);
+    epoch_.notify_all();
+  }
+
+ private:
+  // Claim word: epoch (24 bits), chunk count (20 bits), next chunk (20 bits).
+  static std::uint64_t pack(std::uint64_t e, std::uint64_t chunks, std::uint64_t next) {
+    return ((e & 0xFFFFFF) << 40) | (chunks << 20) | next;
+  }
+  bool take(std::uint32_t e) {
+    std::uint64_t c = claim_.load(std::memory_order_acquire);
+    for (;;) {
+      const std::uint64_t chunks = (c >> 20) & 0xFFFFF, next = c & 0xFFFFF;
+      if ((c >> 40) != (e & 0xFFFFFF) || next >= chunks) return false;
+      if (claim_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        call_(work_, static_cast<std::uint32_t>(next));
+        done_.fetch_add(1, std::memory_order_acq_rel);
+        return true;
+      }
+    }
+  }
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<std::uint32_t> epoch_{0};
+  std::atomic<std::uint32_t> done_{0};
+  std::atomic<bool> over_{false};
+  std::uint64_t epoch_count_ = 0;
+  void* work_ = nullptr;
+  void (*call_)(void*, std::uint32_t) = nullptr;
+};
+
 // Row bounds that give the threads equal shares of a triangular update over rows 0..H-1 (row j costs
 // H - j). Any split gives the same numbers; this one only balances the work.
 void split_rows(std::size_t H, std::size_t parts, std::vector<std::size_t>& bounds) {
@@ -380,190 +447,215 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
            st.groups.size() * sizeof(EquationGroup) + st.positions.size() * sizeof(std::int32_t);
   };
 
-  for (std::int32_t e = 1; e <= c.NELEM; ++e) {
-    const std::size_t e0 = static_cast<std::size_t>(e - 1);
-    // Front positions: where the variable is active, else the lowest free position.
-    std::size_t scan = 0;
-    for (std::size_t a = 0; a < nevab; ++a) {
-      const std::int32_t var = (model.node(e, static_cast<std::int32_t>(a / 6 + 1)) - 1) * 6 + static_cast<std::int32_t>(a % 6);
-      std::int32_t p = where[static_cast<std::size_t>(var)];
-      if (p < 0) {
-        while (scan < W && holder[scan] >= 0) ++scan;
-        if (scan == W) return model_error("the front is wider than the node numbering allows");
-        p = static_cast<std::int32_t>(scan);
-        holder[scan] = var;
-        where[static_cast<std::size_t>(var)] = p;
-        high = std::max(high, scan + 1);
-        ++active;
-      }
-      loc[a] = static_cast<std::size_t>(p);
-    }
-    if (stats) stats->front_width = std::max(stats->front_width, static_cast<std::int32_t>(active));
-    // Upper triangle of the element matrix into the symmetric front.
-    const double* K = ElementStiffness.data() + e0 * nevab * nevab;
-    for (std::size_t b = 0; b < nevab; ++b)
-      for (std::size_t a = 0; a <= b; ++a) at(loc[a], loc[b]) += K[b * nevab + a];
-    for (std::size_t a = 0; a < nevab; ++a) diag_sum[loc[a]] += std::fabs(K[a * nevab + a]);
-    const double* Re = ElementResidual.data() + e0 * nevab;
-    for (std::size_t a = 0; a < nevab; ++a) rhs[loc[a]] += Re[a];
-
-    // The group: in element variable order, the variables whose node ends here. They are eliminated
-    // one after another; each one's update of the rest of the front is deferred and applied below, all
-    // of them entry by entry in elimination order, so every entry sees the same operations in the same
-    // order as with one sweep of the front per pivot.
-    const std::size_t H = high;
-    const std::size_t group_positions = st.positions.size();
-    for (std::size_t j = 0; j < H; ++j)
-      if (holder[j] >= 0) st.positions.push_back(static_cast<std::int32_t>(j));
-    const std::size_t P = st.positions.size() - group_positions;
-    std::vector<GroupPivot>& piv = st.pivots;
-    piv.clear();
-    for (std::size_t a = 0; a < nevab; ++a) {
-      const std::int32_t n = model.node(e, static_cast<std::int32_t>(a / 6 + 1));
-      if (last[static_cast<std::size_t>(n)] != e) continue;
-      const std::int32_t var = (n - 1) * 6 + static_cast<std::int32_t>(a % 6);
-      const std::int32_t pp = where[static_cast<std::size_t>(var)];
-      if (pp < 0) continue;  // a node listed twice in this element: already eliminated
-      GroupPivot g;
-      g.position = static_cast<std::size_t>(pp);
-      g.high = high;
-      g.variable = var;
-      g.restrained = code[static_cast<std::size_t>(var)] == 1;
-      piv.push_back(g);
-      if (stats) {
-        stats->multiply_adds += static_cast<double>(active) * static_cast<double>(active - 1) / 2.0;
-        if (stats->keep_ids) stats->ids.push_back({pp + 1, var + 1});
-      }
-      holder[g.position] = -1;
-      where[static_cast<std::size_t>(var)] = -1;
-      --active;
-      while (high > 0 && holder[high - 1] < 0) --high;
-    }
-    if (piv.empty()) {
-      st.positions.resize(group_positions);
-      continue;
-    }
-    const std::size_t m = piv.size();
-    const std::int32_t* pos = st.positions.data() + group_positions;
-    if (!st.make_room(m * P, bound_values)) return model_error(io_message("written"));
-    spilled = st.memory_begin;
-    st.groups.push_back({group_positions, P, st.memory_begin + st.values_size,
-                         static_cast<std::int32_t>(st.records.size())});
-    st.rows.resize(m * H);
-    st.factors.resize(m * H);
-    for (const GroupPivot& g : piv) st.is_pivot[g.position] = 1;
-
-    for (std::size_t i = 0; i < m; ++i) {
-      GroupPivot& g = piv[i];
-      const std::size_t p = g.position;
-      double* b = st.rows.data() + i * H;
-      // The pivot row as the earlier pivots of the group leave it: entry (j, k), j <= k, loses
-      // (b_l(j) / pivot_l) * b_l(k) for each earlier free pivot l whose b_l(j) is not 0.
-      const std::size_t hp = std::min(p, g.high);
-      for (std::size_t k = 0; k < hp; ++k) b[k] = A[row_start[k] + (p - k)];
-      if (p < g.high) std::copy(A.data() + row_start[p], A.data() + row_start[p] + (g.high - p), b + p);
-      std::fill(b + std::max(hp, g.high), b + H, 0.0);
-      for (std::size_t l = 0; l < i; ++l) {
-        if (piv[l].restrained) continue;
-        const double* bl = st.rows.data() + l * H;
-        const double* fl = st.factors.data() + l * H;
-        const std::size_t hl = piv[l].high;
-        const double blp = bl[p];
-        for (std::size_t k = 0, end = std::min(p, hl); k < end; ++k) {
-          const double t = fl[k] * blp;
-          b[k] = bl[k] != 0.0 ? b[k] - t : b[k];
+  // The elimination, on the caller's thread; with several threads the others serve its row updates.
+  auto eliminate = [&](Team* team) -> SlabOutcome {
+    for (std::int32_t e = 1; e <= c.NELEM; ++e) {
+      const std::size_t e0 = static_cast<std::size_t>(e - 1);
+      // Front positions: where the variable is active, else the lowest free position.
+      std::size_t scan = 0;
+      for (std::size_t a = 0; a < nevab; ++a) {
+        const std::int32_t var = (model.node(e, static_cast<std::int32_t>(a / 6 + 1)) - 1) * 6 + static_cast<std::int32_t>(a % 6);
+        std::int32_t p = where[static_cast<std::size_t>(var)];
+        if (p < 0) {
+          while (scan < W && holder[scan] >= 0) ++scan;
+          if (scan == W) return model_error("the front is wider than the node numbering allows");
+          p = static_cast<std::int32_t>(scan);
+          holder[scan] = var;
+          where[static_cast<std::size_t>(var)] = p;
+          high = std::max(high, scan + 1);
+          ++active;
         }
-        if (blp != 0.0 && p < hl) {
-          const double fp = fl[p];
-          for (std::size_t k = p; k < hl; ++k) b[k] -= fp * bl[k];
-        }
+        loc[a] = static_cast<std::size_t>(p);
       }
-      for (std::size_t l = 0; l < i; ++l) b[piv[l].position] = 0.0;
-      for (std::size_t k = g.high; k < H; ++k) b[k] = 0.0;
+      if (stats) stats->front_width = std::max(stats->front_width, static_cast<std::int32_t>(active));
+      // Upper triangle of the element matrix into the symmetric front.
+      const double* K = ElementStiffness.data() + e0 * nevab * nevab;
+      for (std::size_t b = 0; b < nevab; ++b)
+        for (std::size_t a = 0; a <= b; ++a) at(loc[a], loc[b]) += K[b * nevab + a];
+      for (std::size_t a = 0; a < nevab; ++a) diag_sum[loc[a]] += std::fabs(K[a * nevab + a]);
+      const double* Re = ElementResidual.data() + e0 * nevab;
+      for (std::size_t a = 0; a < nevab; ++a) rhs[loc[a]] += Re[a];
 
-      EquationRecord rec;
-      rec.rhs = rhs[p];
-      rec.pivot = b[p];
-      rec.position = static_cast<std::int32_t>(p);
-      rec.variable = g.variable;
-      rec.group = static_cast<std::int32_t>(st.groups.size() - 1);
-      st.records.push_back(rec);
-      double* v = st.values.get() + st.values_size;
-      for (std::size_t q = 0; q < P; ++q) v[q] = b[static_cast<std::size_t>(pos[q])];
-      st.values_size += P;
-      st.peak_values = std::max(st.peak_values, st.values_size);
-      if (stats) stats->records += 1;
+      // The group: in element variable order, the variables whose node ends here. They are eliminated
+      // one after another; each one's update of the rest of the front is deferred and applied below, all
+      // of them entry by entry in elimination order, so every entry sees the same operations in the same
+      // order as with one sweep of the front per pivot.
+      const std::size_t H = high;
+      const std::size_t group_positions = st.positions.size();
+      for (std::size_t j = 0; j < H; ++j)
+        if (holder[j] >= 0) st.positions.push_back(static_cast<std::int32_t>(j));
+      const std::size_t P = st.positions.size() - group_positions;
+      std::vector<GroupPivot>& piv = st.pivots;
+      piv.clear();
+      for (std::size_t a = 0; a < nevab; ++a) {
+        const std::int32_t n = model.node(e, static_cast<std::int32_t>(a / 6 + 1));
+        if (last[static_cast<std::size_t>(n)] != e) continue;
+        const std::int32_t var = (n - 1) * 6 + static_cast<std::int32_t>(a % 6);
+        const std::int32_t pp = where[static_cast<std::size_t>(var)];
+        if (pp < 0) continue;  // a node listed twice in this element: already eliminated
+        GroupPivot g;
+        g.position = static_cast<std::size_t>(pp);
+        g.high = high;
+        g.variable = var;
+        g.restrained = code[static_cast<std::size_t>(var)] == 1;
+        piv.push_back(g);
+        if (stats) {
+          stats->multiply_adds += static_cast<double>(active) * static_cast<double>(active - 1) / 2.0;
+          if (stats->keep_ids) stats->ids.push_back({pp + 1, var + 1});
+        }
+        holder[g.position] = -1;
+        where[static_cast<std::size_t>(var)] = -1;
+        --active;
+        while (high > 0 && holder[high - 1] < 0) --high;
+      }
+      if (piv.empty()) {
+        st.positions.resize(group_positions);
+        continue;
+      }
+      const std::size_t m = piv.size();
+      const std::int32_t* pos = st.positions.data() + group_positions;
+      if (!st.make_room(m * P, bound_values)) return model_error(io_message("written"));
+      spilled = st.memory_begin;
+      st.groups.push_back({group_positions, P, st.memory_begin + st.values_size,
+                           static_cast<std::int32_t>(st.records.size())});
+      st.rows.resize(m * H);
+      st.factors.resize(m * H);
+      for (const GroupPivot& g : piv) st.is_pivot[g.position] = 1;
 
-      const double pivot = b[p];
-      g.pivot = pivot;
-      if (g.restrained) {
-        // A restrained variable carries its increment to the right-hand side; no division, so a zero
-        // diagonal here is no fault.
-        const double xv = given[static_cast<std::size_t>(g.variable)];
-        for (std::size_t j = 0; j < g.high; ++j)
-          if (j != p) rhs[j] -= b[j] * xv;
+      for (std::size_t i = 0; i < m; ++i) {
+        GroupPivot& g = piv[i];
+        const std::size_t p = g.position;
+        double* b = st.rows.data() + i * H;
+        // The pivot row as the earlier pivots of the group leave it: entry (j, k), j <= k, loses
+        // (b_l(j) / pivot_l) * b_l(k) for each earlier free pivot l whose b_l(j) is not 0.
+        const std::size_t hp = std::min(p, g.high);
+        for (std::size_t k = 0; k < hp; ++k) b[k] = A[row_start[k] + (p - k)];
+        if (p < g.high) std::copy(A.data() + row_start[p], A.data() + row_start[p] + (g.high - p), b + p);
+        std::fill(b + std::max(hp, g.high), b + H, 0.0);
+        for (std::size_t l = 0; l < i; ++l) {
+          if (piv[l].restrained) continue;
+          const double* bl = st.rows.data() + l * H;
+          const double* fl = st.factors.data() + l * H;
+          const std::size_t hl = piv[l].high;
+          const double blp = bl[p];
+          for (std::size_t k = 0, end = std::min(p, hl); k < end; ++k) {
+            const double t = fl[k] * blp;
+            b[k] = bl[k] != 0.0 ? b[k] - t : b[k];
+          }
+          if (blp != 0.0 && p < hl) {
+            const double fp = fl[p];
+            for (std::size_t k = p; k < hl; ++k) b[k] -= fp * bl[k];
+          }
+        }
+        for (std::size_t l = 0; l < i; ++l) b[piv[l].position] = 0.0;
+        for (std::size_t k = g.high; k < H; ++k) b[k] = 0.0;
+
+        EquationRecord rec;
+        rec.rhs = rhs[p];
+        rec.pivot = b[p];
+        rec.position = static_cast<std::int32_t>(p);
+        rec.variable = g.variable;
+        rec.group = static_cast<std::int32_t>(st.groups.size() - 1);
+        st.records.push_back(rec);
+        if (stats) stats->records += 1;
+
+        const double pivot = b[p];
+        g.pivot = pivot;
+        if (g.restrained) {
+          // A restrained variable carries its increment to the right-hand side; no division, so a zero
+          // diagonal here is no fault.
+          const double xv = given[static_cast<std::size_t>(g.variable)];
+          for (std::size_t j = 0; j < g.high; ++j)
+            if (j != p) rhs[j] -= b[j] * xv;
+        } else {
+          // Round-off-sized pivots of unsupported or hourglass modes are rejected as well as exact zeros;
+          // the measure sums magnitudes so that signed drilling terms cannot hide a cancellation.
+          if (!std::isfinite(pivot) || pivot == 0.0 || std::fabs(pivot) <= 1.0e-12 * diag_sum[p]) {
+            if (sinks.report) sinks.report(pivot_halt_line(g.variable + 1, pivot));
+            SlabOutcome o;
+            o.kind = SlabOutcomeKind::pivot;
+            o.pass = SlabPass::solver;
+            o.variable = g.variable + 1;
+            o.pivot = pivot;
+            for (const GroupPivot& q : piv) st.is_pivot[q.position] = 0;
+            if (stats) stats->equation_bytes = store_bytes();
+            return o;
+          }
+          // The multipliers b(j) / pivot of the rows below, worked out once for the group.
+          double* fi = st.factors.data() + i * H;
+          for (std::size_t j = 0; j < H; ++j) fi[j] = b[j] / pivot;
+          const double rp = rhs[p];
+          for (std::size_t j = 0; j < g.high; ++j) {
+            if (j == p || b[j] == 0.0) continue;
+            rhs[j] -= fi[j] * rp;
+          }
+        }
+        rhs[p] = 0.0;
+        diag_sum[p] = 0.0;
+      }
+
+      // The deferred updates, row by row: each row of the front is read and written once per group. The
+      // same split copies the group's pivot rows at those positions into the store.
+      const double* rows = st.rows.data();
+      double* stored = st.values.get() + st.values_size;
+      auto update = [&](std::size_t j0, std::size_t j1) {
+        const std::size_t q0 = static_cast<std::size_t>(std::lower_bound(pos, pos + P, static_cast<std::int32_t>(j0)) - pos);
+        const std::size_t q1 = static_cast<std::size_t>(std::lower_bound(pos, pos + P, static_cast<std::int32_t>(j1)) - pos);
+        for (std::size_t i = 0; i < m; ++i)
+          for (std::size_t q = q0; q < q1; ++q) stored[i * P + q] = rows[i * H + static_cast<std::size_t>(pos[q])];
+        RowTerms terms;
+        terms.reserve(m);
+        for (std::size_t j = j0; j < j1; ++j) {
+          if (st.is_pivot[j] || holder[j] < 0) continue;
+          terms.clear();
+          for (std::size_t l = 0; l < m; ++l) {
+            const GroupPivot& g = piv[l];
+            if (g.restrained || j >= g.high) continue;
+            const double* bl = rows + l * H;
+            if (bl[j] == 0.0) continue;
+            terms.push_back({st.factors[l * H + j], bl + j, g.high - j});
+          }
+          if (!terms.empty()) update_row(A.data() + row_start[j], terms.data(), terms.size());
+        }
+      };
+      // Two chunks per thread, so that a thread that starts late still finds work to share.
+      const std::size_t parts =
+          team && static_cast<double>(H) * static_cast<double>(H) * static_cast<double>(m) >= ws.parallel_work
+              ? std::min(2 * threads, H)
+              : 1;
+      if (parts > 1) {
+        split_rows(H, parts, st.bounds);
+        const std::size_t* bounds = st.bounds.data();
+        auto chunk = [&](std::uint32_t t) { update(bounds[t], bounds[t + 1]); };
+        team->run(static_cast<std::uint32_t>(parts), chunk);
       } else {
-        // Round-off-sized pivots of unsupported or hourglass modes are rejected as well as exact zeros;
-        // the measure sums magnitudes so that signed drilling terms cannot hide a cancellation.
-        if (!std::isfinite(pivot) || pivot == 0.0 || std::fabs(pivot) <= 1.0e-12 * diag_sum[p]) {
-          if (sinks.report) sinks.report(pivot_halt_line(g.variable + 1, pivot));
-          SlabOutcome o;
-          o.kind = SlabOutcomeKind::pivot;
-          o.pass = SlabPass::solver;
-          o.variable = g.variable + 1;
-          o.pivot = pivot;
-          for (const GroupPivot& q : piv) st.is_pivot[q.position] = 0;
-          if (stats) stats->equation_bytes = store_bytes();
-          return o;
-        }
-        // The multipliers b(j) / pivot of the rows below, worked out once for the group.
-        double* fi = st.factors.data() + i * H;
-        for (std::size_t j = 0; j < H; ++j) fi[j] = b[j] / pivot;
-        const double rp = rhs[p];
-        for (std::size_t j = 0; j < g.high; ++j) {
-          if (j == p || b[j] == 0.0) continue;
-          rhs[j] -= fi[j] * rp;
-        }
+        update(0, H);
       }
-      rhs[p] = 0.0;
-      diag_sum[p] = 0.0;
-    }
-
-    // The deferred updates, row by row: each row of the front is read and written once per group.
-    const double* rows = st.rows.data();
-    auto update = [&](std::size_t j0, std::size_t j1) {
-      RowTerms terms;
-      terms.reserve(m);
-      for (std::size_t j = j0; j < j1; ++j) {
-        if (st.is_pivot[j] || holder[j] < 0) continue;
-        terms.clear();
-        for (std::size_t l = 0; l < m; ++l) {
-          const GroupPivot& g = piv[l];
-          if (g.restrained || j >= g.high) continue;
-          const double* bl = rows + l * H;
-          if (bl[j] == 0.0) continue;
-          terms.push_back({st.factors[l * H + j], bl + j, g.high - j});
-        }
-        if (!terms.empty()) update_row(A.data() + row_start[j], terms.data(), terms.size());
+      st.values_size += m * P;
+      st.peak_values = std::max(st.peak_values, st.values_size);
+      for (const GroupPivot& g : piv) {
+        for (std::size_t j = 0; j < H; ++j) at(g.position, j) = 0.0;
+        st.is_pivot[g.position] = 0;
       }
-    };
-    const std::size_t parts =
-        static_cast<double>(H) * static_cast<double>(H) * static_cast<double>(m) >= ws.parallel_work
-            ? std::min(threads, H)
-            : 1;
-    if (parts > 1) {
-      split_rows(H, parts, st.bounds);
-      const std::size_t* bounds = st.bounds.data();
-#pragma omp parallel for num_threads(static_cast<int>(parts)) schedule(static, 1)
-      for (std::size_t t = 0; t < parts; ++t) update(bounds[t], bounds[t + 1]);
-    } else {
-      update(0, H);
     }
-    for (const GroupPivot& g : piv) {
-      for (std::size_t j = 0; j < H; ++j) at(g.position, j) = 0.0;
-      st.is_pivot[g.position] = 0;
+    return {};
+  };
+  SlabOutcome outcome;
+  if (threads > 1) {
+    Team team;
+#pragma omp parallel num_threads(static_cast<int>(threads))
+    {
+      if (omp_get_thread_num() == 0) {
+        outcome = eliminate(&team);
+        team.finish();
+      } else {
+        team.serve();
+      }
     }
+  } else {
+    outcome = eliminate(nullptr);
   }
+  if (!outcome.ok()) return outcome;
   if (stats) {
     stats->equation_bytes = store_bytes();
     stats->spilled_bytes = spilled * sizeof(double);
