@@ -1,6 +1,8 @@
 // Cost of the flexible cap's plate passes on square and oblong 8-node meshes: the element pass, the load
 // pass and the frontal solve, timed apart, with the solver's counters (variables, front width,
-// multiply-adds of the elimination, peak bytes of the front and of the equation store).
+// multiply-adds of the elimination, peak bytes of the front and of the equation store held in memory,
+// bytes sent to the scratch file). The solver keeps its workspace over the repetitions, as a run does;
+// the first repetition pays for the memory it maps.
 //
 // Run: build-<name>/bench/bench_slab_frontal [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -144,9 +146,10 @@ void Meshes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
-// The solve also on threads (third argument); the counts give the same bits.
+// The solve also on threads (third argument); the counts give the same bits. 20, 40 and 80 are the
+// meshes of W2 (bench/w2_input.py; whole runs of it: bench/w2_compare.py).
 void SolveMeshes(benchmark::internal::Benchmark* b) {
-  for (int a : {5, 10, 20, 30, 50})
+  for (int a : {5, 10, 20, 30, 40, 50, 80})
     for (int t : {1, 8}) b->Args({a, a, t});
   b->Args({40, 10, 1});
   b->Args({10, 40, 1});
