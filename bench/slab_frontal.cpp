@@ -1,6 +1,8 @@
 // Cost of the flexible cap's plate passes on square and oblong 8-node meshes: the element pass, the load
 // pass and the frontal solve, timed apart, with the solver's counters (variables, front width,
-// multiply-adds of the elimination, peak bytes of the front and of the equation store).
+// multiply-adds of the elimination, peak bytes of the front and of the equation store held in memory,
+// bytes sent to the scratch file). The solver keeps its workspace over the repetitions, as a run does;
+// the first repetition pays for the memory it maps.
 //
 // Run: build-<name>/bench/bench_slab_frontal [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -88,8 +90,10 @@ struct Arrays {
     return SLABSTIF(m, gauss, ASDIS, TSDIS, ER, EK, records, work, &piles, {}, {}).ok();
   }
   bool loads() { return SLABLOAD(m, gauss, ER, work, {}).ok(); }
+  FrontalWorkspace frontal;  // kept over the solves, as the driver keeps it over a run
   SlabOutcome solve(FrontalStats* stats) {
-    return SLABFRNT(m, std::vector<double>(6 * m.restraints.size(), 0.0), DSDIS, ER, nodal, EK, {}, stats);
+    return SLABFRNT(m, std::vector<double>(6 * m.restraints.size(), 0.0), DSDIS, ER, nodal, EK, {}, stats,
+                    &frontal);
   }
 };
 
@@ -113,6 +117,7 @@ void LoadPass(benchmark::State& state) {
 
 void FrontalSolve(benchmark::State& state) {
   Arrays a(cap_mesh(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  a.frontal.threads = static_cast<std::int32_t>(state.range(2));
   if (!a.stiffness() || !a.loads()) {
     state.SkipWithError("set-up failed");
     return;
@@ -129,6 +134,7 @@ void FrontalSolve(benchmark::State& state) {
   state.counters["madds"] = stats.multiply_adds;
   state.counters["front_MB"] = static_cast<double>(stats.front_bytes) / 1e6;
   state.counters["eqstore_MB"] = static_cast<double>(stats.equation_bytes) / 1e6;
+  state.counters["spilled_MB"] = static_cast<double>(stats.spilled_bytes) / 1e6;
   state.counters["ns_per_madd"] =
       benchmark::Counter(stats.multiply_adds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -140,9 +146,19 @@ void Meshes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+// The solve also on threads (third argument); the counts give the same bits. 20, 40 and 80 are the
+// meshes of W2 (bench/w2_input.py; whole runs of it: bench/w2_compare.py).
+void SolveMeshes(benchmark::internal::Benchmark* b) {
+  for (int a : {5, 10, 20, 30, 40, 50, 80})
+    for (int t : {1, 8}) b->Args({a, a, t});
+  b->Args({40, 10, 1});
+  b->Args({10, 40, 1});
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 BENCHMARK(ElementPass)->Apply(Meshes);
 BENCHMARK(LoadPass)->Apply(Meshes);
-BENCHMARK(FrontalSolve)->Apply(Meshes);
+BENCHMARK(FrontalSolve)->Apply(SolveMeshes);
 
 }  // namespace
 

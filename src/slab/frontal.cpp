@@ -1,7 +1,16 @@
 #include "slab/frontal.h"
 
+#include <fcntl.h>
+#include <omp.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "slab/slab_lines.h"
@@ -74,21 +83,282 @@ SlabOutcome model_error(std::string message) {
   return o;
 }
 
-// One eliminated equation: its pivot row over front positions 0..length-1 (0 at empty positions),
-// the reduced right-hand side, the pivot's front position and its global variable.
+// One eliminated equation. Its pivot row is kept over the occupied positions of its group (the
+// variables eliminated after one element's assembly), which hold every nonzero entry of the row.
 struct EquationRecord {
-  std::size_t offset = 0;
-  std::int32_t length = 0;
   double rhs = 0.0;
+  double pivot = 0.0;
   std::int32_t position = 0;
   std::int32_t variable = 0;
+  std::int32_t group = 0;
 };
+
+struct EquationGroup {
+  std::size_t positions = 0;  // first entry in the position list
+  std::size_t count = 0;      // occupied positions
+  std::size_t values = 0;     // first value in the stream of pivot rows
+  std::int32_t first = 0;     // first record
+};
+
+// A stretch of the value stream written to the equation file.
+struct SpilledChunk {
+  std::size_t begin = 0;  // stream index of its first value
+  std::size_t count = 0;
+};
+
+// One pivot of the current group, in elimination order.
+struct GroupPivot {
+  std::size_t position = 0;
+  std::size_t high = 0;  // one past the highest occupied position when it is eliminated
+  std::int32_t variable = 0;
+  bool restrained = false;
+  double pivot = 0.0;
+};
+
+// Moves `count` doubles between memory and the file at value offset `offset_values`.
+bool transfer(int fd, bool write, double* data, std::size_t count, std::size_t offset_values) {
+  char* p = reinterpret_cast<char*>(data);
+  std::size_t left = count * sizeof(double);
+  auto offset = static_cast<off_t>(offset_values * sizeof(double));
+  while (left > 0) {
+    const ssize_t n = write ? ::pwrite(fd, p, left, offset) : ::pread(fd, p, left, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+std::string io_message(const char* what) {
+  return std::string("the plate solver's equation file could not be ") + what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+struct FrontalWorkspace::Store {
+  // Front: packed upper triangle, row j holding columns j..W-1.
+  std::vector<double> A, rhs, diag_sum, x, given;
+  std::vector<std::size_t> row_start, loc;
+  std::vector<std::int32_t> holder, where, code, last;
+  std::vector<char> is_pivot;
+  // The current group: its pivots and their rows over positions 0..H-1.
+  std::vector<GroupPivot> pivots;
+  std::vector<double> rows, factors;
+  std::vector<std::size_t> bounds;
+  // Equation store: records, groups, position lists and the value stream. The stream's part from
+  // `memory_begin` on is in `values`; what lies before it is in the file, chunk by chunk.
+  std::vector<EquationRecord> records;
+  std::vector<EquationGroup> groups;
+  std::vector<std::int32_t> positions;
+  std::vector<SpilledChunk> chunks;
+  std::unique_ptr<double[]> values;
+  std::size_t values_capacity = 0, values_size = 0, memory_begin = 0, peak_values = 0;
+  int fd = -1;
+  bool no_file = false;
+
+  ~Store() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // Room for `extra` more values in memory (uninitialised: only the pages written are touched).
+  void reserve_values(std::size_t extra) {
+    if (values_size + extra <= values_capacity) return;
+    const std::size_t cap = std::max(values_size + extra, values_capacity + values_capacity / 2);
+    std::unique_ptr<double[]> grown(new double[cap]);
+    std::copy(values.get(), values.get() + values_size, grown.get());
+    values = std::move(grown);
+    values_capacity = cap;
+  }
+
+  // Makes room for `count` values under the memory bound, writing the values held so far to the file
+  // when they would pass it. False on a write error (errno set). The bound is reserved at once: pages
+  // that are never written cost no memory, and no growth copies the store.
+  bool make_room(std::size_t count, std::size_t bound_values) {
+    if (values_size > 0 && values_size + count > bound_values && open_file()) {
+      if (!transfer(fd, true, values.get(), values_size, memory_begin)) return false;
+      chunks.push_back({memory_begin, values_size});
+      memory_begin += values_size;
+      values_size = 0;
+    }
+    if (values_capacity < bound_values) reserve_values(bound_values - values_size);
+    reserve_values(count);
+    return true;
+  }
+
+  bool open_file() {
+    if (fd >= 0) return true;
+    if (no_file) return false;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (!ec) {
+      std::string name = (dir / "pilecap-equations-XXXXXX").string();
+      fd = ::mkstemp(name.data());
+      if (fd >= 0) ::unlink(name.c_str());  // nothing is left behind, whatever ends the run
+    }
+    no_file = fd < 0;
+    return fd >= 0;
+  }
+
+  // Brings the chunk holding stream index `v` into memory (the back-substitution walks backwards).
+  bool load(std::size_t v) {
+    while (!chunks.empty() && v < memory_begin) {
+      const SpilledChunk c = chunks.back();
+      chunks.pop_back();
+      reserve_values(c.count > values_size ? c.count - values_size : 0);
+      if (!transfer(fd, false, values.get(), c.count, c.begin)) return false;
+      memory_begin = c.begin;
+      values_size = c.count;
+    }
+    return true;
+  }
+};
+
+FrontalWorkspace::FrontalWorkspace() : store(std::make_unique<Store>()) {}
+FrontalWorkspace::~FrontalWorkspace() = default;
+
+namespace {
+
+// One pivot's term in the update of a front row: row(k) -= f * b(k) for k below `length`.
+struct RowTerm {
+  double f;
+  const double* b;
+  std::size_t length;
+};
+using RowTerms = std::vector<RowTerm>;
+
+// Applies the terms to the row in their order. Eight (or four) terms share one pass over the row, each entry
+// still losing them one after another (no fused multiply-add, no reassociation), so the row stays
+// in registers while the pivot rows stream by. The lengths never grow from one term to the next.
+__attribute__((target_clones("avx2", "default"))) void update_row(double* row, const RowTerm* t,
+                                                                   std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const double f0 = t[i].f, f1 = t[i + 1].f, f2 = t[i + 2].f, f3 = t[i + 3].f;
+    const double f4 = t[i + 4].f, f5 = t[i + 5].f, f6 = t[i + 6].f, f7 = t[i + 7].f;
+    const double *b0 = t[i].b, *b1 = t[i + 1].b, *b2 = t[i + 2].b, *b3 = t[i + 3].b;
+    const double *b4 = t[i + 4].b, *b5 = t[i + 5].b, *b6 = t[i + 6].b, *b7 = t[i + 7].b;
+    const std::size_t common = t[i + 7].length;
+    for (std::size_t k = 0; k < common; ++k) {
+      double r = row[k];
+      r -= f0 * b0[k];
+      r -= f1 * b1[k];
+      r -= f2 * b2[k];
+      r -= f3 * b3[k];
+      r -= f4 * b4[k];
+      r -= f5 * b5[k];
+      r -= f6 * b6[k];
+      r -= f7 * b7[k];
+      row[k] = r;
+    }
+    for (std::size_t q = i; q < i + 8; ++q)
+      for (std::size_t k = common; k < t[q].length; ++k) row[k] -= t[q].f * t[q].b[k];
+  }
+  for (; i + 4 <= count; i += 4) {
+    const double f0 = t[i].f, f1 = t[i + 1].f, f2 = t[i + 2].f, f3 = t[i + 3].f;
+    const double *b0 = t[i].b, *b1 = t[i + 1].b, *b2 = t[i + 2].b, *b3 = t[i + 3].b;
+    const std::size_t common = t[i + 3].length;
+    for (std::size_t k = 0; k < common; ++k) {
+      double r = row[k];
+      r -= f0 * b0[k];
+      r -= f1 * b1[k];
+      r -= f2 * b2[k];
+      r -= f3 * b3[k];
+      row[k] = r;
+    }
+    for (std::size_t q = i; q < i + 4; ++q)
+      for (std::size_t k = common; k < t[q].length; ++k) row[k] -= t[q].f * t[q].b[k];
+  }
+  for (; i < count; ++i)
+    for (std::size_t k = 0; k < t[i].length; ++k) row[k] -= t[i].f * t[i].b[k];
+}
+
+// The threads of one solve. The caller's thread runs the elimination and hands each group's row
+// update out in chunks; helpers sleep until a group is published, take chunks while any are left and
+// go back to sleep. The publisher works through the chunks itself and waits only for chunks that a
+// helper has taken, never for a helper to turn up: on a busy machine a descheduled helper costs
+// nothing. Which thread takes a chunk does not change a number.
+class Team {
+ public:
+  // Runs work(0..chunks-1) on whichever threads take them; returns when all are done.
+  template <class F>
+  void run(std::uint32_t chunks, F& work) {
+    work_ = &work;
+    call_ = [](void* w, std::uint32_t i) { (*static_cast<F*>(w))(i); };
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint64_t e = ++epoch_count_;
+    claim_.store(pack(e, chunks, 0), std::memory_order_release);
+    epoch_.store(static_cast<std::uint32_t>(e), std::memory_order_release);
+    epoch_.notify_all();
+    while (take(static_cast<std::uint32_t>(e))) {
+    }
+    while (done_.load(std::memory_order_acquire) < chunks) std::this_thread::yield();
+  }
+  // A helper's life: sleeps between groups, leaves after `finish`.
+  void serve() {
+    std::uint32_t seen = 0;
+    for (;;) {
+      epoch_.wait(seen, std::memory_order_acquire);
+      seen = epoch_.load(std::memory_order_acquire);
+      if (over_.load(std::memory_order_acquire)) return;
+      while (take(seen)) {
+      }
+    }
+  }
+  void finish() {
+    over_.store(true, std::memory_order_release);
+    epoch_.fetch_add(1, std::memory_order_acq_rel);
+    epoch_.notify_all();
+  }
+
+ private:
+  // Claim word: epoch (24 bits), chunk count (20 bits), next chunk (20 bits).
+  static std::uint64_t pack(std::uint64_t e, std::uint64_t chunks, std::uint64_t next) {
+    return ((e & 0xFFFFFF) << 40) | (chunks << 20) | next;
+  }
+  bool take(std::uint32_t e) {
+    std::uint64_t c = claim_.load(std::memory_order_acquire);
+    for (;;) {
+      const std::uint64_t chunks = (c >> 20) & 0xFFFFF, next = c & 0xFFFFF;
+      if ((c >> 40) != (e & 0xFFFFFF) || next >= chunks) return false;
+      if (claim_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        call_(work_, static_cast<std::uint32_t>(next));
+        done_.fetch_add(1, std::memory_order_acq_rel);
+        return true;
+      }
+    }
+  }
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<std::uint32_t> epoch_{0};
+  std::atomic<std::uint32_t> done_{0};
+  std::atomic<bool> over_{false};
+  std::uint64_t epoch_count_ = 0;
+  void* work_ = nullptr;
+  void (*call_)(void*, std::uint32_t) = nullptr;
+};
+
+// Row bounds that give the threads equal shares of a triangular update over rows 0..H-1 (row j costs
+// H - j). Any split gives the same numbers; this one only balances the work.
+void split_rows(std::size_t H, std::size_t parts, std::vector<std::size_t>& bounds) {
+  bounds.assign(parts + 1, H);
+  bounds[0] = 0;
+  const double total = static_cast<double>(H) * static_cast<double>(H + 1) / 2.0;
+  std::size_t j = 0;
+  double area = 0.0;
+  for (std::size_t t = 1; t < parts; ++t) {
+    const double goal = total * static_cast<double>(t) / static_cast<double>(parts);
+    while (j < H && area < goal) area += static_cast<double>(H - j++);
+    bounds[t] = j;
+  }
+}
 
 }  // namespace
 
 SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed, std::span<double> DSDIS,
                      std::span<const double> ElementResidual, std::span<double> reactions,
-                     std::span<const double> ElementStiffness, const SlabSinks& sinks, FrontalStats* stats) {
+                     std::span<const double> ElementStiffness, const SlabSinks& sinks, FrontalStats* stats,
+                     FrontalWorkspace* work) {
   SlabOutcome check = validate_mesh(model);
   if (!check.ok()) {
     check.pass = SlabPass::solver;
@@ -107,6 +377,12 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
   if (prescribed.size() < 6 * model.restraints.size())
     return model_error("fewer prescribed increments than restrained degrees of freedom");
 
+  FrontalWorkspace local;
+  FrontalWorkspace& ws = work ? *work : local;
+  FrontalWorkspace::Store& st = *ws.store;
+  const std::size_t threads = static_cast<std::size_t>(std::max<std::int32_t>(ws.threads, 1));
+  const std::size_t bound_values = std::max<std::size_t>(ws.memory_bound / sizeof(double), 1);
+
   std::fill(DSDIS.begin(), DSDIS.begin() + static_cast<std::ptrdiff_t>(ntotv), 0.0);
   std::fill(reactions.begin(), reactions.begin() + static_cast<std::ptrdiff_t>(ntotv), 0.0);
   if (stats) {
@@ -117,8 +393,10 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
   }
 
   // Restraint codes and prescribed increments by global variable.
-  std::vector<std::int32_t> code(ntotv, 0);
-  std::vector<double> given(ntotv, 0.0);
+  std::vector<std::int32_t>& code = st.code;
+  std::vector<double>& given = st.given;
+  code.assign(ntotv, 0);
+  given.assign(ntotv, 0.0);
   for (std::size_t j = 0; j < model.restraints.size(); ++j) {
     const SlabRestraint& r = model.restraints[j];
     if (r.node < 1 || r.node > c.NPOIN) continue;
@@ -129,129 +407,270 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     }
   }
   // Last element of every node.
-  std::vector<std::int32_t> last(static_cast<std::size_t>(c.NPOIN) + 1, 0);
+  std::vector<std::int32_t>& last = st.last;
+  last.assign(static_cast<std::size_t>(c.NPOIN) + 1, 0);
   for (std::int32_t e = 1; e <= c.NELEM; ++e)
     for (std::int32_t i = 1; i <= c.NNODE; ++i) last[static_cast<std::size_t>(model.node(e, i))] = e;
 
-  // Front: packed upper triangle, row j holding columns j..W-1.
   const std::size_t W = static_cast<std::size_t>(std::max<std::int32_t>(largest_front_width(model), 1));
-  std::vector<double> A(W * (W + 1) / 2, 0.0), rhs(W, 0.0), diag_sum(W, 0.0), buf(W, 0.0);
-  std::vector<std::size_t> row_start(W);
+  std::vector<double>& A = st.A;
+  std::vector<double>& rhs = st.rhs;
+  std::vector<double>& diag_sum = st.diag_sum;
+  A.assign(W * (W + 1) / 2, 0.0);
+  rhs.assign(W, 0.0);
+  diag_sum.assign(W, 0.0);
+  std::vector<std::size_t>& row_start = st.row_start;
+  row_start.resize(W);
   for (std::size_t j = 0, s = 0; j < W; s += W - j, ++j) row_start[j] = s;
   auto at = [&](std::size_t i, std::size_t j) -> double& {
     if (i > j) std::swap(i, j);
     return A[row_start[i] + (j - i)];
   };
-  std::vector<std::int32_t> holder(W, -1);     // global variable at each position, -1 free
-  std::vector<std::int32_t> where(ntotv, -1);  // front position of each active variable
-  std::vector<std::size_t> loc(nevab);
+  std::vector<std::int32_t>& holder = st.holder;  // global variable at each position, -1 free
+  std::vector<std::int32_t>& where = st.where;    // front position of each active variable
+  holder.assign(W, -1);
+  where.assign(ntotv, -1);
+  st.is_pivot.assign(W, 0);
+  std::vector<std::size_t>& loc = st.loc;
+  loc.resize(nevab);
   std::size_t high = 0;  // one past the highest occupied position
   std::size_t active = 0;
 
-  std::vector<EquationRecord> records;
-  records.reserve(ntotv);
-  std::vector<double> rows;
-  // Rows are never wider than the front: reserving that bound up front avoids copying the store as it
-  // grows (only the pages written are touched).
-  rows.reserve(ntotv * W);
-  std::size_t peak_rows = 0;
+  st.records.clear();
+  st.groups.clear();
+  st.positions.clear();
+  st.chunks.clear();
+  st.values_size = st.memory_begin = st.peak_values = 0;
+  std::size_t spilled = 0;
+  auto store_bytes = [&] {
+    return st.peak_values * sizeof(double) + st.records.size() * sizeof(EquationRecord) +
+           st.groups.size() * sizeof(EquationGroup) + st.positions.size() * sizeof(std::int32_t);
+  };
 
-  for (std::int32_t e = 1; e <= c.NELEM; ++e) {
-    const std::size_t e0 = static_cast<std::size_t>(e - 1);
-    // Front positions: where the variable is active, else the lowest free position.
-    std::size_t scan = 0;
-    for (std::size_t a = 0; a < nevab; ++a) {
-      const std::int32_t var = (model.node(e, static_cast<std::int32_t>(a / 6 + 1)) - 1) * 6 + static_cast<std::int32_t>(a % 6);
-      std::int32_t p = where[static_cast<std::size_t>(var)];
-      if (p < 0) {
-        while (scan < W && holder[scan] >= 0) ++scan;
-        if (scan == W) return model_error("the front is wider than the node numbering allows");
-        p = static_cast<std::int32_t>(scan);
-        holder[scan] = var;
-        where[static_cast<std::size_t>(var)] = p;
-        high = std::max(high, scan + 1);
-        ++active;
+  // The elimination, on the caller's thread; with several threads the others serve its row updates.
+  auto eliminate = [&](Team* team) -> SlabOutcome {
+    for (std::int32_t e = 1; e <= c.NELEM; ++e) {
+      const std::size_t e0 = static_cast<std::size_t>(e - 1);
+      // Front positions: where the variable is active, else the lowest free position.
+      std::size_t scan = 0;
+      for (std::size_t a = 0; a < nevab; ++a) {
+        const std::int32_t var = (model.node(e, static_cast<std::int32_t>(a / 6 + 1)) - 1) * 6 + static_cast<std::int32_t>(a % 6);
+        std::int32_t p = where[static_cast<std::size_t>(var)];
+        if (p < 0) {
+          while (scan < W && holder[scan] >= 0) ++scan;
+          if (scan == W) return model_error("the front is wider than the node numbering allows");
+          p = static_cast<std::int32_t>(scan);
+          holder[scan] = var;
+          where[static_cast<std::size_t>(var)] = p;
+          high = std::max(high, scan + 1);
+          ++active;
+        }
+        loc[a] = static_cast<std::size_t>(p);
       }
-      loc[a] = static_cast<std::size_t>(p);
-    }
-    if (stats) stats->front_width = std::max(stats->front_width, static_cast<std::int32_t>(active));
-    // Upper triangle of the element matrix into the symmetric front.
-    const double* K = ElementStiffness.data() + e0 * nevab * nevab;
-    for (std::size_t b = 0; b < nevab; ++b)
-      for (std::size_t a = 0; a <= b; ++a) at(loc[a], loc[b]) += K[b * nevab + a];
-    for (std::size_t a = 0; a < nevab; ++a) diag_sum[loc[a]] += std::fabs(K[a * nevab + a]);
-    const double* Re = ElementResidual.data() + e0 * nevab;
-    for (std::size_t a = 0; a < nevab; ++a) rhs[loc[a]] += Re[a];
+      if (stats) stats->front_width = std::max(stats->front_width, static_cast<std::int32_t>(active));
+      // Upper triangle of the element matrix into the symmetric front.
+      const double* K = ElementStiffness.data() + e0 * nevab * nevab;
+      for (std::size_t b = 0; b < nevab; ++b)
+        for (std::size_t a = 0; a <= b; ++a) at(loc[a], loc[b]) += K[b * nevab + a];
+      for (std::size_t a = 0; a < nevab; ++a) diag_sum[loc[a]] += std::fabs(K[a * nevab + a]);
+      const double* Re = ElementResidual.data() + e0 * nevab;
+      for (std::size_t a = 0; a < nevab; ++a) rhs[loc[a]] += Re[a];
 
-    // Eliminate, in element variable order, the variables whose node ends here.
-    for (std::size_t a = 0; a < nevab; ++a) {
-      const std::int32_t n = model.node(e, static_cast<std::int32_t>(a / 6 + 1));
-      if (last[static_cast<std::size_t>(n)] != e) continue;
-      const std::int32_t var = (n - 1) * 6 + static_cast<std::int32_t>(a % 6);
-      const std::int32_t pp = where[static_cast<std::size_t>(var)];
-      if (pp < 0) continue;  // a node listed twice in this element: already eliminated
-      const std::size_t p = static_cast<std::size_t>(pp);
-      for (std::size_t j = 0; j < high; ++j) buf[j] = at(p, j);
-      EquationRecord rec;
-      rec.offset = rows.size();
-      rec.length = static_cast<std::int32_t>(high);
-      rec.rhs = rhs[p];
-      rec.position = pp;
-      rec.variable = var;
-      rows.insert(rows.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(high));
-      records.push_back(rec);
-      peak_rows = std::max(peak_rows, rows.size());
-      if (stats) {
-        stats->records += 1;
-        stats->multiply_adds += static_cast<double>(active) * static_cast<double>(active - 1) / 2.0;
-        if (stats->keep_ids) stats->ids.push_back({pp + 1, var + 1});
+      // The group: in element variable order, the variables whose node ends here. They are eliminated
+      // one after another; each one's update of the rest of the front is deferred and applied below, all
+      // of them entry by entry in elimination order, so every entry sees the same operations in the same
+      // order as with one sweep of the front per pivot.
+      const std::size_t H = high;
+      const std::size_t group_positions = st.positions.size();
+      for (std::size_t j = 0; j < H; ++j)
+        if (holder[j] >= 0) st.positions.push_back(static_cast<std::int32_t>(j));
+      const std::size_t P = st.positions.size() - group_positions;
+      std::vector<GroupPivot>& piv = st.pivots;
+      piv.clear();
+      for (std::size_t a = 0; a < nevab; ++a) {
+        const std::int32_t n = model.node(e, static_cast<std::int32_t>(a / 6 + 1));
+        if (last[static_cast<std::size_t>(n)] != e) continue;
+        const std::int32_t var = (n - 1) * 6 + static_cast<std::int32_t>(a % 6);
+        const std::int32_t pp = where[static_cast<std::size_t>(var)];
+        if (pp < 0) continue;  // a node listed twice in this element: already eliminated
+        GroupPivot g;
+        g.position = static_cast<std::size_t>(pp);
+        g.high = high;
+        g.variable = var;
+        g.restrained = code[static_cast<std::size_t>(var)] == 1;
+        piv.push_back(g);
+        if (stats) {
+          stats->multiply_adds += static_cast<double>(active) * static_cast<double>(active - 1) / 2.0;
+          if (stats->keep_ids) stats->ids.push_back({pp + 1, var + 1});
+        }
+        holder[g.position] = -1;
+        where[static_cast<std::size_t>(var)] = -1;
+        --active;
+        while (high > 0 && holder[high - 1] < 0) --high;
       }
-      const double pivot = buf[p];
-      if (code[static_cast<std::size_t>(var)] == 1) {
-        // A restrained variable carries its increment to the right-hand side; no division, so a zero
-        // diagonal here is no fault.
-        const double x = given[static_cast<std::size_t>(var)];
-        for (std::size_t j = 0; j < high; ++j)
-          if (j != p) rhs[j] -= buf[j] * x;
+      if (piv.empty()) {
+        st.positions.resize(group_positions);
+        continue;
+      }
+      const std::size_t m = piv.size();
+      const std::int32_t* pos = st.positions.data() + group_positions;
+      if (!st.make_room(m * P, bound_values)) return model_error(io_message("written"));
+      spilled = st.memory_begin;
+      st.groups.push_back({group_positions, P, st.memory_begin + st.values_size,
+                           static_cast<std::int32_t>(st.records.size())});
+      st.rows.resize(m * H);
+      st.factors.resize(m * H);
+      for (const GroupPivot& g : piv) st.is_pivot[g.position] = 1;
+
+      for (std::size_t i = 0; i < m; ++i) {
+        GroupPivot& g = piv[i];
+        const std::size_t p = g.position;
+        double* b = st.rows.data() + i * H;
+        // The pivot row as the earlier pivots of the group leave it: entry (j, k), j <= k, loses
+        // (b_l(j) / pivot_l) * b_l(k) for each earlier free pivot l whose b_l(j) is not 0.
+        const std::size_t hp = std::min(p, g.high);
+        for (std::size_t k = 0; k < hp; ++k) b[k] = A[row_start[k] + (p - k)];
+        if (p < g.high) std::copy(A.data() + row_start[p], A.data() + row_start[p] + (g.high - p), b + p);
+        std::fill(b + std::max(hp, g.high), b + H, 0.0);
+        for (std::size_t l = 0; l < i; ++l) {
+          if (piv[l].restrained) continue;
+          const double* bl = st.rows.data() + l * H;
+          const double* fl = st.factors.data() + l * H;
+          const std::size_t hl = piv[l].high;
+          const double blp = bl[p];
+          for (std::size_t k = 0, end = std::min(p, hl); k < end; ++k) {
+            const double t = fl[k] * blp;
+            b[k] = bl[k] != 0.0 ? b[k] - t : b[k];
+          }
+          if (blp != 0.0 && p < hl) {
+            const double fp = fl[p];
+            for (std::size_t k = p; k < hl; ++k) b[k] -= fp * bl[k];
+          }
+        }
+        for (std::size_t l = 0; l < i; ++l) b[piv[l].position] = 0.0;
+        for (std::size_t k = g.high; k < H; ++k) b[k] = 0.0;
+
+        EquationRecord rec;
+        rec.rhs = rhs[p];
+        rec.pivot = b[p];
+        rec.position = static_cast<std::int32_t>(p);
+        rec.variable = g.variable;
+        rec.group = static_cast<std::int32_t>(st.groups.size() - 1);
+        st.records.push_back(rec);
+        if (stats) stats->records += 1;
+
+        const double pivot = b[p];
+        g.pivot = pivot;
+        if (g.restrained) {
+          // A restrained variable carries its increment to the right-hand side; no division, so a zero
+          // diagonal here is no fault.
+          const double xv = given[static_cast<std::size_t>(g.variable)];
+          for (std::size_t j = 0; j < g.high; ++j)
+            if (j != p) rhs[j] -= b[j] * xv;
+        } else {
+          // Round-off-sized pivots of unsupported or hourglass modes are rejected as well as exact zeros;
+          // the measure sums magnitudes so that signed drilling terms cannot hide a cancellation.
+          if (!std::isfinite(pivot) || pivot == 0.0 || std::fabs(pivot) <= 1.0e-12 * diag_sum[p]) {
+            if (sinks.report) sinks.report(pivot_halt_line(g.variable + 1, pivot));
+            SlabOutcome o;
+            o.kind = SlabOutcomeKind::pivot;
+            o.pass = SlabPass::solver;
+            o.variable = g.variable + 1;
+            o.pivot = pivot;
+            for (const GroupPivot& q : piv) st.is_pivot[q.position] = 0;
+            if (stats) stats->equation_bytes = store_bytes();
+            return o;
+          }
+          // The multipliers b(j) / pivot of the rows below, worked out once for the group.
+          double* fi = st.factors.data() + i * H;
+          for (std::size_t j = 0; j < H; ++j) fi[j] = b[j] / pivot;
+          const double rp = rhs[p];
+          for (std::size_t j = 0; j < g.high; ++j) {
+            if (j == p || b[j] == 0.0) continue;
+            rhs[j] -= fi[j] * rp;
+          }
+        }
+        rhs[p] = 0.0;
+        diag_sum[p] = 0.0;
+      }
+
+      // The deferred updates, row by row: each row of the front is read and written once per group. The
+      // same split copies the group's pivot rows at those positions into the store.
+      const double* rows = st.rows.data();
+      double* stored = st.values.get() + st.values_size;
+      auto update = [&](std::size_t j0, std::size_t j1) {
+        const std::size_t q0 = static_cast<std::size_t>(std::lower_bound(pos, pos + P, static_cast<std::int32_t>(j0)) - pos);
+        const std::size_t q1 = static_cast<std::size_t>(std::lower_bound(pos, pos + P, static_cast<std::int32_t>(j1)) - pos);
+        for (std::size_t i = 0; i < m; ++i)
+          for (std::size_t q = q0; q < q1; ++q) stored[i * P + q] = rows[i * H + static_cast<std::size_t>(pos[q])];
+        RowTerms terms;
+        terms.reserve(m);
+        for (std::size_t j = j0; j < j1; ++j) {
+          if (st.is_pivot[j] || holder[j] < 0) continue;
+          terms.clear();
+          for (std::size_t l = 0; l < m; ++l) {
+            const GroupPivot& g = piv[l];
+            if (g.restrained || j >= g.high) continue;
+            const double* bl = rows + l * H;
+            if (bl[j] == 0.0) continue;
+            terms.push_back({st.factors[l * H + j], bl + j, g.high - j});
+          }
+          if (!terms.empty()) update_row(A.data() + row_start[j], terms.data(), terms.size());
+        }
+      };
+      // Two chunks per thread, so that a thread that starts late still finds work to share.
+      const std::size_t parts =
+          team && static_cast<double>(H) * static_cast<double>(H) * static_cast<double>(m) >= ws.parallel_work
+              ? std::min(2 * threads, H)
+              : 1;
+      if (parts > 1) {
+        split_rows(H, parts, st.bounds);
+        const std::size_t* bounds = st.bounds.data();
+        auto chunk = [&](std::uint32_t t) { update(bounds[t], bounds[t + 1]); };
+        team->run(static_cast<std::uint32_t>(parts), chunk);
       } else {
-        // Round-off-sized pivots of unsupported or hourglass modes are rejected as well as exact zeros;
-        // the measure sums magnitudes so that signed drilling terms cannot hide a cancellation.
-        if (!std::isfinite(pivot) || pivot == 0.0 || std::fabs(pivot) <= 1.0e-12 * diag_sum[p]) {
-          if (sinks.report) sinks.report(pivot_halt_line(var + 1, pivot));
-          SlabOutcome o;
-          o.kind = SlabOutcomeKind::pivot;
-          o.pass = SlabPass::solver;
-          o.variable = var + 1;
-          o.pivot = pivot;
-          if (stats) stats->equation_bytes = peak_rows * sizeof(double) + records.capacity() * sizeof(EquationRecord);
-          return o;
-        }
-        const double rp = rhs[p];
-        for (std::size_t j = 0; j < high; ++j) {
-          if (j == p || buf[j] == 0.0) continue;
-          const double f = buf[j] / pivot;
-          double* row = A.data() + row_start[j];  // columns j..high-1 of row j
-          const double* bk = buf.data() + j;
-          const std::size_t len = high - j;
-          for (std::size_t k = 0; k < len; ++k) row[k] -= f * bk[k];
-          rhs[j] -= f * rp;
-        }
+        update(0, H);
       }
-      for (std::size_t j = 0; j < high; ++j) at(p, j) = 0.0;
-      rhs[p] = 0.0;
-      diag_sum[p] = 0.0;
-      holder[p] = -1;
-      where[static_cast<std::size_t>(var)] = -1;
-      --active;
-      while (high > 0 && holder[high - 1] < 0) --high;
+      st.values_size += m * P;
+      st.peak_values = std::max(st.peak_values, st.values_size);
+      for (const GroupPivot& g : piv) {
+        for (std::size_t j = 0; j < H; ++j) at(g.position, j) = 0.0;
+        st.is_pivot[g.position] = 0;
+      }
     }
+    return {};
+  };
+  SlabOutcome outcome;
+  if (threads > 1) {
+    Team team;
+#pragma omp parallel num_threads(static_cast<int>(threads))
+    {
+      if (omp_get_thread_num() == 0) {
+        outcome = eliminate(&team);
+        team.finish();
+      } else {
+        team.serve();
+      }
+    }
+  } else {
+    outcome = eliminate(nullptr);
+  }
+  if (!outcome.ok()) return outcome;
+  if (stats) {
+    stats->equation_bytes = store_bytes();
+    stats->spilled_bytes = spilled * sizeof(double);
   }
 
   // Back-substitution in reverse order; x at each position is the value last found there.
-  std::vector<double> x(W, 0.0);
-  for (std::size_t r = records.size(); r-- > 0;) {
-    const EquationRecord& rec = records[r];
-    const double* row = rows.data() + rec.offset;
+  std::vector<double>& x = st.x;
+  x.assign(W, 0.0);
+  for (std::size_t r = st.records.size(); r-- > 0;) {
+    const EquationRecord& rec = st.records[r];
+    const EquationGroup& g = st.groups[static_cast<std::size_t>(rec.group)];
+    const std::size_t first_value = g.values + static_cast<std::size_t>(static_cast<std::int32_t>(r) - g.first) * g.count;
+    if (!st.load(first_value)) return model_error(io_message("read"));
+    const double* row = st.values.get() + (first_value - st.memory_begin);
+    const std::int32_t* pos = st.positions.data() + g.positions;
     const std::size_t p = static_cast<std::size_t>(rec.position);
     const std::size_t var = static_cast<std::size_t>(rec.variable);
     double value;
@@ -259,23 +678,23 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
       value = given[var];
       x[p] = value;
       double s = 0.0;
-      for (std::size_t j = 0; j < static_cast<std::size_t>(rec.length); ++j)
-        if (row[j] != 0.0) s += row[j] * x[j];
+      for (std::size_t q = 0; q < g.count; ++q)
+        if (row[q] != 0.0) s += row[q] * x[static_cast<std::size_t>(pos[q])];
       reactions[var] = s - rec.rhs;
     } else {
       double s = 0.0;
-      for (std::size_t j = 0; j < static_cast<std::size_t>(rec.length); ++j)
-        if (j != p && row[j] != 0.0) s += row[j] * x[j];
-      value = (rec.rhs - s) / row[p];
+      for (std::size_t q = 0; q < g.count; ++q) {
+        const std::size_t j = static_cast<std::size_t>(pos[q]);
+        if (j != p && row[q] != 0.0) s += row[q] * x[j];
+      }
+      value = (rec.rhs - s) / rec.pivot;
       x[p] = value;
     }
     DSDIS[var] = value;
   }
-  if (stats) {
-    stats->front_bytes = (A.size() + rhs.size() + diag_sum.size() + buf.size() + x.size()) * sizeof(double) +
+  if (stats)
+    stats->front_bytes = (A.size() + rhs.size() + diag_sum.size() + x.size() + st.rows.size()) * sizeof(double) +
                          (holder.size() + row_start.size() * 2) * sizeof(std::int32_t);
-    stats->equation_bytes = peak_rows * sizeof(double) + records.size() * sizeof(EquationRecord);
-  }
   return {};
 }
 

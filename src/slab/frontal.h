@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -32,9 +33,35 @@ struct FrontalStats {
   std::int32_t records = 0;        // equations eliminated
   double multiply_adds = 0.0;      // sum of f (f - 1) / 2 over the eliminations, f the active count
   std::size_t front_bytes = 0;     // front matrix, right-hand side and work rows
-  std::size_t equation_bytes = 0;  // peak size of the equation store
+  std::size_t equation_bytes = 0;  // peak size of the equation store held in memory
+  std::size_t spilled_bytes = 0;   // pivot rows written to the equation file (beyond the memory bound)
   bool keep_ids = false;           // fill `ids` with (front position, global variable), 1-based
   std::vector<std::array<std::int32_t, 2>> ids;
+};
+
+// What the solver keeps between solves: the front, the equation store and its file, so that the
+// iterations of a case reuse the same memory instead of mapping it afresh. One workspace serves one
+// solve at a time.
+class FrontalWorkspace {
+ public:
+  FrontalWorkspace();
+  ~FrontalWorkspace();
+  FrontalWorkspace(const FrontalWorkspace&) = delete;
+  FrontalWorkspace& operator=(const FrontalWorkspace&) = delete;
+
+  // Threads that share the update of the front (1 or less: the caller's thread alone). Every entry
+  // receives the same operations in the same order whatever the count, so results do not depend on it.
+  std::int32_t threads = 1;
+  // Pivot rows beyond this many bytes go to an unlinked scratch file in the temporary directory and are
+  // read back, in reverse, by the back-substitution; memory then stays near this bound and the front.
+  // When no scratch file can be made, the rows stay in memory.
+  std::size_t memory_bound = std::size_t{128} << 20;
+  // Groups whose update (front width squared times pivots) is smaller than this run on one thread:
+  // below about a millisecond of work, starting the team costs more than it saves.
+  double parallel_work = 4.0e6;
+
+  struct Store;
+  std::unique_ptr<Store> store;
 };
 
 // Solves K dx = R by frontal elimination in element order, K being the mirrored upper triangles of the
@@ -43,10 +70,12 @@ struct FrontalStats {
 // reactions K x - R go to `reactions` (0 elsewhere). A free pivot that is 0, not finite, or at most
 // 1e-12 times the sum of the magnitudes of the element diagonals assembled into it writes the pivot line
 // to the report sink and returns the `pivot` outcome. Variables of nodes in no element stay 0.
+// `work` (optional) carries the thread count and the memory kept from earlier solves; without it the
+// solve runs on the caller's thread with memory of its own.
 SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed, std::span<double> DSDIS,
                      std::span<const double> ElementResidual, std::span<double> reactions,
                      std::span<const double> ElementStiffness, const SlabSinks& sinks,
-                     FrontalStats* stats = nullptr);
+                     FrontalStats* stats = nullptr, FrontalWorkspace* work = nullptr);
 
 // The report line of a rejected pivot.
 std::string pivot_halt_line(std::int32_t variable, double pivot);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "io/format.h"
@@ -29,6 +30,24 @@ void trace_nodes(const Sink& trace, const char* title, std::span<const double> a
          io::Item{v[3]}, io::Item{v[4]}, io::Item{v[5]}});
   }
 }
+
+// The piles as given, remembering the thread count of the last pass over them: the run's thread rule,
+// which the plate solver then follows as well.
+class ThreadCountingSprings final : public PileSprings {
+ public:
+  explicit ThreadCountingSprings(PileSprings& inner) : inner_(inner) {}
+  PileCallResult tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& context,
+                         Mat6& Kh) override {
+    return inner_.tangent(pile, dh, context, Kh);
+  }
+  PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override { return inner_.force(pile, dh, Fh); }
+  std::int32_t pass_threads() const override { return threads = inner_.pass_threads(); }
+  void end_pass() override { inner_.end_pass(); }
+  mutable std::int32_t threads = 1;
+
+ private:
+  PileSprings& inner_;
+};
 
 bool finite_all(std::initializer_list<double> values) {
   for (double v : values)
@@ -59,6 +78,9 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
   std::vector<double> ER(nevab * nelem, 0.0), EK(nevab * nevab * nelem, 0.0);
   std::vector<ElementRecord> records;
   SlabWork work;
+  FrontalWorkspace frontal;  // kept over the iterations of the run
+  std::optional<ThreadCountingSprings> counted;
+  if (piles) piles = &counted.emplace(*piles);
 
   static const io::Format step_line("(/'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)");
   static const io::Format console_line("('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)");
@@ -124,7 +146,8 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
       std::fill(nodal.begin(), nodal.end(), 0.0);
       if (!finite_all({RHS, RRHS})) break;  // overflowing iterations fail at once
       const std::vector<double> prescribed = prescribed_increments(model, ASDIS, TSDIS, c.ITER == 0);
-      o = SLABFRNT(model, prescribed, DSDIS, ER, nodal, EK, sinks);
+      frontal.threads = counted ? counted->threads : 1;
+      o = SLABFRNT(model, prescribed, DSDIS, ER, nodal, EK, sinks, nullptr, &frontal);
       if (o.kind == SlabOutcomeKind::pivot) {
         slab_put(out.console, pivot_halt_line(o.variable, o.pivot));
         run.last_state = 2;

@@ -198,16 +198,9 @@ TEST(SLABFRNT, NodeInNoElementAndZeroDiagonalAtARestraint) {
 
 TEST(SLABFRNT, IndefiniteDrillingSystemSolves) {
   // A real plate with free thz: drilling diagonals of 8-node elements are signed, pivots go negative.
-  PlateModel m = rect_mesh(3, 2, 6, 4, 8, {1.0e3, 0.3, 0.3});
-  for (int n : slabtest::nodes_where(m, [](double x, double) { return x == 0.0; }))
-    slabtest::restrain(m, n, {1, 2, 3, 4, 5, 6});
-  m.nodal_loads.push_back({slabtest::node_at(m, 6, 4), {1, 2, 3, 0.5, 0.25, 0.1}});
-  sync_counts(m);
-  slabtest::PlateRun run(m);
-  ASSERT_TRUE(SLABSTIF(m, run.gauss, run.ASDIS, run.TSDIS, run.ER, run.EK, run.records, run.work, nullptr, {}, run.sinks).ok());
-  ASSERT_TRUE(SLABLOAD(m, run.gauss, run.ER, run.work, run.sinks).ok());
-  Matrices mx{run.EK, run.ER};
-  expect_matches_dense(m, mx, std::vector<double>(6 * m.restraints.size(), 0.0));
+  const slabtest::HeldPlate h = slabtest::held_plate(3, 2, 6, 4, {1.0e3, 0.3, 0.3});
+  ASSERT_TRUE(h.ok);
+  expect_matches_dense(h.m, Matrices{h.EK, h.ER}, std::vector<double>(6 * h.m.restraints.size(), 0.0));
 }
 
 TEST(SLABFRNT, PivotOutcomesWithTheirReportLine) {

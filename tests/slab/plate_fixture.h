@@ -185,4 +185,26 @@ inline bool dense_solve(std::vector<double> A, std::vector<double>& b) {
   return true;
 }
 
+// A plate held on all six degrees of freedom along x = 0 with a nodal load at its far corner (lx, ly),
+// and the element matrices and vectors of its first iteration; `ok` is false when a pass fails.
+struct HeldPlate {
+  PlateModel m;
+  std::vector<double> EK, ER;
+  bool ok = false;
+};
+
+inline HeldPlate held_plate(int nx, int ny, double lx, double ly, SlabMaterial mat) {
+  HeldPlate h{rect_mesh(nx, ny, lx, ly, 8, mat), {}, {}, false};
+  for (int n : nodes_where(h.m, [](double x, double) { return x == 0.0; })) restrain(h.m, n, {1, 2, 3, 4, 5, 6});
+  h.m.nodal_loads.push_back({node_at(h.m, lx, ly), {1, 2, 3, 0.5, 0.25, 0.1}});
+  sync_counts(h.m);
+  PlateRun run(h.m);
+  h.ok = SLABSTIF(h.m, run.gauss, run.ASDIS, run.TSDIS, run.ER, run.EK, run.records, run.work, nullptr, {},
+                  run.sinks).ok() &&
+         SLABLOAD(h.m, run.gauss, run.ER, run.work, run.sinks).ok();
+  h.EK = run.EK;
+  h.ER = run.ER;
+  return h;
+}
+
 }  // namespace pilecap::slabtest
