@@ -1,7 +1,6 @@
 #include "slab/frontal.h"
 
 #include <fcntl.h>
-#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -643,15 +642,18 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
   SlabOutcome outcome;
   if (threads > 1) {
     Team team;
-#pragma omp parallel num_threads(static_cast<int>(threads))
-    {
-      if (omp_get_thread_num() == 0) {
-        outcome = eliminate(&team);
-        team.finish();
-      } else {
+    ws.team.run(static_cast<int>(threads), [&](int t, int) {
+      if (t != 0) {
         team.serve();
+        return;
       }
-    }
+      // The helpers leave once the elimination ends, however it ends.
+      struct Finish {
+        Team& team;
+        ~Finish() { team.finish(); }
+      } finish{team};
+      outcome = eliminate(&team);
+    });
   } else {
     outcome = eliminate(nullptr);
   }

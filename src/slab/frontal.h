@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "common/work_team.h"
 #include "slab/plate_model.h"
 
 namespace pilecap {
@@ -62,6 +63,8 @@ class FrontalWorkspace {
 
   struct Store;
   std::unique_ptr<Store> store;
+  // The solve's threads, kept with the workspace; they sleep between solves.
+  WorkTeam team;
 };
 
 // Solves K dx = R by frontal elimination in element order, K being the mirrored upper triangles of the

@@ -42,7 +42,8 @@ class ThreadCountingSprings final : public PileSprings {
   }
   PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override { return inner_.force(pile, dh, Fh); }
   std::int32_t pass_threads() const override { return threads = inner_.pass_threads(); }
-  void end_pass() override { inner_.end_pass(); }
+  WorkTeam* pass_team() const override { return inner_.pass_team(); }
+  void end_pass(double seconds) override { inner_.end_pass(seconds); }
   mutable std::int32_t threads = 1;
 
  private:
