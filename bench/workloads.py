@@ -8,7 +8,7 @@
       50 increments, print option 1, 4 cases (vertical, lateral Y, lateral Z, moment about Y)
   W3  the 100-pile group of tools/bench-compare, its case turned into a stiffness estimation
       (kind 12) at the levels 0.2, 0.4, 0.6, 0.8 and 1.0
-  W4  the same group under 4 cases (dead, live, wind along Y, wind along Z) with case envelopes
+  W4  the same group, print option 0, under 4 cases (dead, live, wind along Y, wind along Z) with case envelopes
       and 24 combinations (dead 1.2 or 0.9; live 0, 0.5 or 1.0; wind 1.0 either way along Y or Z)
       with combination envelopes
 """
@@ -18,11 +18,11 @@ import sys
 CONTROLS = "0 0 %d 1 100 100 100\n1.0E-5 1.0E-5 1.0 0.1\n"
 
 
-def case(threads, name, load_type, load, estimation="0\n"):
-    """One load case: print option 1, every node quantity, one load at the origin, no
-    distributed loads; `estimation` is the NE line and its rows."""
+def case(threads, name, load_type, load, estimation="0\n", printing=1):
+    """One load case: print option `printing`, every node quantity, one load at the origin,
+    no distributed loads; `estimation` is the NE line and its rows."""
     return (CONTROLS % threads + name + "\n" + "%d 0 0 0 0 0 0 0\n" % load_type +
-            "1 10 1.0 0 0.0 0.0 0 0 0\n0\n25*1\n1\n" + load + " 0. 0. 0.\n0\n" + estimation)
+            "%d 10 1.0 0 0.0 0.0 0 0 0\n0\n25*1\n1\n" % printing + load + " 0. 0. 0.\n0\n" + estimation)
 
 
 def estimation_case(threads, name, load):
@@ -30,9 +30,10 @@ def estimation_case(threads, name, load):
             "1 10 1.0 0 0.0 0.0 0 0 0\n0\n25*1\n1\n" + load + " 0. 0. 0.\n0\n5\n0.2\n0.4\n0.6\n0.8\n1.0\n")
 
 
-def combination(threads, k, pairs):
+def combination(threads, pairs):
+    """One combination, print option 0 (the cap's tables and the pile heads)."""
     name = " + ".join("%.1f %s" % (f, c) for c, f, _ in pairs)
-    return (CONTROLS % threads + name + "\n0.9 0.9 %d\n" % len(pairs) + "1 10 0 0.0 0.0 0 0 0\n0\n25*1\n" +
+    return (CONTROLS % threads + name + "\n0.9 0.9 %d\n" % len(pairs) + "0 10 0 0.0 0.0 0 0 0\n0\n25*1\n" +
             "%d\n" % len(pairs) + "".join("%d %.1f\n" % (i, f) for _, f, i in pairs))
 
 
@@ -105,13 +106,13 @@ def w3(threads):
 def w4(threads):
     cases = [("D", 0, "6.0E6 0. 0. 0. 0. 0."), ("L", 1, "2.0E6 0. 0. 0. 0. 0."),
              ("WY", 4, "0. 1.0E6 2.0E7 0. 0. 0."), ("WZ", 4, "0. 0. 0. 1.0E6 -2.0E7 0.")]
-    section = "4 1 0 10 0\n25*1\n" + "".join(case(threads, n, t, l) for n, t, l in cases)
+    section = "4 1 0 10 0\n25*1\n" + "".join(case(threads, n, t, l, printing=0) for n, t, l in cases)
     combos = []
     for d, l, (w, s) in itertools.product((1.2, 0.9), (0.0, 0.5, 1.0),
                                           (("WY", 1.0), ("WY", -1.0), ("WZ", 1.0), ("WZ", -1.0))):
         pairs = [("D", d, 1)] + ([("L", l, 2)] if l else []) + [(w, s, 3 if w == "WY" else 4)]
         combos.append(pairs)
-    comb = "%d 1 0 10 0\n25*1\n" % len(combos) + "".join(combination(threads, k + 1, p) for k, p in enumerate(combos))
+    comb = "%d 1 0 10 0\n25*1\n" % len(combos) + "".join(combination(threads, p) for p in combos)
     return group100("100-PILE GROUP, SAND OVER SOFT CLAY\nFOUR CASES, 24 COMBINATIONS, ENVELOPES\n", section, comb)
 
 

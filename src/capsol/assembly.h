@@ -46,7 +46,7 @@ void sum_piles(Model& m, CapContext& c, const PileSum& how, double* total, std::
     body(p, c.workspaces[static_cast<std::size_t>(t)], out, slot);
     if (how.finite) refuse_non_finite(out, slot, how.values);
   };
-  add_loop_time(m, how.clock, run_pile_loop(N, n, one));
+  add_loop_time(m, how.clock, run_pile_loop(&m.team, N, n, one));
   close_pile_sum(m, c, how, total, status);
 }
 

@@ -39,6 +39,8 @@ std::int32_t CapPileSprings::pass_threads() const {
   return n;
 }
 
+WorkTeam* CapPileSprings::pass_team() const { return &m_->team; }
+
 void CapPileSprings::end_pass(double seconds) {
   add_loop_time(*m_, PileClock::pass, seconds);
   const auto N = static_cast<std::size_t>(m_->pileTables.PileCount);

@@ -22,6 +22,7 @@ class CapPileSprings final : public PileSprings {
   // Called once at the start of every pass, on the calling thread: the thread rule for the piles, the
   // loop storage sized, and the pass's pile state and warning counts started afresh.
   std::int32_t pass_threads() const override;
+  WorkTeam* pass_team() const override;
   // The outcomes merged in pile order; the pass's wall time to the parallel time (the printing pass's
   // to the print time).
   void end_pass(double seconds) override;

@@ -39,15 +39,33 @@ std::int32_t pile_loop_threads(Model& m, std::int32_t piles, bool counted) {
   return thread_count(m.runControl.RequestedThreads, processor_count(m), piles, false);
 }
 
-double run_pile_loop(std::int32_t count, std::int32_t threads, PileBody body) {
+namespace {
+// The index of the member running a pile of run_pile_loop on this thread.
+thread_local std::int32_t tl_pile_thread = 0;
+
+struct PileThreadMark {
+  explicit PileThreadMark(std::int32_t t) : saved(tl_pile_thread) { tl_pile_thread = t; }
+  ~PileThreadMark() { tl_pile_thread = saved; }
+  std::int32_t saved;
+};
+}  // namespace
+
+double run_pile_loop(WorkTeam* team, std::int32_t count, std::int32_t threads, PileBody body) {
   const double t0 = omp_get_wtime();
+  auto share = [&](int t, int size) {
+    const PileThreadMark mark(t);
+    const TeamShare s = team_share(count, size, t);
+    for (std::int32_t p = s.begin + 1; p <= s.end; ++p) body(p, t);
+  };
   const int n = std::max<std::int32_t>(threads, 1);
-#pragma omp parallel for num_threads(n) schedule(static) if (n > 1)
-  for (std::int32_t p = 1; p <= count; ++p) body(p, static_cast<std::int32_t>(omp_get_thread_num()));
+  if (team == nullptr || n == 1)
+    share(0, 1);
+  else
+    team->run(n, share);
   return omp_get_wtime() - t0;
 }
 
-std::int32_t pile_loop_thread() { return static_cast<std::int32_t>(omp_get_thread_num()); }
+std::int32_t pile_loop_thread() { return tl_pile_thread; }
 
 void add_loop_time(Model& m, PileClock clock, double seconds) {
   if (clock == PileClock::none) return;

@@ -1,6 +1,6 @@
 // The one parallel loop over piles, and the thread rule every parallel region applies.
 // Everything that starts threads for piles lives here: the team size, the thread index
-// a body uses to pick its work area, the region itself and its clock. The callers
+// a body uses to pick its work area, the loop on the run's work team and its clock. The callers
 // (the cap's force and tangent assemblies, the equivalent stiffness, the plate's pile
 // passes) only say what one pile does and what happens to the per-pile answers.
 #pragma once
@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "common/model.h"
+#include "common/work_team.h"
 
 namespace pilecap {
 
@@ -45,13 +46,15 @@ class PileBody {
   void (*call_)(void*, std::int32_t, std::int32_t);
 };
 
-// Runs the body over piles 1 .. count on `threads` threads (one thread runs the loop on
-// the caller): the piles are split into contiguous blocks of nearly equal size, one per
+// Runs the body over piles 1 .. count on `threads` members of `team` (member 0 is the
+// caller; without a team, or with one thread, the caller runs them all): the piles are split into contiguous blocks of nearly equal size, one per
 // thread in thread order, so a pile is always run by the same thread index for a given
 // count. Returns the loop's wall time in seconds. Nothing is shared between bodies but
 // what they share themselves: each pile writes its own slots and the caller merges
 // them in pile order afterwards, so the results do not depend on the thread count.
-double run_pile_loop(std::int32_t count, std::int32_t threads, PileBody body);
+// The members of a team that have nothing to do sleep (common/work_team.h): an OpenMP
+// team would keep spinning between the hundreds of short loops of a run.
+double run_pile_loop(WorkTeam* team, std::int32_t count, std::int32_t threads, PileBody body);
 
 // The index t of the calling thread inside run_pile_loop (0 outside it): for a seam
 // whose calls are made from a body but do not carry the index themselves.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/work_team.h"
 #include "slab/plate_model.h"
 
 namespace pilecap {
@@ -33,6 +34,8 @@ class PileSprings {
   // Above 1, calls for different piles run at once, so the binding keeps one work area per thread
   // (pile_loop_thread picks it) and one outcome per pile.
   virtual std::int32_t pass_threads() const { return 1; }
+  // The team whose members run a pass of more than one thread (none: the caller runs it).
+  virtual WorkTeam* pass_team() const { return nullptr; }
   // After every pass over the piles, on the calling thread, with the pass's wall time: the binding
   // merges its per-pile outcomes in pile order.
   virtual void end_pass(double /*seconds*/) {}
@@ -76,6 +79,7 @@ class FailingPileSprings : public PileSprings {
                          Mat6& Kh) override;
   PileCallResult force(std::int32_t pile, const Vec6& dh, Vec6& Fh) override;
   std::int32_t pass_threads() const override { return inner_.pass_threads(); }
+  WorkTeam* pass_team() const override { return inner_.pass_team(); }
   void end_pass(double seconds) override { inner_.end_pass(seconds); }
 
  private:

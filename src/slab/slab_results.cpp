@@ -193,7 +193,7 @@ PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, 
     Vec6 Fh{};
     s.result = piles.force(pile, s.dh, Fh);
   };
-  const double seconds = run_pile_loop(static_cast<std::int32_t>(slots.size()), threads, one);
+  const double seconds = run_pile_loop(piles.pass_team(), static_cast<std::int32_t>(slots.size()), threads, one);
   slab_put(out.trace, " ITER = " + io::format_int(ITER, 12));
   for (std::size_t p = 0; p < slots.size(); ++p) {
     const Slot& s = slots[p];

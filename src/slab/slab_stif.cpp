@@ -120,7 +120,7 @@ SlabOutcome SLABSTIF(const PlateModel& model, const SlabGauss& gauss, std::span<
       slot.result.status = rt.status != 0 ? rt.status : rf.status;
       slot.result.pile_state = merge_pile_state(rt.pile_state, rf.pile_state);
     };
-    const double seconds = run_pile_loop(static_cast<std::int32_t>(slots.size()), threads, one);
+    const double seconds = run_pile_loop(piles->pass_team(), static_cast<std::int32_t>(slots.size()), threads, one);
     // The first failing pile in pile order names the outcome, whatever the thread count.
     for (std::size_t p = 0; p < slots.size(); ++p) {
       const PileSlot& slot = slots[p];

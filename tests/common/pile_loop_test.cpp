@@ -18,6 +18,7 @@ TEST(ParallelPileLoop, EveryPileOnceInContiguousBlocksByThreadIndex) {
   struct Case {
     std::int32_t count, threads;
   };
+  WorkTeam team;
   for (const Case k : {Case{0, 1}, Case{1, 4}, Case{10, 1}, Case{10, 3}, Case{7, 8}, Case{20, 6}}) {
     SCOPED_TRACE(::testing::Message() << k.count << " piles on " << k.threads << " threads");
     std::vector<std::atomic<int>> runs(static_cast<std::size_t>(k.count) + 1);
@@ -26,7 +27,7 @@ TEST(ParallelPileLoop, EveryPileOnceInContiguousBlocksByThreadIndex) {
       runs[static_cast<std::size_t>(p)].fetch_add(1);
       index[static_cast<std::size_t>(p)] = t;
     };
-    const double seconds = run_pile_loop(k.count, k.threads, body);
+    const double seconds = run_pile_loop(&team, k.count, k.threads, body);
     EXPECT_GE(seconds, 0.0);
     for (std::int32_t p = 1; p <= k.count; ++p) {
       const auto i = static_cast<std::size_t>(p);

@@ -408,11 +408,13 @@ class ThreadedPiles : public LinearPileSprings {
  public:
   ThreadedPiles(std::vector<Mat6> K, std::int32_t threads) : LinearPileSprings(std::move(K)), threads_(threads) {}
   std::int32_t pass_threads() const override { return threads_; }
+  WorkTeam* pass_team() const override { return &team_; }
   void end_pass(double) override { ++passes; }
   int passes = 0;
 
  private:
   std::int32_t threads_;
+  mutable WorkTeam team_;
 };
 
 TEST(PlateDriver, PilePassesOnThreadsGiveTheSameBits) {
