@@ -1,4 +1,4 @@
-// What the case loop refuses before the first case: options not built yet (97, the
+// What the case loop refuses before the first case: options this version cannot analyse (97, the
 // first one found named), a flexible cap that cannot be meshed or solved as a plate (38,
 // field or pile named), load-step controls that cannot work (96, case or combination and field named) and
 // iteration limits below 1 (96); skipped items are not checked, and a run that analyses nothing passes.
