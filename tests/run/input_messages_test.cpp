@@ -15,28 +15,25 @@ namespace {
 
 using InputMessages = RunDir;
 
-// The user's axial curve in place of a generated one (no curve is generated).
-RunSpec user_axial_curves(RunSpec s) {
+// The user's curves in place of generated ones (axial, and torsional in a spatial run):
+// no curve is generated.
+RunSpec user_curves(RunSpec s) {
+  const bool spatial = s.in.Option[2] == 3;
   s.in.Option[6] = 1;
+  s.in.Option[7] = spatial ? 1 : 0;
   for (InputPile& p : s.in.piles.Pile) {
     p.LsCurve = 1;
-    p.GenLsIndex = 0;
+    p.TrCurve = spatial ? 1 : 0;
+    p.GenLsIndex = p.GenTrIndex = 0;
   }
   s.in.LsList.clear();
+  s.in.TrList.clear();
   s.in.userLs.Count = 1;
   s.in.userLs.Curve = {linear_curve(1, 1e7, 10.0)};
-  return s;
-}
-
-RunSpec user_torque_curves(RunSpec s) {
-  s.in.Option[7] = 1;
-  for (InputPile& p : s.in.piles.Pile) {
-    p.TrCurve = 1;
-    p.GenTrIndex = 0;
+  if (spatial) {
+    s.in.userTr.Count = 1;
+    s.in.userTr.Curve = {linear_curve(1, 1e6, 1.0)};
   }
-  s.in.TrList.clear();
-  s.in.userTr.Count = 1;
-  s.in.userTr.Curve = {linear_curve(1, 1e6, 1.0)};
   return s;
 }
 
@@ -116,13 +113,13 @@ TEST_F(InputMessages, NameThePlaceAndTheValueAsTyped) {
        {"     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR COHESION",
         "     GENERATED L-S CURVE 1, PILE ROW 1: TIP AT DEPTH 30.00 M, DEEPEST LAYER BOTTOM AT 20.00 M"}},
       {"plane row below the deepest layer",
-       user_axial_curves(shallow_soil(minimal_plane())),
+       user_curves(shallow_soil(minimal_plane())),
        {},
        13,
        {"     PILE LENGTH EXTENDS BELOW THE BOTTOM", "     OF THE DEEPEST LAYER",
         "     PILE ROW 1: TIP AT DEPTH 30.00 FT, BELOW THE BOTTOM OF THE DEEPEST LAYER AT 20.00 FT"}},
       {"spatial pile below the deepest layer",
-       user_torque_curves(user_axial_curves(shallow_soil(minimal_spatial()))),
+       user_curves(shallow_soil(minimal_spatial())),
        {},
        3,
        {"     PILE LENGTH EXTENDS BELOW THE BOTTOM", "     OF THE DEEPEST LAYER",
