@@ -325,7 +325,9 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
   for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
-  const std::int32_t capModel = m.input.capModel.CapModelOption;
+  // The flexible cap is spatial only: a plane run solves a rigid cap whatever its
+  // cap-model record says.
+  const std::int32_t capModel = m.runStatus.AnalysisType == 2 ? 0 : m.input.capModel.CapModelOption;
   // Estimation needs a rigid cap whose load it can scale: checked ahead of the plate's
   // own checks, so these answers hold whatever else the input asks for.
   for (std::size_t i = 0; i < m.input.loadCaseTables.Case.size(); ++i) {

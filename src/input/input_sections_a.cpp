@@ -19,7 +19,6 @@ bool read_options(InputReader& r) {
   std::vector<io::Target> t;
   for (int n = 1; n <= 21; ++n) t.emplace_back(&o[static_cast<std::size_t>(n)]);
   if (!r.record(std::span<const io::Target>(t.data(), t.size()), "OPTIONS (21 INTEGERS)")) return false;
-  const int line = r.line();
 
   m.UnitSystem = o[1];
   m.runStatus.AnalysisType = o[2];
@@ -31,7 +30,8 @@ bool read_options(InputReader& r) {
   in.groupReductionFactors.ReductionMode = o[8];
   m.generalOptions.MomentCurvatureOption = o[9];
   m.generalOptions.AxialFactorOption = o[10];
-  m.runControl.PyContext = o[11];
+  // Any non-zero value asks for the p-y report; the analysis knows the request as 1.
+  m.runControl.PyContext = o[11] != 0 ? 1 : 0;
   in.depthFactorSets.Option = o[13];
   m.runStatus.BatterDepthOption = o[14];
   m.runStatus.CurveGenOption = o[15];
@@ -41,10 +41,6 @@ bool read_options(InputReader& r) {
   in.soilMovement.SectionSwitch = o[19];
   in.curveExport.Request = o[20];
   in.curveExport.Form = o[21];
-
-  // Any other value would start the p-y report without its requests having been read.
-  if (o[11] != 0 && o[11] != 1)
-    return r.refuse(line, 11, "OPTION 11 (P-Y CURVES TO PRINT: 0 OR 1)", num(o[11]));
 
   in.groupReductionFactors.Movement1 = 1.0;
   in.groupReductionFactors.Movement2 = 1.0;

@@ -216,6 +216,14 @@ bool read_soil_layers(InputReader& r) {
     const std::string w = "SOIL LAYER " + num(i) + ", ";
     if (!r.record({&l.Tag, &l.Criterion}, w + "TAG AND CRITERION")) return false;
     if (!r.record({&l.Top, &l.Bottom}, w + "TOP AND BOTTOM")) return false;
+    // Depths grow downwards: a bottom above the top leaves the layer no soil.
+    if (l.Bottom < l.Top) {
+      const InputSites& sites = r.model().inputSites;
+      const std::optional<InputSite> at = sites.find(&l.Bottom);
+      return r.refuse(at ? at->line : r.line(), 2,
+                      w + "BOTTOM (AT OR BELOW ITS TOP, " + std::string(sites.typed(&l.Top)) + ")",
+                      std::string(sites.typed(&l.Bottom)));
+    }
     if (!r.record({&l.PointCount, &l.ValueCount}, w + "NUMBER OF POINTS AND OF VALUES")) return false;
     const int line = r.line();
     if (!r.check_count(l.PointCount, w + "NUMBER OF POINTS", 0, limits::MaxLayerPoints, line, 1)) return false;

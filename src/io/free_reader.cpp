@@ -165,6 +165,7 @@ bool FreeReader::read(std::span<const Target> targets) {
     return true;
   }
   item_lines_.assign(targets.size(), 0);
+  item_texts_.assign(targets.size(), {0, 0});
 
   std::size_t li = next_;   // line being scanned
   std::size_t after = next_pos_;  // where the line after it starts
@@ -260,6 +261,7 @@ bool FreeReader::read(std::span<const Target> targets) {
       }
       if (!reason.empty()) return bad(item, token, std::move(reason));
       item_lines_[item] = static_cast<int>(li + 1);
+      item_texts_[item] = {static_cast<std::size_t>(value.data() - contents_.data()), value.size()};
     }
   }
   // Items left unchanged by a '/' stand on the line that ended the read.

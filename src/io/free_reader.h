@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,6 +64,12 @@ class FreeReader {
   std::size_t size() const { return contents_.size(); }
   // After a successful read: the 1-based line on which target k (0-based) stood.
   int item_line(std::size_t k) const { return k < item_lines_.size() ? item_lines_[k] : line_no_; }
+  // After a successful read: the text of target k's value as it stood in the file
+  // (empty for a null value or one a '/' left unchanged).
+  std::string_view item_text(std::size_t k) const {
+    if (k >= item_texts_.size()) return {};
+    return std::string_view(contents_).substr(item_texts_[k].first, item_texts_[k].second);
+  }
 
  private:
   std::string file_;
@@ -72,6 +79,7 @@ class FreeReader {
   std::size_t next_pos_ = 0;    // where it starts in contents_
   int line_no_ = 0;
   std::vector<int> item_lines_;
+  std::vector<std::pair<std::size_t, std::size_t>> item_texts_;  // offset and length in contents_
   ReadError error_;
 
   std::string_view line_at(std::size_t at, std::size_t& after) const;

@@ -153,8 +153,6 @@ TEST(InputErrors, MalformedValues) {
        {92, 4, "4.comb1.rf", 1}},
       {"shear factor negative", [](InputBuilder& b) { b.spec().in.loadCombTables.Comb[0].ShearRF = -1.0; },
        {92, 4, "4.comb1.rf", 2}},
-      {"option 11 = -1", [](InputBuilder& b) { b.spec().in.Option[11] = -1; }, {92, 1, "1.options", 11}},
-      {"option 11 = 2", [](InputBuilder& b) { b.spec().in.Option[11] = 2; }, {92, 1, "1.options", 11}},
       {"depth-factor y-multiplier 0", [](InputBuilder& b) { b.spec().in.depthFactorSets.Set[0].YFactor[0] = 0.0; },
        {92, 18, "18.set1.pt1", 3}},
       {"given y-multiplier Y 0, mode 2",

@@ -47,5 +47,24 @@ TEST_F(PlaneRuns, EmbeddedCapSolvedWithItsPassiveResistance) {
   }
 }
 
+// The flexible cap is spatial only: a plane run with a cap-model record (here one that
+// could not be meshed) solves the rigid cap, as the same run without the record does.
+TEST_F(PlaneRuns, CapModelRecordIsNotLookedAt) {
+  auto detail = [&](std::int32_t option) {
+    RunSpec s = minimal_plane();
+    s.in.Option[4] = option;
+    s.in.capModel.DivisionsY = 0;
+    s.in.capModel.DivisionsZ = 0;
+    write_names();
+    InputBuilder(s).write("t.inp");
+    EXPECT_EQ(run(), 0) << slurp("t.log");
+    EXPECT_NE(slurp("t.stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos) << option;
+    return slurp("t.detl");
+  };
+  const std::string rigid = detail(0);
+  ASSERT_FALSE(rigid.empty());
+  for (std::int32_t option : {1, 2}) EXPECT_EQ(detail(option), rigid) << option;
+}
+
 }  // namespace
 }  // namespace pilecap::testing
