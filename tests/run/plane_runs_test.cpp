@@ -4,6 +4,7 @@
 #include "run/run_dir.h"
 #include "support/detail_file.h"
 #include "support/input_builder.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(PlaneRuns, CapModelRecordIsNotLookedAt) {
     InputBuilder(s).write("t.inp");
     EXPECT_EQ(run(), 0) << slurp("t.log");
     EXPECT_NE(slurp("t.stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos) << option;
-    return slurp("t.detl");
+    return masked_run_text(slurp("t.detl"));
   };
   const std::string rigid = detail(0);
   ASSERT_FALSE(rigid.empty());
