@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/file_identity.h"
 #include "common/status_messages.h"
 #include "io/file_access.h"
 
@@ -135,15 +136,36 @@ bool write_names(const std::string& path, const std::vector<std::string>& record
   return static_cast<bool>(out);
 }
 
-// The run failed before its runtime log existed, so the log cannot say why: name the
-// first file, in the engine's order of opening, that cannot be written.
-void explain_missing_log(const std::vector<std::string>& records, const RunFiles& files, std::ostream& err) {
+// The run's end report cannot be read from its runtime log (none was created, or it is a device),
+// so the log cannot say why the run failed: name what the engine refuses before it writes, two
+// records (or a record and Names.dat) reaching one file, else the first file, in the engine's order
+// of opening, that cannot be written.
+void explain_without_log(const std::vector<std::string>& records, const RunFiles& files, bool created,
+                         std::ostream& err) {
   auto name_of = [&](int rec) {
     if (static_cast<std::size_t>(rec) > records.size()) return std::string();
     std::string s = records[static_cast<std::size_t>(rec - 1)];
     if (s.size() > 256) s.resize(256);
     return trim(s);
   };
+  std::vector<std::string> names{"Names.dat"};
+  std::vector<int> numbers{0};
+  for (int rec = 5; rec <= 27; ++rec) {
+    if (name_of(rec).empty()) continue;
+    names.push_back(name_of(rec));
+    numbers.push_back(rec);
+  }
+  if (const auto shared = first_shared_file(names)) {
+    const std::size_t e = shared->first, k = shared->second;
+    err << "pilecap: " << (numbers[e] == 0 ? "Names.dat and its record " : "Names.dat records ")
+        << (numbers[e] == 0 ? "" : std::to_string(numbers[e]) + " and ") << numbers[k]
+        << " name one file: " << (names[e] == names[k] ? names[k] : names[e] + ", " + names[k]) << "\n";
+  }
+  if (created) {
+    err << "pilecap: Names.dat record 10: the runtime log " << files.log
+        << " is not a regular file: the end report cannot be read from it\n";
+    return;
+  }
   for (int rec : {6, 7, 8, 9, 10, 11, 12, 14, 22, 23, 25, 26}) {
     const std::string name = name_of(rec);
     if (name.empty()) continue;
@@ -301,11 +323,13 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
     err.flush();
   }
   out << "pilecap: status " << status << ": " << status_message(status);
-  const bool have_log = !files.log.empty() && fs::exists(files.log, ec);
+  const bool created = !files.log.empty() && fs::exists(files.log, ec);
+  // Only a regular log holds the end report (a device such as /dev/full swallows it).
+  const bool have_log = created && !io::exists_not_regular(files.log);
   if (status != 0 && have_log) out << " (see " << files.log << ")";
   out << "\n";
   out.flush();
-  if (status != 0 && !have_log) explain_missing_log(records, files, err);
+  if (status != 0 && !have_log) explain_without_log(records, files, created, err);
   fs::current_path(before, ec);
   return status;
 }
