@@ -172,8 +172,18 @@ TEST(InputErrors, MalformedValues) {
       {"export steps 0", [](InputBuilder& b) { b.spec().in.curveExport.Steps = 0; }, {92, 20, "20.options", 1}},
       {"export steps negative", [](InputBuilder& b) { b.spec().in.curveExport.Steps = -3; },
        {92, 20, "20.options", 1}},
-      {"export steps leave no room for the last station",
-       [](InputBuilder& b) { b.spec().in.curveExport.Steps = 2147483647; }, {92, 20, "20.options", 1}},
+      {"export steps beyond their capacity",
+       [](InputBuilder& b) { b.spec().in.curveExport.Steps = 2147483647; }, {93, 20, "20.options", 1}},
+      {"export steps one beyond their capacity", [](InputBuilder& b) { b.spec().in.curveExport.Steps = 1001; },
+       {93, 20, "20.options", 1}},
+      {"depth-factor y-multiplier below its least",
+       [](InputBuilder& b) { b.spec().in.depthFactorSets.Set[0].YFactor[0] = 9.9e-7; }, {92, 18, "18.set1.pt1", 3}},
+      {"given y-multiplier Y subnormal, mode 0",
+       [](InputBuilder& b) {
+         b.spec().in.Option[8] = 0;
+         b.spec().in.piles.Pile[0].YFactorY = 1e-320;
+       },
+       {92, 6, "6.pile1.factors", 4}},
       {"pile type 3 with the export",
        [](InputBuilder& b) { b.spec().in.propertySets.Set[0].PileType = 3; }, {92, 7, "7.set1.pile", 3}},
       {"pile type 0 with the export",

@@ -208,5 +208,42 @@ TEST_F(NewerInputSafety, AnalysisStatusesNameTheirCase) {
   }
 }
 
+// The host shows why the engine refused a run whose runtime log cannot hold the reason (never
+// created, or a device): the refusal's own text and the records, on standard error.
+TEST_F(NewerInputSafety, HostShowsARefusalWithoutALog) {
+  RunSpec s = minimal_plane();
+  s.in.loadCaseTables.Case[0].Skip = 1;
+  const std::string input = InputBuilder(s).text();
+  struct Row {
+    const char* label;
+    std::map<int, std::string> names;
+    std::function<void()> prepare;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"two records, one through a linked directory", {{7, "r.out"}, {8, "here/r.out"}},
+       [] { fs::create_directory_symlink(".", "here"); },
+       "pilecap: Names.dat records 7 and 8 name one file: r.out, here/r.out"},
+      {"an output named Names.dat", {{9, "Names.dat"}}, {}, "pilecap: Names.dat and its record 9 name one file: Names.dat"},
+      {"the log on /dev/full", {{10, "/dev/full"}}, {},
+       "pilecap: Names.dat record 10: the runtime log /dev/full is not a regular file"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    fresh();
+    spit("t.inp", input);
+    write_names(r.names);
+    if (r.prepare) r.prepare();
+    const fs::path report = fs::path("/tmp") / ("pilecap-newer-" + std::to_string(::getpid()) + ".txt");
+    const ChildResult c = run_program({PILECAP_HOST_PATH, "run", "."}, report.string(), kDeadline);
+    const std::string text = slurp(report);
+    fs::remove(report);
+    ASSERT_TRUE(c.finished) << "the host hung";
+    EXPECT_EQ(c.code, 95) << text;
+    EXPECT_NE(text.find(r.shown), std::string::npos) << text;
+    EXPECT_EQ(text.find("(see /dev/full)"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace pilecap::testing
