@@ -39,13 +39,13 @@ bool write_file(const std::string& name, const std::vector<std::string>& lines) 
 
 // The files the plate program writes for one case or combination (`comb` true: combination `n`):
 // with option 2 the two slab model files, otherwise its input file, report, results, log and, when
-// the run keeps one, its iteration trace.
+// the run keeps one, its iteration trace (a record without a name gives no file).
 std::vector<std::string> plate_files_of(const Model& m, bool comb, std::int32_t n) {
   const std::vector<int> records =
       m.input.capModel.CapModelOption == 2 ? std::vector<int>{5, 9} : std::vector<int>{5, 6, 7, 8, 22};
   std::vector<std::string> names;
   for (int r : records)
-    if (r != 22 || !m.files.name(22).empty()) names.push_back(plate_file_name(m, r, comb, n));
+    if (!m.files.name(r).empty()) names.push_back(plate_file_name(m, r, comb, n));
   return names;
 }
 

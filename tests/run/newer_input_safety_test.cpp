@@ -141,7 +141,7 @@ TEST_F(NewerInputSafety, PlateFilesKeepApart) {
     std::string detail;
   };
   const Row rows[] = {
-      {"the input named gslab.dat", flex, {{5, "gslab.dat"}}, [] { spit("gslab.dat", ""); },
+      {"the input named gslab.dat", flex, {{5, "gslab.dat"}}, [&flex] { spit("gslab.dat", flex); },
        "Names.dat RECORD 5 AND PLATE FILE gslab.dat NAME ONE FILE: gslab.dat"},
       {"the summary named gslab.dat", flex, {{8, "gslab.dat"}}, {},
        "Names.dat RECORD 8 AND PLATE FILE gslab.dat NAME ONE FILE: gslab.dat"},
@@ -172,8 +172,12 @@ TEST_F(NewerInputSafety, PlateFilesKeepApart) {
   };
   for (const Row& r : rows) {
     expect_run(r.label, r.input, 95, r.detail, r.names, r.prepare);
-    // Refused before the first case: no plate file of any case was written.
-    EXPECT_FALSE(fs::exists("t.inp.slab.case1") && fs::is_regular_file("t.inp.slab.case1")) << r.label;
+    // Refused before the first case: no plate input of any case was written (where the summary
+    // is given that name, the run's summary stands there).
+    if (r.names.count(8) == 0) {
+      EXPECT_FALSE(fs::is_regular_file("t.inp.slab.case1")) << r.label;
+    }
+    EXPECT_EQ(slurp(r.names.count(5) != 0 ? r.names.at(5) : "t.inp"), r.input) << r.label;
   }
   // Without any of these the same runs end well.
   expect_run("flexible cap", flex, 0, "ANALYSIS COMPLETED");
@@ -196,15 +200,29 @@ TEST_F(NewerInputSafety, PlateRunStops) {
              [] { spit("t.stop", "1\n"); });
 }
 
-// A status raised inside the analysis (a pile longer than the soil: 3 spatial, 13 plane) has no
-// detail of its own; the end report names the case it ended.
-TEST_F(NewerInputSafety, AnalysisStatusesNameTheirCase) {
-  for (const bool spatial : {true, false}) {
-    RunSpec s = spatial ? minimal_spatial() : minimal_plane();
-    s.in.propertySets.Set[0].Length = 50.0;
-    s.in.propertySets.Set[0].Section[0] = {0.0, 50.0, 1};
-    const std::string input = InputBuilder(s).text();
-    expect_run(spatial ? "spatial" : "plane", input, spatial ? 3 : 13, "     IN LOAD CASE 1");
+// A status raised by the soil or pile routines has no detail of its own; the end report names
+// the case it ended, or says that none had begun (a case: the "error" run of the identical
+// outputs, "IN LOAD CASE 1").
+TEST_F(NewerInputSafety, AnalysisStatusesSayWhereTheyStood) {
+  struct Row {
+    const char* label;
+    bool spatial;
+    std::function<void(InputTables&)> change;
+    int status;
+    std::string where;
+  };
+  auto longer_pile = [](InputTables& in) {
+    in.propertySets.Set[0].Length = 50.0;
+    in.propertySets.Set[0].Section[0] = {0.0, 50.0, 1};
+  };
+  const Row rows[] = {
+      {"spatial, pile below the soil's curves", true, longer_pile, 23, "     BEFORE THE FIRST LOAD CASE"},
+      {"plane, pile below the soil's curves", false, longer_pile, 23, "     BEFORE THE FIRST LOAD CASE"},
+  };
+  for (const Row& r : rows) {
+    RunSpec s = r.spatial ? minimal_spatial() : minimal_plane();
+    r.change(s.in);
+    expect_run(r.label, InputBuilder(s).text(), r.status, r.where);
   }
 }
 
