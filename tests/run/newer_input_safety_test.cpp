@@ -1,7 +1,8 @@
 // The newer half of the input (flexible cap and its plate files, estimation, the curve
-// export, generated curves) under the guarantees of the first: every run below ends in a
-// child process with a deadline, so a hang, a crash or a sanitizer report fails the test
-// instead of blocking it. Most cases are a shipped example with one value changed.
+// export, generated curves) under the guarantees of the first: every run below is the host
+// in a process of its own with a deadline (a fresh process: a fork of this one would inherit
+// its OpenMP threads), so a hang, a crash or a sanitizer report fails the test instead of
+// blocking it. Most cases are a shipped example with one value changed.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,9 +41,13 @@ class NewerInputSafety : public RunDir {
   void fresh() {
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
   }
-  ChildResult run_engine() {
-    auto entry = engine_entry();
-    return run_in_child([entry] { return static_cast<int>(entry(7)); }, kDeadline);
+  // The host on the run directory as it stands (its Names.dat used as it is); its output in `out`.
+  ChildResult run_host_here(std::string& out) {
+    const fs::path report = fs::path("/tmp") / ("pilecap-newer-" + std::to_string(::getpid()) + ".txt");
+    const ChildResult c = run_program({PILECAP_HOST_PATH, "run", "."}, report.string(), kDeadline);
+    out = slurp(report);
+    fs::remove(report);
+    return c;
   }
   // Runs `input` as t.inp with Names.dat as the host writes it (with `names` changed), after
   // `prepare`; checks that the run ends with `status` and that the log names `detail`.
@@ -53,9 +58,10 @@ class NewerInputSafety : public RunDir {
     spit("t.inp", input);
     write_names(names);
     if (prepare) prepare();
-    const ChildResult c = run_engine();
+    std::string out;
+    const ChildResult c = run_host_here(out);
     ASSERT_TRUE(c.finished) << "the run did not end by itself";
-    EXPECT_EQ(c.code, status);
+    EXPECT_EQ(c.code, status) << out;
     if (!detail.empty()) {
       EXPECT_TRUE(has_text(lines_of("t.log"), detail)) << detail << "\n" << slurp("t.log");
     }
@@ -194,10 +200,17 @@ TEST_F(NewerInputSafety, EstimationFilesThatCannotBeWritten) {
   }
 }
 
-// A stop request ends a flexible-cap run at the plate's first iteration.
+// A stop request ends a flexible-cap run at the plate's first iteration. The engine runs in this
+// process (the host would empty the stop file first); the whole run takes a second, so a stop not
+// honoured fails on the status, not on a deadline.
 TEST_F(NewerInputSafety, PlateRunStops) {
-  expect_run("stop requested", example("flexible_cap"), 4, "ANALYSIS STOPPED BY USER", {},
-             [] { spit("t.stop", "1\n"); });
+  fresh();
+  spit("t.inp", example("flexible_cap"));
+  write_names();
+  spit("t.stop", "1\n");
+  EXPECT_EQ(run(), 4);
+  EXPECT_TRUE(has_text(lines_of("t.log"), "ANALYSIS STOPPED BY USER"));
+  EXPECT_FALSE(fs::exists("t.out.slab.case2"));
 }
 
 // A status raised by the soil or pile routines has no detail of its own; the end report names
@@ -252,10 +265,8 @@ TEST_F(NewerInputSafety, HostShowsARefusalWithoutALog) {
     spit("t.inp", input);
     write_names(r.names);
     if (r.prepare) r.prepare();
-    const fs::path report = fs::path("/tmp") / ("pilecap-newer-" + std::to_string(::getpid()) + ".txt");
-    const ChildResult c = run_program({PILECAP_HOST_PATH, "run", "."}, report.string(), kDeadline);
-    const std::string text = slurp(report);
-    fs::remove(report);
+    std::string text;
+    const ChildResult c = run_host_here(text);
     ASSERT_TRUE(c.finished) << "the host hung";
     EXPECT_EQ(c.code, 95) << text;
     EXPECT_NE(text.find(r.shown), std::string::npos) << text;
