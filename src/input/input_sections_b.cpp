@@ -11,10 +11,11 @@ namespace {
 bool given_y_factors(InputReader& r, const InputPile& p, bool spatial, const std::string& w) {
   const std::int32_t mode = r.model().input.groupReductionFactors.ReductionMode;
   if (mode == 1 || mode == 3) return true;
-  if (!(p.YFactorY > 0.0))
-    return r.refuse(r.line(), 4, w + "Y-MULTIPLIER ALONG Y (GREATER THAN 0)", std::to_string(p.YFactorY));
-  if (spatial && (mode == 2 || mode == 4) && !(p.YFactorZ > 0.0))
-    return r.refuse(r.line(), 6, w + "Y-MULTIPLIER ALONG Z (GREATER THAN 0)", std::to_string(p.YFactorZ));
+  const std::string least = std::string(" (") + limits::MinYMultiplierText + " OR MORE)";
+  if (!(p.YFactorY >= limits::MinYMultiplier))
+    return r.refuse(r.line(), 4, w + "Y-MULTIPLIER ALONG Y" + least, real_num(p.YFactorY));
+  if (spatial && (mode == 2 || mode == 4) && !(p.YFactorZ >= limits::MinYMultiplier))
+    return r.refuse(r.line(), 6, w + "Y-MULTIPLIER ALONG Z" + least, real_num(p.YFactorZ));
   return true;
 }
 

@@ -118,17 +118,24 @@ std::string_view FreeReader::line_at(std::size_t at, std::size_t& after) const {
   return std::string_view(contents_).substr(at, stop - at);
 }
 
-std::optional<FreeReader> FreeReader::open(const std::string& path, const std::string& label) {
+std::optional<FreeReader> FreeReader::open(const std::string& path, const std::string& label,
+                                           std::string* why) {
   std::string error;
   const int fd = open_regular_read(path, error);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    if (why != nullptr) *why = error;
+    return std::nullopt;
+  }
   struct stat st {};
   std::string contents;
   if (fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
   bool failed = false;
   contents += read_at_most(fd, std::string::npos, &failed);
   ::close(fd);
-  if (failed) return std::nullopt;
+  if (failed) {
+    if (why != nullptr) *why = "read failed";
+    return std::nullopt;
+  }
   return FreeReader(label, std::move(contents));
 }
 

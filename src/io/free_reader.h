@@ -31,8 +31,9 @@ class FreeReader {
   // Reads from text already in memory; `file` names it in errors.
   FreeReader(std::string file, std::string contents);
   // Reads the whole file; returns nullopt when it cannot be opened or read (a directory,
-  // no permission, missing).
-  static std::optional<FreeReader> open(const std::string& path, const std::string& label);
+  // no permission, missing, not a regular file); `why` (when given) then says why.
+  static std::optional<FreeReader> open(const std::string& path, const std::string& label,
+                                        std::string* why = nullptr);
 
   // One list-directed read: starts on the next unread line, takes as many lines as the
   // targets need, and leaves the rest of the last line unread (the next read starts on
