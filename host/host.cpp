@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/file_identity.h"
 #include "common/status_messages.h"
 #include "io/file_access.h"
 #include "pilecap/pilecap.h"
@@ -136,15 +137,36 @@ bool write_names(const std::string& path, const std::vector<std::string>& record
   return static_cast<bool>(out);
 }
 
-// The run failed before its runtime log existed, so the log cannot say why: name the
-// first file, in the engine's order of opening, that cannot be written.
-void explain_missing_log(const std::vector<std::string>& records, const RunFiles& files, std::ostream& err) {
+// The run's end report cannot be read from its runtime log (none was created or written by this run,
+// or it is a device), so the log cannot say why the run failed: name what the engine refuses before
+// it writes, two records (or a record and Names.dat) reaching one file, else the first file, in the
+// engine's order of opening, that cannot be written.
+void explain_without_log(const std::vector<std::string>& records, const RunFiles& files, bool device,
+                         bool stale, std::ostream& err) {
   auto name_of = [&](int rec) {
     if (static_cast<std::size_t>(rec) > records.size()) return std::string();
     std::string s = records[static_cast<std::size_t>(rec - 1)];
     if (s.size() > 256) s.resize(256);
     return trim(s);
   };
+  std::vector<std::string> names{"Names.dat"};
+  std::vector<int> numbers{0};
+  for (int rec = 5; rec <= 27; ++rec) {
+    if (name_of(rec).empty()) continue;
+    names.push_back(name_of(rec));
+    numbers.push_back(rec);
+  }
+  if (const auto shared = first_shared_file(names)) {
+    const std::size_t e = shared->first, k = shared->second;
+    err << "pilecap: " << (numbers[e] == 0 ? "Names.dat and its record " : "Names.dat records ")
+        << (numbers[e] == 0 ? "" : std::to_string(numbers[e]) + " and ") << numbers[k]
+        << " name one file: " << (names[e] == names[k] ? names[k] : names[e] + ", " + names[k]) << "\n";
+  }
+  if (device) {
+    err << "pilecap: Names.dat record 10: the runtime log " << files.log
+        << " is not a regular file: the end report cannot be read from it\n";
+    return;
+  }
   for (int rec : {6, 7, 8, 9, 10, 11, 12, 14, 22, 23, 25, 26}) {
     const std::string name = name_of(rec);
     if (name.empty()) continue;
@@ -160,7 +182,30 @@ void explain_missing_log(const std::vector<std::string>& records, const RunFiles
     }
   }
   err << "pilecap: the runtime log " << (files.log.empty() ? std::string("(no name)") : files.log)
-      << " was not created\n";
+      << (stale ? " was not written by this run\n" : " was not created\n");
+}
+
+// What identifies the contents of a file: a log that keeps all of it through a run is an earlier
+// run's, and its end report says nothing of this one.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified = 0;  // nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(const std::string& path) {
+  FileStamp s;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return s;
 }
 
 // What each file of a run named after its input is for, in the order a reader needs them;
@@ -359,19 +404,24 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
   const RunFiles files = run_files_from(records);
   if (!files.stop.empty()) rewrite_stop(files.stop, {});
   const MemberScan members(records);
+  const FileStamp logBefore = stamp_of(files.log);
   const int status = wait_for_engine(engine, files, out, interrupted);
   members.report(err);
-  if (status != 0 && !files.log.empty()) {
+  const FileStamp logAfter = stamp_of(files.log);
+  const bool stale = logAfter.exists && logAfter == logBefore;
+  // Only a regular log holds the end report (a device such as /dev/full swallows it).
+  const bool device = logAfter.exists && io::exists_not_regular(files.log);
+  const bool have_log = logAfter.exists && !stale && !device;
+  if (status != 0 && have_log) {
     const auto detail = end_report_detail(files.log, status);
     for (const auto& l : detail) err << "pilecap: " << l << "\n";
     err.flush();
   }
   out << "pilecap: status " << status << ": " << status_message(status);
-  const bool have_log = !files.log.empty() && fs::exists(files.log, ec);
   if (status != 0 && have_log) out << " (see " << files.log << ")";
   out << "\n";
   out.flush();
-  if (status != 0 && !have_log) explain_missing_log(records, files, err);
+  if (status != 0 && !have_log) explain_without_log(records, files, device, stale, err);
   fs::current_path(before, ec);
   return status;
 }

@@ -14,7 +14,7 @@ void PileEvaluator::row(Model& m, std::int32_t p, double* f, const double* u, co
   std::int32_t status = 0;
   AXPILE2D(m, p, N, u[0], ws.axDisp.data(), ws.axForce.data(), status, ws.transfer, out);
   N = N * m.pileTables.arrays.AxialFactor[pile_slot(p)];
-  if (status == 0) PNODES2D(m, p, status, out.messages);
+  if (status == 0) PNODES2D(m, p, status, out.messages, &out.detail);
   double V = 0.0, Mh = 0.0;
   if (status == 0) LLP2D(m, p, u[1], u[2], N, V, Mh, status, u, T, ws, out);
   if (status != 0) {

@@ -69,7 +69,7 @@ bool element_nodes(Model& m, std::int32_t e, std::int32_t n, double h, std::int3
 }  // namespace
 
 bool cap_element_in_use(const Model& m) {
-  return m.input.capInput.EmbeddedCapOption > 0 && !cap_passive_in_use(m) && m.runStatus.AnalysisType != 2;
+  return m.input.capInput.EmbeddedCapOption > 0 && !cap_passive_mode(m) && m.runStatus.AnalysisType != 2;
 }
 
 void CAPLAT(Model& m, double y0, double th1, double z0, double th2, double& V1, double& V2, double& M1, double& M2,

@@ -93,7 +93,7 @@ bool point_of_definition_case(const Model& m, const CaseLabel& label);
 // X, Y, Z); `load` ends scaled by the last converged fraction. The controls come from
 // `m.solutionControl` and the absolute-test words of `m.runControl`. `status` is 0 on
 // entry; on return 4 after a stop request, the code of a pile failure, 95 when the
-// warning scratch file cannot be written, 97 when an option not built is reached.
+// warning scratch file cannot be written.
 // A solution that does not converge is no failure: its warning and status line are
 // written and `status` stays 0.
 CapSolution CAPSOLV(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& status,

@@ -10,9 +10,12 @@
 
 #include "capsol/capsolv_report.h"
 #include "capsol/plate_piles.h"
+#include "common/file_identity.h"
 #include "common/model.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
+#include "io/channel.h"
+#include "io/file_access.h"
 #include "io/format.h"
 #include "slab/plate_files.h"
 #include "slab/slab_input.h"
@@ -22,29 +25,64 @@ namespace pilecap {
 
 namespace {
 
-std::string same_file_key(const std::string& name) {
-  std::error_code ec;
-  const auto p = std::filesystem::absolute(name, ec);
-  return (ec ? std::filesystem::path(name) : p).lexically_normal().string();
-}
+// The names file the plate program reads its other names from: a fixed name in the run directory.
+constexpr const char* kPlateNames = "gslab.dat";
 
-// A derived name that would overwrite one of the run's own files.
-bool names_run_file(const Model& m, const std::string& name) {
-  const std::string key = same_file_key(name);
-  for (int r = 1; r < static_cast<int>(m.files.Record.size()); ++r) {
-    const std::string n = m.files.name(r);
-    if (!n.empty() && same_file_key(n) == key) return true;
-  }
-  return false;
-}
-
-// Writes `lines` to `name` as a private file; false when it cannot be written whole.
+// Writes `lines` to `name`, emptied first; false when it cannot be opened or written whole. The open
+// never blocks (a FIFO nobody reads fails at once).
 bool write_file(const std::string& name, const std::vector<std::string>& lines) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& l : lines) out << l << '\n';
-  out.flush();
-  return static_cast<bool>(out);
+  io::Channel out;
+  if (!out.open_write(name, true, true)) return false;
+  for (const std::string& l : lines) out.write_line(l);
+  return out.close();
+}
+
+// The files the plate program writes for one case or combination (`comb` true: combination `n`):
+// with option 2 the two slab model files, otherwise its input file, report, results, log and, when
+// the run keeps one, its iteration trace (a record without a name gives no file).
+std::vector<std::string> plate_files_of(const Model& m, bool comb, std::int32_t n) {
+  const std::vector<int> records =
+      m.input.capModel.CapModelOption == 2 ? std::vector<int>{5, 9} : std::vector<int>{5, 6, 7, 8, 22};
+  std::vector<std::string> names;
+  for (int r : records)
+    if (!m.files.name(r).empty()) names.push_back(plate_file_name(m, r, comb, n));
+  return names;
+}
+
+// Those of the running case or combination.
+std::vector<std::string> current_plate_files(const Model& m) {
+  const std::int32_t comb = m.pileAnalysis.caseFlags.CurrentComb;
+  return plate_files_of(m, comb > 0, comb > 0 ? comb : m.input.loadCaseTables.Running);
+}
+
+// The plate's files (the names file and those of `plate`) are written over whole: each must be a
+// regular file or not exist yet, and none may reach Names.dat, a file a record names or another of
+// them, under any name (files compared by device and inode). Ends the run with 95 naming both.
+bool plate_files_apart(Model& m, std::int32_t& status, const std::vector<std::string>& plate) {
+  std::vector<std::string> names{"Names.dat"}, who{"Names.dat"};
+  for (int r = 5; r <= kNamesRecords; ++r) {
+    std::string name = m.files.name(r);
+    if (name.empty()) continue;
+    names.push_back(std::move(name));
+    who.push_back("Names.dat RECORD " + std::to_string(r));
+  }
+  const std::size_t run = names.size();
+  names.emplace_back(kPlateNames);
+  for (const std::string& p : plate) names.push_back(p);
+  for (std::size_t k = run; k < names.size(); ++k) who.push_back("PLATE FILE " + names[k]);
+  for (std::size_t k = run; k < names.size(); ++k) {
+    if (io::exists_not_regular(names[k])) {
+      m.fail(status, kStatusRunFile, {"    " + who[k] + ": not a regular file"});
+      return false;
+    }
+  }
+  // The run's own files were found apart when Names.dat was read: a pair found holds a plate file.
+  const std::optional<SharedFile> shared = first_shared_file(names);
+  if (!shared) return true;
+  const std::size_t e = shared->first, k = shared->second;
+  const std::string both = names[e] == names[k] ? names[k] : names[e] + ", " + names[k];
+  m.fail(status, kStatusRunFile, {"    " + who[e] + " AND " + who[k] + " NAME ONE FILE: " + both});
+  return false;
 }
 
 std::string padded(std::string name) {
@@ -86,15 +124,31 @@ CapPlate cap_plate_of(const Model& m, const std::array<double, 6>& load) {
   return cap;
 }
 
+std::string plate_file_name(const Model& m, int record, bool comb, std::int32_t n) {
+  return m.files.name(record) + (comb ? ".slab.comb" : ".slab.case") + std::to_string(n);
+}
+
 std::string plate_file_name(const Model& m, int record) {
   const std::int32_t comb = m.pileAnalysis.caseFlags.CurrentComb;
-  const std::int32_t n = comb > 0 ? comb : m.input.loadCaseTables.Running;
-  return m.files.name(record) + (comb > 0 ? ".slab.comb" : ".slab.case") + std::to_string(n);
+  return plate_file_name(m, record, comb > 0, comb > 0 ? comb : m.input.loadCaseTables.Running);
 }
 
 void check_cap_plate(Model& m, std::int32_t& status) {
   const CapModel& cm = m.input.capModel;
   const CapInput& ci = m.input.capInput;
+  // Every file the plate program will write, for every case and combination that runs.
+  std::vector<std::string> files;
+  auto add = [&](bool comb, std::size_t count, auto skipped) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (skipped(i)) continue;
+      for (std::string& n : plate_files_of(m, comb, static_cast<std::int32_t>(i + 1))) files.push_back(std::move(n));
+    }
+  };
+  const auto& cases = m.input.loadCaseTables.Case;
+  const auto& combs = m.input.loadCombTables.Comb;
+  add(false, cases.size(), [&](std::size_t i) { return cases[i].Skip == 1; });
+  add(true, combs.size(), [&](std::size_t i) { return combs[i].Skip == 1; });
+  if (!plate_files_apart(m, status, files)) return;
   auto real = [](double v) {
     std::ostringstream s;
     s.precision(17);
@@ -136,8 +190,13 @@ void export_slab_files(Model& m, const CapPlate& cap, std::int32_t& status) {
                          [&](std::string_view l) { b.emplace_back(l); });
   const std::vector<std::string> names = {padded(keywords), padded(slab), padded(plate_file_name(m, 6)),
                                           padded(plate_file_name(m, 7)), padded(plate_file_name(m, 8))};
-  if (!write_file(slab, a) || !write_file(keywords, b) || !write_file("gslab.dat", names))
-    m.fail(status, kStatusRunFile, {"    SLAB MODEL FILES OF THE CASE CANNOT BE WRITTEN (" + slab + ")"});
+  const std::pair<const std::string, const std::vector<std::string>*> files[] = {
+      {slab, &a}, {keywords, &b}, {kPlateNames, &names}};
+  for (const auto& [name, lines] : files) {
+    if (write_file(name, *lines)) continue;
+    m.fail(status, kStatusRunFile, {"    SLAB MODEL FILES OF THE CASE CANNOT BE WRITTEN (" + name + ")"});
+    return;
+  }
 }
 
 // The load level h of the piles: the load fraction and the soil movements at h.
@@ -187,18 +246,17 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
                          plate_file_name(m, 8)};
   // No iteration trace when the run keeps none.
   const std::string trace = m.files.name(22).empty() ? std::string() : plate_file_name(m, 22);
-  for (const std::string* name : {&names.model, &names.report, &names.results, &names.log, &trace}) {
-    if (!name->empty() && names_run_file(m, *name)) {
-      m.fail(status, kStatusRunFile, {"    PLATE FILE " + *name + " IS ALSO A RUN FILE"});
-      return sol;
-    }
-  }
+  if (!plate_files_apart(m, status, current_plate_files(m))) return sol;
   handover_records(m);
   std::vector<std::string> input;
   write_plate_input(cap_plate_model(cap), m.inputTitle.Line[0].substr(0, 72),
                     [&](std::string_view l) { input.emplace_back(l); });
-  if (!write_file(names.model, input) || !WRSLNAM("gslab.dat", names)) {
+  if (!write_file(names.model, input)) {
     m.fail(status, kStatusRunFile, {"    PLATE INPUT FILE OF THE CASE CANNOT BE WRITTEN (" + names.model + ")"});
+    return sol;
+  }
+  if (!WRSLNAM(kPlateNames, names)) {
+    m.fail(status, kStatusRunFile, {"    PLATE NAMES FILE CANNOT BE WRITTEN (" + std::string(kPlateNames) + ")"});
     return sol;
   }
 
@@ -217,7 +275,7 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
     return scratchOpen;
   };
   io::Channel& log = m.channels[10];
-  const SlabRun run = SLABDRV_files("gslab.dat", trace, &piles, m.pileTables.PileCount,
+  const SlabRun run = SLABDRV_files(kPlateNames, trace, &piles, m.pileTables.PileCount,
                                     [&](std::string_view l) {
                                       log.write_line(l);
                                       log.flush();
@@ -230,6 +288,10 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
     return sol;
   };
   if (status != 0) return leave();
+  if (run.file_error) {
+    m.fail(status, kStatusRunFile, {"    " + run.outcome.message});
+    return leave();
+  }
   if (run.stop_request) {
     status = kStatusStopped;
     return leave();
@@ -271,13 +333,7 @@ CapSolution FLEXCAP(Model& m, CapContext& c, const CaseLabel& label, std::int32_
     return {};
   }
   if (m.input.capModel.CapModelOption != 2) return solve_plate(m, c, label, status, load, cap);
-  for (int record : {5, 9}) {
-    const std::string name = plate_file_name(m, record);
-    if (names_run_file(m, name)) {
-      m.fail(status, kStatusRunFile, {"    SLAB MODEL FILE " + name + " IS ALSO A RUN FILE"});
-      return {};
-    }
-  }
+  if (!plate_files_apart(m, status, current_plate_files(m))) return {};
   export_slab_files(m, cap, status);
   return {};
 }

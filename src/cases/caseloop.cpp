@@ -41,18 +41,21 @@ std::string real_text(double v) {
 // The load-step controls of one analysed case or combination.
 bool check_steps(Model& m, std::int32_t& status, const std::string& item, double step, double minStep) {
   auto bad = [](double v) { return !std::isfinite(v) || !(v > 0.0); };
-  if (bad(step)) {
+  // A step (or the smallest step the halving reaches) of factor f leaves 1/f steps to go:
+  // a tiny factor would step without end.
+  constexpr double kLeast = 1.0 / limits::MaxLoadSteps;
+  const std::string least = "    (AT LEAST " + real_text(kLeast) + ": NO MORE THAN " +
+                            std::to_string(limits::MaxLoadSteps) + " LOAD STEPS)";
+  auto refuse = [&](const char* what, double v, bool positive) {
     m.fail(status, kStatusSolutionControls,
-           {"    " + item + ": FACTOR TO APPLY THE LOAD IN INCREMENTS = " + real_text(step),
-            "    (MUST BE GREATER THAN 0 AND FINITE)"});
+           {"    " + item + ": " + what + " = " + real_text(v),
+            positive ? std::string("    (MUST BE GREATER THAN 0 AND FINITE)") : least});
     return false;
-  }
-  if (bad(minStep)) {
-    m.fail(status, kStatusSolutionControls,
-           {"    " + item + ": MINIMUM FACTOR FOR LOAD INCREMENTS = " + real_text(minStep),
-            "    (MUST BE GREATER THAN 0 AND FINITE)"});
-    return false;
-  }
+  };
+  if (bad(step)) return refuse("FACTOR TO APPLY THE LOAD IN INCREMENTS", step, true);
+  if (bad(minStep)) return refuse("MINIMUM FACTOR FOR LOAD INCREMENTS", minStep, true);
+  if (step < kLeast) return refuse("FACTOR TO APPLY THE LOAD IN INCREMENTS", step, false);
+  if (minStep < kLeast) return refuse("MINIMUM FACTOR FOR LOAD INCREMENTS", minStep, false);
   return true;
 }
 
@@ -197,16 +200,16 @@ bool case_solver_call(Model& m, CapContext& context, const CaseLabel& label, std
                       std::array<double, 6>& load, PointArguments& point, CapSolution& sol) {
   static const io::Format kNumber("('LOAD CASE : ',I5)");
   if (!rewrite_run_channel(m, status, 23)) {
-    close_point_files(m);
+    close_point_files(m, status);
     return false;
   }
   m.channels[23].write(kNumber, {std::int64_t{label.number}});
   status = 0;
   sol = solve_case(m, context, label, status, load, point);
   report_case_piles(m, sol, status);
-  m.channels[23].close();
+  close_run_channel(m, status, 23);
   if (status != 0) {
-    close_point_files(m);
+    close_point_files(m, status);
     return false;
   }
   return true;
@@ -249,7 +252,7 @@ const ItemTexts& comb_texts() {
 bool stop_requested(Model& m, RunFileAccess& files, std::int32_t& status) {
   if (files.stop(m) != 1) return false;
   status = kStatusStopped;
-  close_point_files(m);
+  close_point_files(m, status);
   return true;
 }
 
@@ -325,7 +328,9 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition) 
   for (const LoadCase& lc : m.input.loadCaseTables.Case) analyses = analyses || lc.Skip != 1;
   for (const LoadComb& lm : m.input.loadCombTables.Comb) analyses = analyses || lm.Skip != 1;
   if (!analyses) return;
-  const std::int32_t capModel = m.input.capModel.CapModelOption;
+  // The flexible cap is spatial only: a plane run solves a rigid cap whatever its
+  // cap-model record says.
+  const std::int32_t capModel = m.runStatus.AnalysisType == 2 ? 0 : m.input.capModel.CapModelOption;
   // Estimation needs a rigid cap whose load it can scale: checked ahead of the plate's
   // own checks, so these answers hold whatever else the input asks for.
   for (std::size_t i = 0; i < m.input.loadCaseTables.Case.size(); ++i) {
@@ -458,7 +463,7 @@ void CASELOOP(Model& m, std::int32_t& pyRequest, std::int32_t& status, CapContex
 
     if (!finish_item(m, files, case_texts(), c, nc, status)) return;
   }
-  m.channels[24].close();
+  if (!close_run_channel(m, status, 24)) return;
   if (ec.CaseEnvelopes > 0) {
     envelope_tables(m, 1, status);
     if (status != 0) return;

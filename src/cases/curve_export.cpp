@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "common/model.h"
+#include "common/run_files.h"
+#include "common/status_messages.h"
 #include "pile/curve_plot.h"
 #include "soil/pyreport.h"
 #include "soil/section_props.h"
@@ -163,6 +165,11 @@ void export_curves(Model& m, std::int32_t& status) {
   // Serial, in pile order: PYPLOT moves each pile's nodes and writes the shared store.
   // Each pile's blocks are built in one buffer and written together.
   for (std::int32_t i = 1; i <= piles; ++i) {
+    // A stop request ends the export between two piles (the file holds whole blocks).
+    if (poll_stop(m) == 1) {
+      if (status == 0) status = kStatusStopped;
+      break;
+    }
     PILEPLOT(m, i, block);
     PYPLOT(m, i, status, block);
     LSPLOT(m, i, status, block, sink);

@@ -23,11 +23,11 @@ std::size_t load_component(std::int32_t p, bool plane) {
 
 }  // namespace
 
-void close_point_files(Model& m) {
+void close_point_files(Model& m, std::int32_t& status) {
   EstimationPoints& ep = m.pileTables.estimationPoints;
   if (ep.PointFileOpen == 1) m.channels[12].close();
   ep.PointFileOpen = 0;
-  m.channels[24].close();
+  close_run_channel(m, status, 24);
 }
 
 bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_t& status,
@@ -55,12 +55,12 @@ bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_
   log.flush();
   // Started afresh for every case: the table reads this case's records only.
   if (!open_run_channel(m, status, 11, true, true)) {
-    m.channels[24].close();
+    close_run_channel(m, status, 24);
     return false;
   }
 
   auto end_run = [&]() {
-    close_point_files(m);
+    close_point_files(m, status);
     ep.Mode = 0;
     return false;
   };

@@ -17,7 +17,7 @@ namespace pilecap {
 // and 24 closed).
 // What the case loop closes when a stop request or a failure ends it: the point results
 // file while its open flag is set (the flag cleared), and the stiffness-matrix file.
-void close_point_files(Model& m);
+void close_point_files(Model& m, std::int32_t& status);
 
 bool run_flexibility_case(Model& m, std::int32_t c, std::int32_t nc, std::int32_t& status,
                           const StiffnessCaseCalls& calls);

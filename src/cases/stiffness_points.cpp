@@ -6,6 +6,7 @@
 #include "capstiff/captstf.h"
 #include "capstiff/capsthd.h"
 #include "cases/eqstfrd.h"
+#include "common/run_files.h"
 #include "common/status_messages.h"
 #include "io/format.h"
 
@@ -320,7 +321,7 @@ bool run_stiffness_case(Model& m, CapContext& context, std::int32_t c, std::int3
     }
     const EqstfrdResult read = EQSTFRD(m, context.file_access(), status);
     if (read == EqstfrdResult::Failed) {
-      m.channels[24].close();
+      close_run_channel(m, status, 24);
       return false;
     }
     if (read == EqstfrdResult::NoMatrix) {

@@ -78,6 +78,14 @@ FileIdentity file_identity(const std::string& name) {
   return identity(name, seen);
 }
 
+std::optional<SharedFile> first_shared_file(const std::vector<std::string>& names) {
+  const std::vector<FileIdentity> ids = file_identities(names);
+  for (std::size_t k = 1; k < ids.size(); ++k)
+    for (std::size_t e = 0; e < k; ++e)
+      if (ids[e] == ids[k]) return SharedFile{e, k};
+  return std::nullopt;
+}
+
 std::vector<FileIdentity> file_identities(const std::vector<std::string>& names) {
   Directories seen;
   std::vector<FileIdentity> ids;

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,13 @@ FileIdentity file_identity(const std::string& name);
 // The identities of several names at once: a directory that holds several of the files
 // not yet created is looked up once.
 std::vector<FileIdentity> file_identities(const std::vector<std::string>& names);
+
+// The first of `names` that reaches the file of an earlier one (`second`), with the earliest such
+// (`first`); none when every name reaches a file of its own.
+struct SharedFile {
+  std::size_t first = 0;
+  std::size_t second = 0;
+};
+std::optional<SharedFile> first_shared_file(const std::vector<std::string>& names);
 
 }  // namespace pilecap

@@ -1,6 +1,7 @@
 // Where each value of the input data file stood. The reader notes the line and item
-// of every target it fills, so that checks made after reading (the unit conversion,
-// the set-up of the tables) can name them as the reader's own messages do.
+// of every target it fills, and the value's text as typed, so that checks made after
+// reading (the unit conversion, the set-up of the tables) can name them as the reader's
+// own messages do, with the value in the user's own units.
 //
 // Notes are taken for every value of the file, lookups only when a value is refused,
 // so the notes are kept compact and flat (no allocation per value or per record): a
@@ -41,6 +42,8 @@ class InputSites {
     lines_.reserve(bytes / 2);
     records_.reserve(bytes / 8);
     texts_.reserve(bytes * 2);
+    typedAt_.reserve(bytes / 2);
+    typed_.reserve(bytes);
   }
   // Starts a record: the notes after it, up to the next record, are its items 1, 2, ...
   void begin_record(std::string_view what) {
@@ -52,10 +55,13 @@ class InputSites {
       texts_.append(what);
     records_.push_back(r);
   }
-  // The next item of the current record stood on `line`.
-  void note(const void* target, int line) {
+  // The next item of the current record stood on `line`, typed as `text` (empty for a
+  // value the record left unchanged).
+  void note(const void* target, int line, std::string_view text = {}) {
     targets_.push_back(target);
     lines_.push_back(line);
+    typedAt_.push_back(typed_.size());
+    typed_.append(text);
   }
   // The site of a target the reader filled (none when it filled none there).
   std::optional<InputSite> find(const void* target) const {
@@ -70,6 +76,16 @@ class InputSites {
                        static_cast<std::int32_t>(r - 1 - records_.begin())};
     }
     return std::nullopt;
+  }
+  // The text of a target's value as typed; empty when the reader filled none there or
+  // the record left it unchanged.
+  std::string_view typed(const void* target) const {
+    for (std::size_t i = targets_.size(); i-- > 0;) {
+      if (targets_[i] != target) continue;
+      const std::size_t end = i + 1 < typedAt_.size() ? typedAt_[i + 1] : typed_.size();
+      return std::string_view(typed_).substr(typedAt_[i], end - typedAt_[i]);
+    }
+    return {};
   }
   std::string_view what(const InputSite& s) const {
     return s.record >= 0 && static_cast<std::size_t>(s.record) < records_.size()
@@ -88,6 +104,8 @@ class InputSites {
   std::vector<int> lines_;
   std::vector<Record> records_;
   std::string texts_;  // the records' descriptions, one after another
+  std::vector<std::size_t> typedAt_;  // where each note's text starts in typed_
+  std::string typed_;  // the values' texts, one after another
 };
 
 }  // namespace pilecap

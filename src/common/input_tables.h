@@ -51,6 +51,26 @@ inline constexpr int MaxExportValues = 25;
 inline constexpr int MaxGeneratedTorqueCurves = 50;
 inline constexpr int MaxEmbeddedIncrements = 100;
 inline constexpr int NodeQuantities = 25;          // print selections
+inline constexpr int MaxExportSteps = 1000;        // depth steps of the curve export (section 20)
+// Load steps a step factor or minimum step factor may imply (1 / factor): a smaller factor
+// is refused, so that no case steps without end.
+inline constexpr int MaxLoadSteps = 10000;
+// Values of the flexible cap's equation store (6 per node times the widest front), as the
+// plate's mesh divisions imply them: at most 128 MiB, a mesh of 30 x 30 elements.
+inline constexpr double MaxPlateStore = 16777216.0;
+// The soil criteria divide deflections by the y-multipliers; a smaller one overflows them.
+inline constexpr double MinYMultiplier = 1.0e-6;
+inline constexpr const char* MinYMultiplierText = "1.0E-6";
+
+// The plate's equation store for a mesh of a x b elements (a along Y): 6 variables per
+// node of NPOIN = (2a+1)(b+1) + (a+1)b, times the widest front the numbering admits, 6 per
+// node of a corner row, a mid-side row and the next corner row (5a + 3 nodes). Computed
+// in double, so that any 32-bit divisions give a comparable value without overflow.
+inline double plate_store_values(std::int32_t a, std::int32_t b) {
+  const double A = a, B = b;
+  const double npoin = (2.0 * A + 1.0) * (B + 1.0) + (A + 1.0) * B;
+  return 6.0 * npoin * 6.0 * (5.0 * A + 3.0);
+}
 }  // namespace limits
 
 // ---- Section 2: pile cap -------------------------------------------------------

@@ -87,6 +87,9 @@ struct RunFileNames {
   std::array<std::string, 28> Record{};
   // The name a record gives: its text without trailing blanks.
   std::string name(int record) const;
+  // The reason the progress file (record 13) could not be written, kept from the first
+  // failed rewrite for the end of the run: a display written from const contexts.
+  mutable std::string ProgressError;
 };
 
 }  // namespace pilecap

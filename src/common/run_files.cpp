@@ -52,7 +52,18 @@ void rewrite_progress(const Model& m, std::string_view first, std::string_view r
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // A device takes the text as it is; a full one (or a FIFO whose reader went away)
+  // refuses it, and the run ends with that said.
+  if (!regular) {
+    const std::string text = std::string(first) + std::string(rest);
+    ssize_t n;
+    do {
+      n = ::write(fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno != EAGAIN && m.files.ProgressError.empty()) m.files.ProgressError = std::strerror(errno);
+  }
+  if (regular) {
     // The new text goes over the old one, and only a longer old text is cut to the
     // written length: the texts of one run are mostly of one length, and a truncation
     // to zero at every iteration costs a file-system transaction. The file ends up
@@ -62,7 +73,10 @@ void rewrite_progress(const Model& m, std::string_view first, std::string_view r
     while (done < text.size()) {
       const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      if (n <= 0) {
+        if (n < 0 && m.files.ProgressError.empty()) m.files.ProgressError = std::strerror(errno);
+        break;
+      }
       done += static_cast<std::size_t>(n);
     }
     if (st.st_size > static_cast<off_t>(done) && ::ftruncate(fd, static_cast<off_t>(done)) != 0) {
@@ -79,6 +93,20 @@ void write_progress(const Model& m, std::string_view text) {
 }
 
 void write_progress_text(const Model& m, std::string_view content) { rewrite_progress(m, content, {}); }
+
+void channel_failure(Model& m, std::int32_t& status, int channel) {
+  const io::Channel& c = m.channels[channel];
+  m.fail(status, kStatusRunFile,
+         {"    Names.dat RECORD " + std::to_string(record_of_channel(channel)) + ": " + c.path(),
+          "    " + c.last_error()});
+}
+
+bool close_run_channel(Model& m, std::int32_t& status, int channel) {
+  io::Channel& c = m.channels[channel];
+  if (!c.is_open() || c.close()) return true;
+  channel_failure(m, status, channel);
+  return false;
+}
 
 int poll_stop(const Model& m) {
   const std::string path = m.files.name(18);

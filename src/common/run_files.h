@@ -28,6 +28,12 @@ int poll_stop(const Model& m);
 // with code 95 naming the record and the system's reason. Returns false on failure.
 bool open_run_channel(Model& m, std::int32_t& status, int channel, bool formatted = true,
                       bool empty_now = false);
+// Closes a channel's file; when buffered lines cannot be written or the close fails, ends
+// the run with code 95 naming the record and the system's reason (a status already set
+// stays). Returns false on failure.
+bool close_run_channel(Model& m, std::int32_t& status, int channel);
+// Ends the run with code 95 naming the channel's record, file and last error.
+void channel_failure(Model& m, std::int32_t& status, int channel);
 // The same for a file that the run rewrites whole and reads nowhere before closing it
 // (io::Channel::open_rewrite): written over in place, cut to its new length at close.
 bool rewrite_run_channel(Model& m, std::int32_t& status, int channel);

@@ -9,8 +9,8 @@ namespace {
 std::vector<std::string> fixed_lines(std::int32_t code) {
   const std::string beyond = "    CURRENT DEPTH IS BEYOND THE EXTENT";
   switch (code) {
-    case 3: return {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE"};
-    case 13: return {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D"};
+    case 3: return {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER"};
+    case 13: return {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER"};
     case 21: return {"    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"};
     case 22: return {beyond, "    OF INPUT CURVE FOR UNIT WEIGHT"};
     case 23: return {beyond, "    OF INPUT CURVE FOR COHESION"};

@@ -1,6 +1,7 @@
 #include "common/units.h"
 
 #include "common/model.h"
+#include "io/format.h"
 
 namespace pilecap {
 
@@ -64,5 +65,14 @@ double OUTMM4(const Model& m, double x) { return OUTMM4(m.UnitSystem, x); }
 double INMM(const Model& m, double x) { return INMM(m.UnitSystem, x); }
 double INMM2(const Model& m, double x) { return INMM2(m.UnitSystem, x); }
 double INMM4(const Model& m, double x) { return INMM4(m.UnitSystem, x); }
+
+std::string length_text(const Model& m, double x) {
+  std::string v = io::format_fixed(OUTFT(m, x), 40, 2);
+  v.erase(0, v.find_first_not_of(' '));
+  std::string label(m.unitLabels.LargeLength2());
+  label.erase(label.find_last_not_of(' ') + 1);
+  label.erase(0, label.find_first_not_of(' '));
+  return v + " " + label;
+}
 
 }  // namespace pilecap

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pilecap {
 
@@ -47,5 +48,9 @@ double OUTMM4(std::int32_t unitSystem, double x);  // metres^4 -> millimetres^4
 double INMM(std::int32_t unitSystem, double x);    // millimetres -> metres
 double INMM2(std::int32_t unitSystem, double x);   // square millimetres -> square metres
 double INMM4(std::int32_t unitSystem, double x);   // millimetres^4 -> metres^4
+
+// A depth or length for a message, in the units the user typed it in: feet or metres
+// with two decimals and the label ("45.00 FT").
+std::string length_text(const Model& m, double x);
 
 }  // namespace pilecap

@@ -41,8 +41,10 @@ struct Conv {
     }
     char found[32];
     std::snprintf(found, sizeof found, "%.17G", x);
+    const std::string_view typed = m.inputSites.typed(&x);
     m.fail(status, kStatusInputRead,
-           {where + ": " + (what.empty() ? std::string() : what + ": ") + "VALUE OUT OF RANGE AFTER UNIT CONVERSION",
+           {where + ": " + (what.empty() ? std::string() : what + ": ") + "VALUE OUT OF RANGE AFTER UNIT CONVERSION" +
+                (typed.empty() ? std::string() : ", FOUND '" + std::string(typed) + "'"),
             "    (" + std::string(found) + " IN INTERNAL UNITS; AT MOST 1.0E150 IN MAGNITUDE)"});
     m.error.file = file;
     m.error.line = site ? site->line : 0;

@@ -22,9 +22,13 @@ std::string line_of(const Model& m, const void* at) {
   return site ? ", LINE " + std::to_string(site->line) : std::string();
 }
 
+// The value is shown as the user typed it (feet, not the inches it became), or as
+// `converted` where the reader filled none there.
 void refuse(Model& m, std::int32_t& status, int section, const std::string& where, int item, const std::string& what,
-            const std::string& found, const void* at) {
+            const std::string& converted, const void* at) {
   const std::string file = m.files.name(5);
+  const std::string_view typed = m.inputSites.typed(at);
+  const std::string found = typed.empty() ? converted : std::string(typed);
   m.fail(status, kStatusInputRead,
          {"    FILE " + file + line_of(m, at) + ", SECTION " + std::to_string(section) + ", " + where + ", ITEM " +
           std::to_string(item) + ": " + what + " EXPECTED, FOUND '" + found + "'"});

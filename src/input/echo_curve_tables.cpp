@@ -3,6 +3,7 @@
 // input sections 12 and 13, which are also written to the plot file (channel 17).
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "common/field_writers.h"
@@ -59,6 +60,24 @@ void print_count(Model& m, std::int32_t count) {
   m.channels[32].write(kCount, {static_cast<std::int64_t>(count)});
 }
 
+// The end report's lines for a generated curve that failed: which curve and pile, and,
+// for a soil lookup beyond the input profile (22 to 27), how deep the pile's tip lies
+// against the bottom of the deepest layer, in the user's units.
+void name_failed_curve(Model& m, const TableTexts& tx, std::int32_t k, std::int32_t p, std::int32_t status) {
+  if (m.error.code == status) return;
+  const bool plane = m.runStatus.AnalysisType == 2;
+  std::string line = std::string("    GENERATED ") + (tx.torque ? "T-R" : "L-S") + " CURVE " + std::to_string(k) +
+                     (plane ? ", PILE ROW " : ", PILE ") + std::to_string(p);
+  if (status >= 22 && status <= 27) {
+    const SoilLayerRecords& layers = m.soilTables.layers;
+    line += ": TIP AT DEPTH " + length_text(m, tip_place(m, p).x);
+    if (layers.LayerCount >= 1)
+      line += ", DEEPEST LAYER BOTTOM AT " + length_text(m, layers.bottom(layers.LayerCount));
+  }
+  m.error.code = status;
+  m.error.detail = {line};
+}
+
 // Generates every curve of the list (mode 1, then mode 2) and stores curve k as 19
 // points: uplift negated and reversed, the origin, compression. Prints nothing; a
 // failure ends it with its code.
@@ -83,7 +102,7 @@ void generate(Model& m, const TableTexts& tx, const std::vector<std::int32_t>& l
       } else {
         TZLSIN(m, g, mode, k, p, status, npts, load, move);
       }
-      if (status != 0) return;
+      if (status != 0) return name_failed_curve(m, tx, k, p, status);
     }
     CurveTable& c = curves.Generated[static_cast<std::size_t>(k - 1)];
     c.PointCount = 2 * npts + 1;

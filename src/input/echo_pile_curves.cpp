@@ -49,7 +49,7 @@ MomentCurvatureSetTable copy_set(const MomentCurvatureSet& in) {
 }
 
 void print_user_sets(Model& m) {
-  static const io::Format kHead("(/,/,5X,'  USER DEFINED MOMENT CURVATURE',/,7X,'NUM OF SETS :',I3)");
+  static const io::Format kHead("(/,/,5X,'  USER DEFINED MOMENT CURVATURE',/,/,7X,'NUM OF SETS :',I3)");
   static const io::Format kSet("(/,/,7X,'CURVE SET',I3,10X,'NUM OF CURVES',I3,/)");
   static const io::Format kCurve(
       "(/,8X,'CURVE',I3,6X,'        AXIAL LOAD ',3X,E10.3,A,/,/,12X,'POINT',14X,'MOMENT',13X,'CURVATURE',/,"

@@ -1,6 +1,8 @@
 // ECHOINP: the input echo on the output echo file and the set-up of the data model.
-// The steps run in the order of the echo tables; those not built yet are absent, so
-// the echo ends after table B and the cap set-up.
+// The steps run in the order of the echo tables, from the title and options through
+// tables B to K with the set-up each needs (the cap after table B, the soil profiles and
+// pile nodes with table F, the curves of tables H to J); a step that fails ends the echo
+// there.
 #include <cmath>
 
 #include "common/units.h"
@@ -132,7 +134,8 @@ void ECHOINP(Model& m, std::int32_t& status) {
   echo_depth_factors(m);
   echo_soil_movement(m);
   echo_reduction_factors(m);
-  // An input fault is reported before an option that is not built.
+  // Last, the one reference that needs the pile nodes (94): an input fault, reported
+  // before anything the case loop refuses.
   refuse_user_layers_without_set(m, status);
 }
 

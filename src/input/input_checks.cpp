@@ -1,5 +1,7 @@
 // Checks that need the whole file: the counts of what the set-up derives from it,
 // and every reference from one section into another, in file order.
+#include <limits>
+
 #include "input/input_sections.h"
 
 namespace pilecap {
@@ -221,6 +223,24 @@ bool check_references(InputReader& r, const InputLines& at) {
                       "PILE PROPERTY SET " + num(static_cast<long long>(g) + 1) +
                           ", PILE TYPE (1 DRIVEN PILE OR 2 DRILLED SHAFT " + why + ")",
                       num(type));
+    }
+    // A generated curve takes the pile's perimeter, tip area and radius from the diameter
+    // of its cross sections: without one it would hold no numbers.
+    r.begin_section(8);
+    for (std::size_t g = 0; g < needs.size(); ++g) {
+      if ((needs[g] & kGenerated) == 0) continue;
+      for (const auto& row : in.propertySets.Set[g].Section) {
+        const auto c = static_cast<std::size_t>(row.CrossSection - 1);
+        const InputCrossSection& x = in.sections.Section[c];
+        const std::string w = "CROSS SECTION " + num(static_cast<long long>(c) + 1) + ", ";
+        const double least = std::numeric_limits<double>::min();
+        if (!r.within(x.TopDims.Diameter, least, kMaxInputMagnitude, w + "DIAMETER (GREATER THAN 0 FOR A GENERATED CURVE)"))
+          return false;
+        if (x.Kind == 0 && x.Tapered > 0 &&
+            !r.within(x.BotDims.Diameter, least, kMaxInputMagnitude,
+                      w + "BOTTOM DIAMETER (GREATER THAN 0 FOR A GENERATED CURVE)"))
+          return false;
+      }
     }
   }
   return true;

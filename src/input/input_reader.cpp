@@ -135,7 +135,7 @@ bool InputReader::record(std::span<const io::Target> targets, const std::string&
     const int line = in_.item_line(k);
     if (const auto* p = std::get_if<double*>(&targets[k])) {
       const double v = **p;
-      m_.inputSites.note(*p, line);
+      m_.inputSites.note(*p, line, in_.item_text(k));
       if (!std::isfinite(v) || std::fabs(v) > kMaxInputMagnitude) {
         io::ReadError e;
         e.kind = io::ReadError::Kind::BadValue;
@@ -153,7 +153,7 @@ bool InputReader::record(std::span<const io::Target> targets, const std::string&
         return false;
       }
     } else {
-      m_.inputSites.note(std::get<std::int32_t*>(targets[k]), line);
+      m_.inputSites.note(std::get<std::int32_t*>(targets[k]), line, in_.item_text(k));
     }
   }
   return true;

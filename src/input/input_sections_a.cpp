@@ -1,4 +1,8 @@
 // Sections 1 to 5: options, pile cap, load cases, load combinations, distributed-load sets.
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "common/run_files.h"
 #include "common/unit_labels.h"
 #include "input/input_sections.h"
@@ -10,6 +14,36 @@ namespace {
 std::string at_case(int c) { return "LOAD CASE " + num(c) + ", "; }
 std::string at_comb(int c) { return "LOAD COMBINATION " + num(c) + ", "; }
 
+// The largest divisions d (0 when none) for which the plate's equation store fits, the
+// other divisions held: the store grows with both.
+std::int32_t largest_fitting(std::int32_t other, bool alongY) {
+  std::int32_t lo = 0, hi = static_cast<std::int32_t>(limits::MaxPlateStore);
+  while (lo < hi) {
+    const std::int32_t mid = lo + (hi - lo + 1) / 2;
+    const double v = alongY ? limits::plate_store_values(mid, other) : limits::plate_store_values(other, mid);
+    if (v <= limits::MaxPlateStore) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo;
+}
+
+// The plate's mesh divisions against the capacity of its equation store (93), before any
+// table of the mesh exists; divisions below 1 are the plate check's to refuse.
+bool plate_fits(InputReader& r, std::int32_t a, std::int32_t b) {
+  if (a < 1 || b < 1 || limits::plate_store_values(a, b) <= limits::MaxPlateStore) return true;
+  // Name the divisions along Z when they cannot fit even with one division along Y.
+  if (largest_fitting(b, true) < 1)
+    return r.check_count(b, "CAP MODEL RECORD, DIVISIONS ALONG Z (THE PLATE'S EQUATION STORE)", 1,
+                         largest_fitting(1, false), r.line(), 4);
+  return r.check_count(a,
+                       "CAP MODEL RECORD, DIVISIONS ALONG Y WITH " + num(b) +
+                           " ALONG Z (THE PLATE'S EQUATION STORE)",
+                       1, largest_fitting(b, true), r.line(), 3);
+}
+
 }  // namespace
 
 bool read_options(InputReader& r) {
@@ -19,7 +53,6 @@ bool read_options(InputReader& r) {
   std::vector<io::Target> t;
   for (int n = 1; n <= 21; ++n) t.emplace_back(&o[static_cast<std::size_t>(n)]);
   if (!r.record(std::span<const io::Target>(t.data(), t.size()), "OPTIONS (21 INTEGERS)")) return false;
-  const int line = r.line();
 
   m.UnitSystem = o[1];
   m.runStatus.AnalysisType = o[2];
@@ -31,7 +64,8 @@ bool read_options(InputReader& r) {
   in.groupReductionFactors.ReductionMode = o[8];
   m.generalOptions.MomentCurvatureOption = o[9];
   m.generalOptions.AxialFactorOption = o[10];
-  m.runControl.PyContext = o[11];
+  // Any non-zero value asks for the p-y report; the analysis knows the request as 1.
+  m.runControl.PyContext = o[11] != 0 ? 1 : 0;
   in.depthFactorSets.Option = o[13];
   m.runStatus.BatterDepthOption = o[14];
   m.runStatus.CurveGenOption = o[15];
@@ -41,10 +75,6 @@ bool read_options(InputReader& r) {
   in.soilMovement.SectionSwitch = o[19];
   in.curveExport.Request = o[20];
   in.curveExport.Form = o[21];
-
-  // Any other value would start the p-y report without its requests having been read.
-  if (o[11] != 0 && o[11] != 1)
-    return r.refuse(line, 11, "OPTION 11 (P-Y CURVES TO PRINT: 0 OR 1)", num(o[11]));
 
   in.groupReductionFactors.Movement1 = 1.0;
   in.groupReductionFactors.Movement2 = 1.0;
@@ -100,6 +130,7 @@ bool read_pile_cap(InputReader& r) {
     if (!r.record({&c.PositionY, &c.PositionZ, &c.DivisionsY, &c.DivisionsZ, &c.Modulus, &c.Poisson},
                   "CAP MODEL RECORD (2 REALS, 2 INTEGERS, 2 REALS)"))
       return false;
+    if (!plate_fits(r, c.DivisionsY, c.DivisionsZ)) return false;
   }
   return true;
 }
@@ -111,6 +142,25 @@ bool read_flags(InputReader& r, std::array<std::int32_t, limits::NodeQuantities>
   std::vector<io::Target> t;
   for (auto& f : flags) t.emplace_back(&f);
   return r.record(std::span<const io::Target>(t.data(), t.size()), what);
+}
+
+// The control values of a stiffness estimation row that are counts or switches: the controlled
+// DOF, the iteration limit and the single-component flag. A fraction there would be cut without a
+// word, so it is refused like a real typed for an integer.
+bool integer_controls(InputReader& r, const LoadCase& k, const std::string& w) {
+  const std::int32_t m = k.EstimationRowCount;
+  if (k.EstimationKind < 11 || m <= 12) return true;
+  const std::int32_t n = m - 12;
+  const std::pair<std::int32_t, const char*> items[] = {
+      {n + 2, "CONTROLLED DOF"}, {n + 10, "ITERATIONS"}, {n + 12, "SINGLE-COMPONENT FLAG"}};
+  for (const auto& [l, name] : items) {
+    const double& v = k.EstimationRows[static_cast<std::size_t>(l - 1)];
+    if (v == std::trunc(v)) continue;
+    const std::optional<InputSite> site = r.model().inputSites.find(&v);
+    return r.refuse(site ? site->line : r.line(), 1,
+                    w + "ESTIMATION ROW " + num(l) + ", " + name + " (AN INTEGER)", real_num(v));
+  }
+  return true;
 }
 
 // The controls and tolerances records that open every case and combination; the first
@@ -183,6 +233,7 @@ bool read_load_cases(InputReader& r, InputLines& at) {
     for (int l = 1; l <= k.EstimationRowCount; ++l)
       if (!r.record({&k.EstimationRows[static_cast<std::size_t>(l - 1)]}, w + "ESTIMATION ROW " + num(l)))
         return false;
+    if (!integer_controls(r, k, w)) return false;
     if (k.CaseType == 1) {
       DofPrescriptions& d = k.Dof;
       if (!r.record({&d.X.LoadFlag, &d.Y.LoadFlag, &d.RZ.LoadFlag, &d.Z.LoadFlag, &d.RY.LoadFlag, &d.RX.LoadFlag},

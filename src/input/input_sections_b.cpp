@@ -11,10 +11,11 @@ namespace {
 bool given_y_factors(InputReader& r, const InputPile& p, bool spatial, const std::string& w) {
   const std::int32_t mode = r.model().input.groupReductionFactors.ReductionMode;
   if (mode == 1 || mode == 3) return true;
-  if (!(p.YFactorY > 0.0))
-    return r.refuse(r.line(), 4, w + "Y-MULTIPLIER ALONG Y (GREATER THAN 0)", std::to_string(p.YFactorY));
-  if (spatial && (mode == 2 || mode == 4) && !(p.YFactorZ > 0.0))
-    return r.refuse(r.line(), 6, w + "Y-MULTIPLIER ALONG Z (GREATER THAN 0)", std::to_string(p.YFactorZ));
+  const std::string least = std::string(" (") + limits::MinYMultiplierText + " OR MORE)";
+  if (!(p.YFactorY >= limits::MinYMultiplier))
+    return r.refuse(r.line(), 4, w + "Y-MULTIPLIER ALONG Y" + least, real_num(p.YFactorY));
+  if (spatial && (mode == 2 || mode == 4) && !(p.YFactorZ >= limits::MinYMultiplier))
+    return r.refuse(r.line(), 6, w + "Y-MULTIPLIER ALONG Z" + least, real_num(p.YFactorZ));
   return true;
 }
 
@@ -216,6 +217,14 @@ bool read_soil_layers(InputReader& r) {
     const std::string w = "SOIL LAYER " + num(i) + ", ";
     if (!r.record({&l.Tag, &l.Criterion}, w + "TAG AND CRITERION")) return false;
     if (!r.record({&l.Top, &l.Bottom}, w + "TOP AND BOTTOM")) return false;
+    // Depths grow downwards: a bottom above the top leaves the layer no soil.
+    if (l.Bottom < l.Top) {
+      const InputSites& sites = r.model().inputSites;
+      const std::optional<InputSite> at = sites.find(&l.Bottom);
+      return r.refuse(at ? at->line : r.line(), 2,
+                      w + "BOTTOM (AT OR BELOW ITS TOP, " + std::string(sites.typed(&l.Top)) + ")",
+                      std::string(sites.typed(&l.Bottom)));
+    }
     if (!r.record({&l.PointCount, &l.ValueCount}, w + "NUMBER OF POINTS AND OF VALUES")) return false;
     const int line = r.line();
     if (!r.check_count(l.PointCount, w + "NUMBER OF POINTS", 0, limits::MaxLayerPoints, line, 1)) return false;

@@ -188,8 +188,9 @@ bool read_depth_factors(InputReader& r) {
       const std::string point = w + "POINT " + num(static_cast<long long>(j) + 1);
       if (!r.record({&set.Depth[j], &set.PFactor[j], &set.YFactor[j]}, point + " (DEPTH, P, Y)")) return false;
       // The soil criteria divide the deflection by this multiplier.
-      if (!(set.YFactor[j] > 0.0))
-        return r.refuse(r.line(), 3, point + " Y-MULTIPLIER (GREATER THAN 0)", std::to_string(set.YFactor[j]));
+      if (!(set.YFactor[j] >= limits::MinYMultiplier))
+        return r.refuse(r.line(), 3, point + " Y-MULTIPLIER (" + limits::MinYMultiplierText + " OR MORE)",
+                        real_num(set.YFactor[j]));
     }
   }
   return true;
@@ -214,9 +215,10 @@ bool read_soil_movement(InputReader& r) {
 bool read_export_options(InputReader& r) {
   CurveExport& e = r.model().input.curveExport;
   if (!r.record({&e.Steps, &e.DeflectionOption, &e.SecondOption}, "EXPORT OPTIONS (3 INTEGERS)")) return false;
-  // Every pile is cut into this many steps, and the stations count one more.
-  if (e.Steps < 1 || e.Steps == std::numeric_limits<std::int32_t>::max())
-    return r.refuse(r.line(), 1, "EXPORT STEPS (1 OR MORE)", num(e.Steps));
+  // Every pile is cut into this many steps, and the stations count one more; each step
+  // writes a block of lines per pile, so their number is a capacity.
+  if (e.Steps < 1) return r.refuse(r.line(), 1, "EXPORT STEPS (1 OR MORE)", num(e.Steps));
+  if (!r.check_count(e.Steps, "EXPORT STEPS", 1, limits::MaxExportSteps, r.line(), 1)) return false;
   auto list = [&](std::int32_t& count, std::vector<double>& v, const char* name, bool increasing) {
     if (!r.count(count, std::string("NUMBER OF ") + name, 0, limits::MaxExportValues)) return false;
     v.assign(static_cast<std::size_t>(count), 0.0);

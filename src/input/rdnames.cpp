@@ -58,19 +58,15 @@ bool names_distinct(Model& m, std::int32_t& status) {
     records.push_back(r);
     names.push_back(std::move(name));
   }
-  const std::vector<FileIdentity> ids = file_identities(names);
-  for (std::size_t k = 1; k < ids.size(); ++k) {
-    for (std::size_t e = 0; e < k; ++e) {
-      if (!(ids[e] == ids[k])) continue;
-      const std::string r = std::to_string(records[k]);
-      const std::string who = records[e] == 0 ? "Names.dat AND ITS RECORD " + r
-                                              : "Names.dat RECORDS " + std::to_string(records[e]) + " AND " + r;
-      const std::string both = names[e] == names[k] ? names[k] : names[e] + ", " + names[k];
-      m.fail(status, kStatusRunFile, {"    " + who + " NAME ONE FILE: " + both});
-      return false;
-    }
-  }
-  return true;
+  const std::optional<SharedFile> shared = first_shared_file(names);
+  if (!shared) return true;
+  const std::size_t e = shared->first, k = shared->second;
+  const std::string r = std::to_string(records[k]);
+  const std::string who = records[e] == 0 ? "Names.dat AND ITS RECORD " + r
+                                          : "Names.dat RECORDS " + std::to_string(records[e]) + " AND " + r;
+  const std::string both = names[e] == names[k] ? names[k] : names[e] + ", " + names[k];
+  m.fail(status, kStatusRunFile, {"    " + who + " NAME ONE FILE: " + both});
+  return false;
 }
 
 // The input and the stop-request file are read; a device or FIFO there would block

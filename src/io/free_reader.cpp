@@ -118,17 +118,24 @@ std::string_view FreeReader::line_at(std::size_t at, std::size_t& after) const {
   return std::string_view(contents_).substr(at, stop - at);
 }
 
-std::optional<FreeReader> FreeReader::open(const std::string& path, const std::string& label) {
+std::optional<FreeReader> FreeReader::open(const std::string& path, const std::string& label,
+                                           std::string* why) {
   std::string error;
   const int fd = open_regular_read(path, error);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    if (why != nullptr) *why = error;
+    return std::nullopt;
+  }
   struct stat st {};
   std::string contents;
   if (fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
   bool failed = false;
   contents += read_at_most(fd, std::string::npos, &failed);
   ::close(fd);
-  if (failed) return std::nullopt;
+  if (failed) {
+    if (why != nullptr) *why = "read failed";
+    return std::nullopt;
+  }
   return FreeReader(label, std::move(contents));
 }
 
@@ -165,6 +172,7 @@ bool FreeReader::read(std::span<const Target> targets) {
     return true;
   }
   item_lines_.assign(targets.size(), 0);
+  item_texts_.assign(targets.size(), {0, 0});
 
   std::size_t li = next_;   // line being scanned
   std::size_t after = next_pos_;  // where the line after it starts
@@ -260,6 +268,7 @@ bool FreeReader::read(std::span<const Target> targets) {
       }
       if (!reason.empty()) return bad(item, token, std::move(reason));
       item_lines_[item] = static_cast<int>(li + 1);
+      item_texts_[item] = {static_cast<std::size_t>(value.data() - contents_.data()), value.size()};
     }
   }
   // Items left unchanged by a '/' stand on the line that ended the read.

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,8 +31,9 @@ class FreeReader {
   // Reads from text already in memory; `file` names it in errors.
   FreeReader(std::string file, std::string contents);
   // Reads the whole file; returns nullopt when it cannot be opened or read (a directory,
-  // no permission, missing).
-  static std::optional<FreeReader> open(const std::string& path, const std::string& label);
+  // no permission, missing, not a regular file); `why` (when given) then says why.
+  static std::optional<FreeReader> open(const std::string& path, const std::string& label,
+                                        std::string* why = nullptr);
 
   // One list-directed read: starts on the next unread line, takes as many lines as the
   // targets need, and leaves the rest of the last line unread (the next read starts on
@@ -63,6 +65,12 @@ class FreeReader {
   std::size_t size() const { return contents_.size(); }
   // After a successful read: the 1-based line on which target k (0-based) stood.
   int item_line(std::size_t k) const { return k < item_lines_.size() ? item_lines_[k] : line_no_; }
+  // After a successful read: the text of target k's value as it stood in the file
+  // (empty for a null value or one a '/' left unchanged).
+  std::string_view item_text(std::size_t k) const {
+    if (k >= item_texts_.size()) return {};
+    return std::string_view(contents_).substr(item_texts_[k].first, item_texts_[k].second);
+  }
 
  private:
   std::string file_;
@@ -72,6 +80,7 @@ class FreeReader {
   std::size_t next_pos_ = 0;    // where it starts in contents_
   int line_no_ = 0;
   std::vector<int> item_lines_;
+  std::vector<std::pair<std::size_t, std::size_t>> item_texts_;  // offset and length in contents_
   ReadError error_;
 
   std::string_view line_at(std::size_t at, std::size_t& after) const;

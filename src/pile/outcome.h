@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "common/pile_state.h"
 #include "soil/warning_sink.h"
@@ -25,6 +27,9 @@ struct PileOutcome {
   // Lines for channel 25 (warnings of the axial and torsional responses) and for
   // channels 16 and 10 (non-closure, node set-up, soil lookups), in the order raised.
   BufferedSink messages;
+  // The end report's lines for the failure of `status`, when it names one (empty
+  // otherwise; filled only on failure, so the loop allocates nothing).
+  std::vector<std::string> detail;
 
   // Forget everything (keeps the buffer's storage).
   void reset() {
@@ -33,6 +38,7 @@ struct PileOutcome {
     BearingCount = PulloutCount = TorsionCount = 0;
     LateralIterations = 0;
     messages.clear();
+    detail.clear();
   }
   void fail(std::int32_t code) {
     if (status == 0) status = code;
@@ -44,7 +50,8 @@ struct PileOutcome {
 
 // Merges the outcomes of a loop over piles (outcomes[i] for the i-th pile of the loop,
 // in pile order) into the caller's status word and the run's records: the first
-// non-zero status in pile order wins and never replaces one already set; the pile
+// non-zero status in pile order wins, with its detail lines for the end report, and
+// never replaces one already set; the pile
 // states meet RunStatus.PileState by merge_pile_state in pile order; the counts add
 // up; the message lines go to their channels pile by pile. The outcomes are cleared.
 // Every pile loop (the single-pile loops, FVEC, STIFF) merges through this.

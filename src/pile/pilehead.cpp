@@ -64,7 +64,7 @@ void PILEHEAD(Model& m, std::int32_t p, double* F, const double* u, PileWorkspac
   PILETORS(m, p, T, d, out);
   if (m.pileTables.flags.ConnZ[slot] == 1 || m.pileTables.flags.ConnY[slot] == 1) T = 0.0;
 
-  if (status == 0) PNODES(m, p, status, out.messages);
+  if (status == 0) PNODES(m, p, status, out.messages, &out.detail);
 
   double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
   if (status == 0) LLP3D(m, p, d[1], -d[5], d[2], d[4], Fa, T, V1, V2, M1, M2, status, d, Rt, ws, out);

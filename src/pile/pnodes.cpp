@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/model.h"
+#include "common/units.h"
 
 namespace pilecap {
 
@@ -16,7 +17,7 @@ void fatal_below(const Model& m, double pileLength, WarningSink& sink) {
 }
 
 void pile_nodes(Model& m, std::int32_t p, double headDepth, std::int32_t code, std::int32_t& status,
-                WarningSink& sink) {
+                WarningSink& sink, std::vector<std::string>* detail) {
   const PileTables& t = m.pileTables;
   const SoilLayerRecords& layers = m.soilTables.layers;
   PileNodeTables& nodes = m.soilTables.nodes;
@@ -58,6 +59,13 @@ void pile_nodes(Model& m, std::int32_t p, double headDepth, std::int32_t code, s
         if (L <= count) nodes.FirstNode(L, p) = j - 1;
         fatal_below(m, t.GroupPileLength[set_slot(k)], sink);
         if (status == 0) status = code;
+        if (detail != nullptr && detail->empty()) {
+          const std::string pile = (code == 13 ? "    PILE ROW " : "    PILE ") + std::to_string(p);
+          const std::string tip = length_text(m, headDepth + n * dz);
+          detail->push_back(count < 1 ? pile + ": TIP AT DEPTH " + tip + ", NO SOIL LAYER GIVEN"
+                                      : pile + ": TIP AT DEPTH " + tip + ", BELOW THE BOTTOM OF THE DEEPEST LAYER AT " +
+                                            length_text(m, deepest));
+        }
         return;
       }
     }
@@ -77,12 +85,12 @@ void pile_nodes(Model& m, std::int32_t p, double headDepth, std::int32_t code, s
 
 }  // namespace
 
-void PNODES(Model& m, std::int32_t p, std::int32_t& status, WarningSink& sink) {
-  pile_nodes(m, p, m.pileTables.arrays.HeadX[pile_slot(p)], 3, status, sink);
+void PNODES(Model& m, std::int32_t p, std::int32_t& status, WarningSink& sink, std::vector<std::string>* detail) {
+  pile_nodes(m, p, m.pileTables.arrays.HeadX[pile_slot(p)], 3, status, sink, detail);
 }
 
-void PNODES2D(Model& m, std::int32_t p, std::int32_t& status, WarningSink& sink) {
-  pile_nodes(m, p, m.pileTables.PileHeadDepth[pile_slot(p)], 13, status, sink);
+void PNODES2D(Model& m, std::int32_t p, std::int32_t& status, WarningSink& sink, std::vector<std::string>* detail) {
+  pile_nodes(m, p, m.pileTables.PileHeadDepth[pile_slot(p)], 13, status, sink, detail);
 }
 
 void set_up_pile_nodes(Model& m) {

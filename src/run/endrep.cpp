@@ -20,12 +20,20 @@ void check_channels(Model& m, std::int32_t& status) {
   for (int ch = io::Channels::kFirst; ch <= io::Channels::kLast; ++ch) {
     auto& c = m.channels[ch];
     if (!c.is_open()) continue;
-    if (!c.flush() || c.failed()) {
-      const int record = record_of_channel(ch);
-      m.fail(status, kStatusRunFile,
-             {"    Names.dat RECORD " + std::to_string(record) + ": " + c.path(), "    " + c.last_error()});
-    }
+    if (!c.flush() || c.failed()) channel_failure(m, status, ch);
   }
+  if (!m.files.ProgressError.empty())
+    m.fail(status, kStatusRunFile, {"    Names.dat RECORD 13: " + m.files.name(13), "    " + m.files.ProgressError});
+}
+
+// A status raised inside the analysis (a pile or soil code) brings no detail of its own: the
+// case or combination it ended says where it stood.
+std::string where_it_ended(const Model& m) {
+  const std::int32_t comb = m.pileAnalysis.caseFlags.CurrentComb;
+  if (comb > 0) return "    IN LOAD COMBINATION " + std::to_string(comb);
+  const std::int32_t c = m.input.loadCaseTables.Running;
+  if (c > 0) return "    IN LOAD CASE " + std::to_string(c);
+  return "    BEFORE THE FIRST LOAD CASE";
 }
 
 void copy_case_summary(Model& m) {
@@ -70,8 +78,10 @@ void ENDREP(Model& m, std::int32_t& status) {
   auto& log = m.channels[10];
   log.message("    ");
   for (const auto& l : status_lines(status)) log.message(l);
-  if (status == m.error.code) {
+  if (status == m.error.code && !m.error.detail.empty()) {
     for (const auto& l : m.error.detail) log.message(l);
+  } else if (status != kStatusOk && status != kStatusStopped) {
+    log.message(where_it_ended(m));
   }
   log.flush();
   TIMEREP(m);
@@ -87,14 +97,7 @@ void ENDREP(Model& m, std::int32_t& status) {
 
   // The close order first, then the scratch channels it does not name. A failure
   // found only here still makes the run's status 95.
-  auto close_channel = [&](int ch) {
-    auto& c = m.channels[ch];
-    if (c.is_open() && !c.close()) {
-      m.fail(status, kStatusRunFile,
-             {"    Names.dat RECORD " + std::to_string(record_of_channel(ch)) + ": " + c.path(),
-              "    " + c.last_error()});
-    }
-  };
+  auto close_channel = [&](int ch) { close_run_channel(m, status, ch); };
   for (int ch : {15, 16, 32, 18, 17, 10, 19, 14, 11, 20, 26, 27, 28, 29, 30, 33}) close_channel(ch);
   for (int ch = io::Channels::kFirst; ch <= io::Channels::kLast; ++ch) close_channel(ch);
 }

@@ -20,6 +20,30 @@ using Sink = SlabLineSink;
 io::Item I(std::int64_t v) { return io::Item{v}; }
 io::Item R(double v) { return io::Item{v}; }
 
+// The number of pairs of nodes among the first n at equal coordinates (three nodes at one
+// place are three pairs). The nodes sorted by their coordinates put equal ones side by
+// side, so a large mesh is checked in n log n, not in n^2 comparisons; a coordinate that
+// is not a number equals nothing and stays out of the sort.
+int coincident_pairs(const std::vector<std::array<double, 2>>& coord, std::size_t n) {
+  std::vector<std::array<double, 2>> p;
+  p.reserve(n);
+  for (std::size_t k = 0; k < n; ++k)
+    if (!std::isnan(coord[k][0]) && !std::isnan(coord[k][1])) p.push_back(coord[k]);
+  auto less = [](const std::array<double, 2>& u, const std::array<double, 2>& v) {
+    return u[0] < v[0] || (u[0] == v[0] && u[1] < v[1]);
+  };
+  std::sort(p.begin(), p.end(), less);
+  long long pairs = 0;
+  for (std::size_t i = 0; i < p.size();) {
+    std::size_t j = i + 1;
+    while (j < p.size() && p[j][0] == p[i][0] && p[j][1] == p[i][1]) ++j;
+    const auto k = static_cast<long long>(j - i);
+    pairs += k * (k - 1) / 2;
+    i = j;
+  }
+  return static_cast<int>(std::min<long long>(pairs, 2147483647));
+}
+
 // What each diagnosis means, for the message that ends the run.
 const char* diagnosis_text(int k) {
   static const std::array<const char*, kSlabDiagnoses + 1> text = {
@@ -520,9 +544,7 @@ SlabOutcome SLABINP(io::FreeReader& in, PlateModel& model, SlabGauss& gauss, std
   gauss = SLABGAUS(c.NGAUS);
 
   // 7. Mesh and restraint checks.
-  for (std::size_t n = 1; n < npoin; ++n)
-    for (std::size_t m = 0; m < n; ++m)
-      if (model.coord[m][0] == model.coord[n][0] && model.coord[m][1] == model.coord[n][1]) ++e2[13];
+  e2[13] = coincident_pairs(model.coord, npoin);
   for (std::int32_t m : model.matno) e2[14] += m < 1 || m > c.NMATS;
   std::vector<char> used(npoin + 1, 0);
   for (std::size_t e = 0; e < nelem; ++e)

@@ -31,6 +31,7 @@ struct SlabRun {
   SlabGauss gauss;
   bool stop_request = false;      // a stop request ended the run
   bool below_minimum = false;     // the step fell below DTMIN
+  bool file_error = false;        // a file of the plate program could not be read or written (the outcome names it)
   std::int32_t STEP = 1;          // converged steps + 1
   std::int32_t ITER = 0;          // iterations of the last attempt
   double R = 0.0;                 // load fraction of the last converged step, 0 when none converged

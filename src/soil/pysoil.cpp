@@ -244,7 +244,7 @@ struct Sand {
 // ---- API sand (8) ----
 
 struct ApiSand {
-  static constexpr Traits kTraits{.pair = PairRule::Raw, .plot = PlotPoint::Gap2};
+  static constexpr Traits kTraits{.pair = PairRule::RawExport, .plot = PlotPoint::Gap2};
   double gamma = 0.0, phi = 0.0, k = 0.0, c = 0.0;
   double zc = 0.0;
   ApiSandCurve curve;
@@ -415,13 +415,15 @@ void PYUSERLY(Call& c, std::int32_t L) {
   auto curve = [&](std::int32_t i) -> const UserPyCurve& { return set->Curve[static_cast<std::size_t>(i - 1)]; };
   std::int32_t cp = 2;
   bool ended = false;
-  // Said once per layer: the pile's curves end above a node.
-  auto curves_end = [&] {
+  // Said once per layer: the pile's curves end above a node. The nodes below the deepest
+  // curve take that curve, as those above the first take the first, and the case goes
+  // on; only a set without any curve leaves the nodes without a spring and stops it.
+  auto curves_end = [&](bool noCurve) {
+    if (noCurve) c.env.pileState = 5;
     if (ended) return;
     c.env.sink.line(32, "");
     c.env.sink.line(32, "");
     c.env.sink.line(32, "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE");
-    c.env.pileState = 5;
     ended = true;
   };
   double S = 0.0;
@@ -443,7 +445,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
         layer_sum(c, L) = 0.0;
       }
       if (count < 1) {
-        curves_end();
+        curves_end(true);
         continue;
       }
       std::int32_t lo, hi;
@@ -452,7 +454,7 @@ void PYUSERLY(Call& c, std::int32_t L) {
       } else {
         while (cp <= count && curve(cp).Depth < x) ++cp;
         if (cp > count) {
-          curves_end();
+          curves_end(false);
           lo = hi = count;
         } else {
           hi = cp;

@@ -121,7 +121,8 @@ struct StiffClay {
       lay.prevPu = fw.pc;
     } else {
       nw = stiff_clay_nw_curve(code, c, ca, gamma, nd.D, nd.z, zeq, e50, k, cl.loading, cl.m.runControl.LoadCycles);
-      add_common_sum(cl, lay, nd, nw.pu, nw.pu);
+      // The stiff clays without free water sum their layer down to its last node only.
+      add_common_sum(cl, lay, nd, nw.pu, nw.pu, false);
     }
     return true;
   }
@@ -173,7 +174,7 @@ struct Silt {
   SiltCurve curve;
 
   // The report and the export leave the node arrays alone and show the raw curve.
-  static constexpr Traits kTraits{.springsInReport = false, .pair = PairRule::Raw, .plot = PlotPoint::Gap2};
+  static constexpr Traits kTraits{.springsInReport = false, .pair = PairRule::RawExport, .plot = PlotPoint::Gap2};
   std::int32_t kind() const { return 7; }
 
   bool lookup(Call& cl, Layer& lay, const Node& nd, std::int32_t& status) {

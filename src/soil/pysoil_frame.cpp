@@ -144,14 +144,14 @@ EqDepthInput wedge_eq_input(const SandAngles& a, double b, double gamma, double 
   return in;
 }
 
-void add_common_sum(Call& c, Layer& lay, const Node& nd, double pu, double startPu) {
+void add_common_sum(Call& c, Layer& lay, const Node& nd, double pu, double startPu, bool tail) {
   const bool firstBelow = nd.j == lay.first && lay.L >= 2;
   if (!firstBelow) {
     if (lay.L == 1 && c.headToGround <= 0.0 && lay.S <= 0.0) lay.S = -0.5 * startPu * c.headToGround;
     lay.S = lay.S + lay.dz * pu;
     layer_sum(c, lay.L) = lay.S;
   }
-  if (nd.j == lay.last) {
+  if (tail && nd.j == lay.last) {
     lay.S = lay.S + (c.m.soilTables.layers.bottom(lay.L) - nd.x) * pu;
     layer_sum(c, lay.L) = lay.S;
   }

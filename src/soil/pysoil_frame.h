@@ -124,8 +124,8 @@ struct CurvePoint {
 
 // The printed or exported pair (Y, P) of a point.
 enum class PairRule {
-  Common,   // (Y RF_y y-mult, RF_p P p-mult)
-  Raw,      // the curve's own (Y, P)
+  Common,     // (Y RF_y y-mult, RF_p P p-mult)
+  RawExport,  // printed as Common; exported as the curve's own (Y, P)
   Elastic,  // (Y RF_y y-mult, RF_y P p-mult)
   PlainP,   // (Y RF_y y-mult, P): P already carries RF_p and the p-multiplier
 };
@@ -195,8 +195,9 @@ double depth_ratio(const Call& c, double zi, bool fixedAtMinusOne);
 EqDepthInput wedge_eq_input(const SandAngles& a, double b, double gamma, double c);
 
 // The frame's resistance sum with `pu` as the ultimate resistance of the node and
-// `startPu` in the start term of a first layer that begins above the pile head.
-void add_common_sum(Call& c, Layer& lay, const Node& nd, double pu, double startPu);
+// `startPu` in the start term of a first layer that begins above the pile head; with
+// `tail` the layer's last node also adds the part of the layer below it.
+void add_common_sum(Call& c, Layer& lay, const Node& nd, double pu, double startPu, bool tail = true);
 
 // The i-th deflection the current report curve (or, when storing, the export) asks
 // for; 0 beyond the list.
@@ -441,7 +442,7 @@ void run_criterion(Call& c, Crit crit, std::int32_t L, std::int32_t& status) {
         if (capReaction) m.lateralSoil.cap_reaction(c.p) = pt.P;
 
         double Yp = Y * c.rfy * yf, Pp = R * pf;
-        if (capReaction || T.pair == PairRule::Raw) {
+        if (capReaction || (T.pair == PairRule::RawExport && c.store == 1)) {
           Yp = Y;
           Pp = pt.P;
         } else if (T.pair == PairRule::Elastic) {

@@ -106,10 +106,10 @@ TEST_F(FlexCapHandOver, OutcomesOfACase) {
       {"solved", [](Model&, LinearPiles&) {}, 0, true, 0, ""},
       {"pile status", [](Model&, LinearPiles& p) { p.failing = 3, p.status = 22; }, 22, false, 0, ""},
       {"no closure", [](Model&, LinearPiles& p) { p.failing = 2, p.state = 1; }, 0, false, 1, ""},
-      {"report not writable", [](Model& m, LinearPiles&) { m.files.Record[6] = "no-such-dir/run.r6"; }, kStatusPlate,
-       false, 0, "no-such-dir/run.r6.slab.case1"},
+      {"report not writable", [](Model& m, LinearPiles&) { m.files.Record[6] = "no-such-dir/run.r6"; },
+       kStatusRunFile, false, 0, "the plate output file no-such-dir/run.r6.slab.case1 cannot be opened"},
       {"plate file on a run file", [](Model& m, LinearPiles&) { m.files.Record[7] = "run.r5.slab.case1"; },
-       kStatusRunFile, false, 0, "IS ALSO A RUN FILE"},
+       kStatusRunFile, false, 0, "Names.dat RECORD 7 AND PLATE FILE run.r5.slab.case1 NAME ONE FILE"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

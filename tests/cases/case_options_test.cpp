@@ -1,4 +1,4 @@
-// What the case loop refuses before the first case: options not built yet (97, the
+// What the case loop refuses before the first case: options this version cannot analyse (97, the
 // first one found named), a flexible cap that cannot be meshed or solved as a plate (38,
 // field or pile named), load-step controls that cannot work (96, case or combination and field named) and
 // iteration limits below 1 (96); skipped items are not checked, and a run that analyses nothing passes.
@@ -83,6 +83,9 @@ TEST(CaseOptions, RefusedBeforeTheFirstCase) {
       {"zero target", [](Model& m) { stiffness_row(m, 1, 2, 0.0, 5); }, 96, "LOAD CASE 1: ESTIMATION ROW VALUE 6 = 0"},
       {"zero level", [](Model& m) { stiffness_row(m, 1, 2, 0.05, 5); m.input.loadCaseTables.Case[0].EstimationRows[1] = 0.0; }, 96, "ESTIMATION ROW VALUE 2 = 0"},
       {"load basis takes any controls", [](Model& m) { stiffness_row(m, 0, 0, 0.0, 0); }, 0, ""},
+      // The flexible cap is spatial only: a plane run solves a rigid cap whatever its cap-model record says.
+      {"plane estimation under a cap-model record", [](Model& m) { flexible(m, 1); m.runStatus.AnalysisType = 2; m.input.loadCaseTables.Case[0].EstimationKind = 3; }, 0, ""},
+      {"plane, cap-model record without divisions", [](Model& m) { flexible(m, 2); m.runStatus.AnalysisType = 2; m.input.capModel.DivisionsY = 0; }, 0, ""},
       {"flexible cap solved", [](Model& m) { flexible(m, 1); }, 0, ""},
       {"flexible cap solved, no divisions", [](Model& m) { flexible(m, 1); m.input.capModel.DivisionsZ = 0; }, 38, "DIVISIONS ALONG Z = 0"},
       {"point on a solved flexible cap", [](Model& m) { flexible(m, 1); m.input.loadCaseTables.Case[0].CaseType = 1; }, 97, "POINT OF DEFINITION WITH A FLEXIBLE CAP (CASE TYPE = 1) IN LOAD CASE 1"},

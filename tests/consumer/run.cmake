@@ -29,8 +29,21 @@ if(MODE STREQUAL "package")
 else()
   list(APPEND options -DPILECAP_SOURCE=${SOURCE})
 endif()
+# The caller's parallelism: CMAKE_BUILD_PARALLEL_LEVEL, else PILECAP_JOBS (tools/test sets it),
+# else the processors this process may use.
+if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL} AND NOT "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}" STREQUAL "")
+  set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+elseif(DEFINED ENV{PILECAP_JOBS} AND NOT "$ENV{PILECAP_JOBS}" STREQUAL "")
+  set(jobs $ENV{PILECAP_JOBS})
+else()
+  execute_process(COMMAND nproc OUTPUT_VARIABLE jobs OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT jobs MATCHES "^[1-9][0-9]*$")
+    set(jobs 2)
+  endif()
+endif()
 run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${WORK}/build ${options})
-run(${CMAKE_COMMAND} --build ${WORK}/build --parallel 4)
+# Only the consumer and what it links: the library, not the host or the static twin.
+run(${CMAKE_COMMAND} --build ${WORK}/build --target consumer --parallel ${jobs})
 run(${WORK}/build/consumer)
 if(MODE STREQUAL "package")
   # The installed host finds the installed library.

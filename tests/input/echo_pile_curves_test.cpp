@@ -96,7 +96,8 @@ TEST_F(TableJ, UserAndSectionSets) {
     return s;
   }();
   EXPECT_NE(text.find("\n\n\n     * TABLE J *   MOMENT CURVATURE SETS    \n"), std::string::npos) << text;
-  EXPECT_NE(text.find("       NUM OF SETS :  2\n"), std::string::npos);
+  // The heading, an empty line, then the count.
+  EXPECT_NE(text.find("\n       USER DEFINED MOMENT CURVATURE\n\n       NUM OF SETS :  2\n"), std::string::npos) << text;
   EXPECT_NE(text.find("       CURVE SET  2          NUM OF CURVES  2\n"), std::string::npos);
   EXPECT_NE(text.find("        CURVE  2              AXIAL LOAD     0.101E+06"), std::string::npos) << text;
   EXPECT_NE(text.find("     INTERNALLY GENERATED MOMENT CURVATURE\n\nAB \n \nC \n"), std::string::npos) << text;

@@ -167,7 +167,7 @@ TEST(InputConvert, CapWorkingWidth) {
     RunSpec s = row.type == 3 ? minimal_spatial() : minimal_plane();
     s.in.capInput = {3.0, 4.0, 2.0, row.eqDiameter, 0};
     s.in.Option[3] = row.option3;
-    s.in.loadCaseTables.Case[0].Skip = 1;  // the echo is enough; the pile's generated curve is not built
+    s.in.loadCaseTables.Case[0].Skip = 1;  // the echo is enough; no case needs to run
     const InputRun r = convert(s, Stages::Echo);
     EXPECT_EQ(r.model->input.capInput.Width, row.width) << row.type << " " << row.option3 << " " << row.eqDiameter;
   }

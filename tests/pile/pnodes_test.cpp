@@ -127,9 +127,13 @@ TEST(Pnodes, FatalMessageAndCodes) {
     auto m = pile_in_layers({{0, 120}, {120, 300}, {300, 480}}, 0, 492, 41);
     std::int32_t status = 0;
     BufferedSink sink;
-    (plane ? PNODES2D : PNODES)(*m, 1, status, sink);
+    std::vector<std::string> detail;
+    (plane ? PNODES2D : PNODES)(*m, 1, status, sink, &detail);
     EXPECT_EQ(status, plane ? 13 : 3);
     EXPECT_EQ(sink.lines(), fatal_block("  0.49E+03"));
+    // The end report's line: the pile (row), its tip and the deepest layer's bottom, in feet.
+    EXPECT_EQ(detail, std::vector<std::string>{std::string(plane ? "    PILE ROW 1" : "    PILE 1") +
+                                                ": TIP AT DEPTH 41.00 FT, BELOW THE BOTTOM OF THE DEEPEST LAYER AT 40.00 FT"});
   }
 }
 

@@ -24,7 +24,7 @@ TEST_F(EchoErrors, EndTheRunWithTheirCodes) {
       {"pile length 0", [](RunSpec& s) { s.in.propertySets.Set[1].Length = 0.0; }, 92,
        "PILE PROPERTY SET 2, ITEM 2: PILE LENGTH (GREATER THAN 0) EXPECTED, FOUND '0'"},
       {"negative pile length", [](RunSpec& s) { s.in.propertySets.Set[0].Length = -5.0; }, 92,
-       "PILE PROPERTY SET 1, ITEM 2: PILE LENGTH (GREATER THAN 0) EXPECTED, FOUND '-60'"},
+       "PILE PROPERTY SET 1, ITEM 2: PILE LENGTH (GREATER THAN 0) EXPECTED, FOUND '-5'"},
       {"set without sections",
        [](RunSpec& s) {
          s.in.propertySets.Set[1].Section.clear();

@@ -256,9 +256,9 @@ inline RunSpec plane_us() {
 
 // Spatial, US customary: four piles (vertical; battered BETA 75 ALPHA 30 THETA 20;
 // rotational restraints; generated load-settlement curve), an elastic, a nonlinear
-// type-1 and a type-10 cross section, two user moment-curvature sets. Its piles ask for
-// generated curves, which are not built, so both cases are skipped: a run that
-// analysed one would end after the echo with 97.
+// type-1 and a type-10 cross section, two user moment-curvature sets. Both cases are
+// skipped: the fixture is there for the echo tables, and the run analyses nothing and
+// ends with status 0.
 inline RunSpec spatial_us() {
   RunSpec s;
   s.title1 = "ECHO FIXTURE: SPATIAL, US UNITS";

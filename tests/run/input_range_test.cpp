@@ -47,7 +47,7 @@ TEST_F(InputRange, ValuesBeyondWhatTheAnalysisCarries) {
        "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
       {"head coordinate 9.0E149 ft, beyond the limit in inches",
        [](RunSpec& s) { s.in.piles.Pile[0].HeadY = 9.0e149; }, "6.pile1.geometry", 2,
-       "PILE 1, GEOMETRY (7 REALS): VALUE OUT OF RANGE AFTER UNIT CONVERSION"},
+       "PILE 1, GEOMETRY (7 REALS): VALUE OUT OF RANGE AFTER UNIT CONVERSION, FOUND '8.9999999999999996e+149'"},
       {"angle 1.0E308 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Alpha = 1.0e308; }, "6.pile1.geometry", 4,
        "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
       {"angle 400 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Theta = 400.0; }, "6.pile1.geometry", 6,

@@ -4,6 +4,7 @@
 #include "run/run_dir.h"
 #include "support/detail_file.h"
 #include "support/input_builder.h"
+#include "support/run_stages.h"
 
 namespace pilecap::testing {
 namespace {
@@ -45,6 +46,25 @@ TEST_F(PlaneRuns, EmbeddedCapSolvedWithItsPassiveResistance) {
     EXPECT_NE(slurp("t.out").find("* TABLE L *"), std::string::npos);
     EXPECT_EQ(slurp("t.out").find("* PASSIVE RESISTANCE IN PILE CAP *") != std::string::npos, r.passive);
   }
+}
+
+// The flexible cap is spatial only: a plane run with a cap-model record (here one that
+// could not be meshed) solves the rigid cap, as the same run without the record does.
+TEST_F(PlaneRuns, CapModelRecordIsNotLookedAt) {
+  auto detail = [&](std::int32_t option) {
+    RunSpec s = minimal_plane();
+    s.in.Option[4] = option;
+    s.in.capModel.DivisionsY = 0;
+    s.in.capModel.DivisionsZ = 0;
+    write_names();
+    InputBuilder(s).write("t.inp");
+    EXPECT_EQ(run(), 0) << slurp("t.log");
+    EXPECT_NE(slurp("t.stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos) << option;
+    return masked_run_text(slurp("t.detl"));
+  };
+  const std::string rigid = detail(0);
+  ASSERT_FALSE(rigid.empty());
+  for (std::int32_t option : {1, 2}) EXPECT_EQ(detail(option), rigid) << option;
 }
 
 }  // namespace

@@ -161,6 +161,26 @@ TEST_F(PyReportRun, ExcerptsEqualTheCheckedCopies) {
   }
 }
 
+// Any non-zero option 11 asks for the report (its requests follow in section 10): the
+// run prints what it prints with 1.
+TEST_F(PyReportRun, AnyNonZeroOptionElevenPrintsTheCurves) {
+  auto report_with = [&](std::int32_t option) {
+    RunSpec s = without_cap();
+    s.in.Option[11] = option;
+    write_names();
+    InputBuilder(s).write("t.inp");
+    EXPECT_EQ(run(), 0) << slurp("t.log");
+    return std::pair{from(lines_of("t.echo"), "* TABLE N *   PRINTED P-Y CURVES"),
+                     from(lines_of("t.plot"), "* GENERATED P-Y CURVES *")};
+  };
+  const auto one = report_with(1);
+  ASSERT_EQ(one.first, lines_of(kExpected / "without_cap.echo"));
+  for (std::int32_t option : {2, -1, 7}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(report_with(option), one);
+  }
+}
+
 // The (y, p) points of curve `curve` of a checked copy of the report (echo excerpt): the
 // lines of two numbers between its "CURVE NUMBER" line and the next.
 std::vector<std::pair<double, double>> echo_points(const std::vector<std::string>& lines, int curve) {

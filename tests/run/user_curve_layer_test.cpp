@@ -151,15 +151,19 @@ TEST_F(UserCurveLayerRun, PileBelowTheProfileKeepsItsOwnError) {
   EXPECT_NE(slurp("t.log").find("BOTTOM OF THE DEEPEST LAYER."), std::string::npos);
 }
 
-// A valid set whose curves end above the pile's nodes in the layer still runs, with the
-// warning that the curves do not reach.
-TEST_F(UserCurveLayerRun, ShortSetStillWarns) {
+// A valid set whose curves end above the pile's nodes in the layer warns that the curves
+// do not reach, and the case is solved: the nodes below the deepest curve take it.
+TEST_F(UserCurveLayerRun, ShortSetWarnsAndTheCaseIsSolved) {
   write_names();
   RunSpec s = piles({-1});
   s.in.userPy.Set[0].Curve[1].Depth = 20.0;
   InputBuilder(s).write("t.inp");
   EXPECT_EQ(run(), 0) << slurp("t.log");
   EXPECT_NE(slurp("t.echo").find("     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"), std::string::npos);
+  const std::string stat = slurp("t.stat");
+  EXPECT_NE(stat.find("    1 ANALYSIS COMPLETED"), std::string::npos) << stat;
+  EXPECT_EQ(stat.find("NO CONVERGENCE"), std::string::npos) << stat;
+  EXPECT_EQ(slurp("t.out").find("P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"), std::string::npos);
 }
 
 }  // namespace

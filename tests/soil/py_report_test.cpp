@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -375,6 +376,61 @@ TEST(PyCurveReport, GoldenBlocks) {
     for (std::size_t i = 0; i < g.ch32.size(); ++i) EXPECT_EQ(c.ch32[i], g.ch32[i]) << "channel 32, line " << i + 1;
     ASSERT_EQ(c.ch17.size(), g.ch17.size());
     for (std::size_t i = 0; i < g.ch17.size(); ++i) EXPECT_EQ(c.ch17[i], g.ch17[i]) << "channel 17, line " << i + 1;
+  }
+}
+
+// The printed pair carries the y-multiplier and the p-multiplier for every criterion
+// (RF_y 2, RF_p 0.8 here): the points of sand, API sand and silt are those of the same
+// curve without the factors, the deflection doubled and the reaction at 0.8, on the echo
+// and on the plot file alike; the export keeps the curve's own pair for API sand and silt.
+TEST(PyCurveReport, PrintedPairCarriesTheMultipliers) {
+  struct Row {
+    const char* what;
+    ReportCase rc;
+    bool rawExport;
+  };
+  ReportCase api = sand();
+  api.layer.code = 8;
+  std::vector<Row> rows = {{"sand", sand(), false}, {"API sand", api, true}, {"silt", silt(0.0), true}};
+  auto pairs = [](const std::vector<std::string>& plot) {
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t i = 1; i < plot.size(); ++i) {
+      double y = 0.0, p = 0.0;
+      if (std::sscanf(plot[i].c_str(), " %lf %lf", &y, &p) == 2) out.emplace_back(y, p);
+    }
+    return out;
+  };
+  for (Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.rc.deflections = {0.1, 0.5, 1.0};
+    const Captured plain = run_report(r.rc);
+    ReportCase factored = r.rc;
+    factored.tweak = reduction_factors;
+    const Captured c = run_report(factored);
+    const auto p0 = pairs(plain.ch17), p1 = pairs(c.ch17);
+    ASSERT_EQ(p0.size(), 3u);
+    ASSERT_EQ(p1.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(p1[i].first, 2.0 * p0[i].first, 1e-7 * p0[i].first) << i;
+      EXPECT_NEAR(p1[i].second, 0.8 * p0[i].second, 1e-7 * p0[i].second) << i;
+    }
+    // The echo's point lines carry the same factors.
+    ASSERT_EQ(c.ch32.size(), plain.ch32.size());
+    EXPECT_NE(c.ch32.back(), plain.ch32.back());
+
+    factored.store = 1;
+    ReportCase raw = r.rc;
+    raw.store = 1;
+    const Captured e1 = run_report(factored), e0 = run_report(raw);
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (r.rawExport) {
+        EXPECT_EQ(e1.store.Y[i], e0.store.Y[i]) << i;
+        EXPECT_EQ(e1.store.P[i], e0.store.P[i]) << i;
+      } else {
+        EXPECT_DOUBLE_EQ(e1.store.Y[i], 2.0 * e0.store.Y[i]) << i;
+        EXPECT_NEAR(e1.store.P[i], 0.8 * e0.store.P[i], 1e-12 * e0.store.P[i]) << i;
+      }
+    }
   }
 }
 

@@ -93,6 +93,28 @@ TEST(PySoilCriteria, CurvesAtTenFeet) {
   }
 }
 
+// The stiff clays without free water sum their layer down to the last node only: stiff
+// clay (c 1,440 psf, 60 pcf, e50 0.005) from 0 to 100 in over sand (34 deg), nodes every
+// 12 in, D 24 in. The last clay node (96 in) has pu = 720 + 80 + 480 = 1,280 lb/in and
+// the sum 99,360 lb; a tail to the layer bottom would add 4 in x 1,280 lb/in. The sand
+// below takes its equivalent depth from that sum.
+TEST(PySoilCriteria, StiffClayWithoutFreeWaterSumsNoTail) {
+  for (std::int32_t code : {3, 10}) {
+    SCOPED_TRACE(code);
+    LayerSpec clay = pytest::layer_spec(code, 0.0, 100.0, psf(1440.0), pcf(60.0));
+    clay.e50 = 0.005;
+    const LayerSpec sand = pytest::layer_spec(4, 100.0, 600.0, 0.0, pcf(60.0), 34.0 * kPi / 180.0);
+    auto m = pytest::make_model(PileSpec{}, {clay, sand});
+    m->runControl.LoadingOption = 1;
+    m->runControl.LoadCycles = 1.0;
+    NodeArrays a(31, 0.1);
+    SoilCall run;
+    EXPECT_EQ(run.soil(*m, a), 0) << run.text(32);
+    EXPECT_NEAR(m->lateralSoil.LayerResistanceSum(1, 1), 99360.0, 1e-6);
+    EXPECT_NEAR(m->lateralSoil.EquivalentDepth(2, 1), 129.16, 0.005);
+  }
+}
+
 TEST(PySoilCriteria, WeakRockInitialLineAndPlateau) {
   LayerSpec l = layer(9, 1000.0, pcf(120.0));
   l.J = 50.0;      // RQD

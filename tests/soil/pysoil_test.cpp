@@ -308,13 +308,18 @@ TEST(PyUser, InterpolatesInDepthAndEndsWithAMessage) {
   EXPECT_EQ(arr.Es[3 + 16], -7.0) << "the node below the last curve is left alone";
   EXPECT_EQ(m->lateralSoil.ground(1), 0.0) << "head-relative after the early return";
 
-  // The user layer past its curves: message once, PileState 5, last curve's values.
+  // The user layer past its curves: the message once, and the nodes below the deepest
+  // curve take that curve; the pile stays in a state the case can go on from.
   NodeArrays s(21, 0.25);
   PyRun r2;
   r2.soil(*m, s);
-  EXPECT_EQ(r2.pileState, 5);
-  EXPECT_EQ(r2.sink.lines().size(), 3u);
-  EXPECT_DOUBLE_EQ(s.Es[20], 600.0);
+  EXPECT_EQ(r2.pileState, 0);
+  ASSERT_EQ(r2.sink.lines().size(), 3u);
+  EXPECT_EQ(r2.sink.lines()[2], (std::pair<int, std::string>{32, "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"}));
+  for (std::size_t j = 16; j <= 20; ++j) {
+    EXPECT_DOUBLE_EQ(s.Es[j], 600.0) << j;
+    EXPECT_DOUBLE_EQ(s.pr[j], -150.0) << j;
+  }
 }
 
 TEST(PySoil, FrameCases) {

@@ -341,7 +341,7 @@ void build(const RunSpec& s, Writer& w) {
   };
 
   // Section 10.
-  if (o[11] == 1) {
+  if (o[11] != 0) {
     w.title(10, "SECTION 10 P-Y CURVES TO PRINT");
     const auto& q = in.pyOutputRequests.Request;
     w.rec(10, "10.n", Items{}.i(w.cnt("10.n", static_cast<long long>(q.size()))));
