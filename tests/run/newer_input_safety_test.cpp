@@ -213,9 +213,10 @@ TEST_F(NewerInputSafety, PlateRunStops) {
   EXPECT_FALSE(fs::exists("t.out.slab.case2"));
 }
 
-// A status raised by the soil or pile routines has no detail of its own; the end report names
-// the case it ended, or says that none had begun (a case: the "error" run of the identical
-// outputs, "IN LOAD CASE 1").
+// Every status raised by the soil or pile routines says where it stood: the generated curve's
+// own line names the pile and both depths; a status without a line of its own gets the case it
+// ended, or that none had begun (a case: the "error" run of the identical outputs, "IN LOAD
+// CASE 1").
 TEST_F(NewerInputSafety, AnalysisStatusesSayWhereTheyStood) {
   struct Row {
     const char* label;
@@ -229,8 +230,10 @@ TEST_F(NewerInputSafety, AnalysisStatusesSayWhereTheyStood) {
     in.propertySets.Set[0].Section[0] = {0.0, 50.0, 1};
   };
   const Row rows[] = {
-      {"spatial, pile below the soil's curves", true, longer_pile, 23, "     BEFORE THE FIRST LOAD CASE"},
-      {"plane, pile below the soil's curves", false, longer_pile, 23, "     BEFORE THE FIRST LOAD CASE"},
+      {"spatial, pile below the soil's curves", true, longer_pile, 23,
+       "     GENERATED L-S CURVE 1, PILE 1: TIP AT DEPTH 50.00 FT, DEEPEST LAYER BOTTOM AT 40.00 FT"},
+      {"plane, pile below the soil's curves", false, longer_pile, 23,
+       "     GENERATED L-S CURVE 1, PILE ROW 1: TIP AT DEPTH 50.00 FT, DEEPEST LAYER BOTTOM AT 40.00 FT"},
   };
   for (const Row& r : rows) {
     RunSpec s = r.spatial ? minimal_spatial() : minimal_plane();
