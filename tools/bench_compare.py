@@ -97,86 +97,16 @@ for prog, filt, label, counter in rows:
     print("| %s | %s | %s | %.2f | %s |" % (label, fmt_time(tb), fmt_time(tn), tb / tn, extra), flush=True)
 
 
-# Whole runs through the host: a 100-pile group, sand over soft clay, one case.
+# Whole runs through the host: a 100-pile group, sand over soft clay, one case (the group of
+# bench/workloads.py).
+sys.path.insert(0, os.path.join(src, "bench"))
+import workloads  # noqa: E402
+
+
 def group_input(threads):
-    piles = []
-    for i in range(100):
-        y, z = 4.5 * (i % 10 - 4.5), 4.5 * (i // 10 - 4.5)
-        piles.append("2 2 1 0 1 1 0 0 0 0\n0. 0. 1. 1. 1. 1. 1.\n0. %.2f %.2f 0. 90. 0. 0.\n" % (y, z))
-    # Two title lines, then every section with its own title line, the options' included.
-    return """100-PILE GROUP, SAND OVER SOFT CLAY
-ONE CASE
-OPTIONS
-1 3 0 0 0 1 1 0 0 0 0 0 0 0 0 1 0 0 0 0 0
-PILE CAP
-48.0 48.0 4.0 0.0 0.0 0
-LOAD CASES
-1 0 0 0 0
-0 0 %d 1 100 100 100
-1.0E-5 1.0E-5 1.0 0.1
-LATERAL
-0 0 0 0 0 0 0 0
-1 10 1.0 0 0.0 0.0 0 0 0
-0
-25*1
-1
-8.0E6 2.0E6 0. 1.0E6 0. 0. 0. 0. 0.
-0
-0
-LOAD COMBINATIONS
-0 0 0 0 0
-DISTRIBUTED LOADS
-0
-PILE ARRANGEMENT
-100
-%sPILE PROPERTIES
-1
-1 1
-100 60.0 1
-0.0 60.0 1
-CROSS SECTIONS
-1
-0 0 0 0
-'PIPE 18X0.5'
-18. 17. 0. 0. 0. 0. 0. 0.
-11.2E6 27.49 1053. 1053. 0. 2.36E10 0. 0. 29.0E6 0. 0
-0 0 0.5 0 0
-'NONE'
-SOIL LAYERS
-2
-1 4
-0.0 20.0
-2 4
-110. 0. 34. 90.
-110. 0. 34. 90.
-2 1
-20.0 80.0
-2 7
-50. 600. 0. 0. 0. 0.010 0.5
-50. 1200. 0. 0. 0. 0.010 0.5
-GENERATED L-S CURVES
-0
-GENERATED T-R CURVES
-0
-LOAD-SETTLEMENT CURVES
-1
-1 5
--300000. -1.00
-0.       0.
-150000.  0.10
-290000.  0.45
-300000.  2.00
-TORQUE-ROTATION CURVES
-1
-1 3
--1.10E6 -0.050
-0.       0.
-1.10E6  0.050
-NONLINEAR SECTION DATA
-1
-1 0
-1 0
-""" % (threads, "".join(piles))
+    return workloads.group100("100-PILE GROUP, SAND OVER SOFT CLAY\nONE CASE\n",
+                              "1 0 0 0 0\n" + workloads.case(threads, "LATERAL", 0, "8.0E6 2.0E6 0. 1.0E6 0. 0."),
+                              "0 0 0 0 0\n")
 
 
 def whole_run(side, threads):
