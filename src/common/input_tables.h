@@ -56,8 +56,11 @@ inline constexpr int MaxExportSteps = 1000;        // depth steps of the curve e
 // is refused, so that no case steps without end.
 inline constexpr int MaxLoadSteps = 10000;
 // Values of the flexible cap's equation store (6 per node times the widest front), as the
-// plate's mesh divisions imply them: at most 128 MiB, a mesh of 30 x 30 elements.
-inline constexpr double MaxPlateStore = 16777216.0;
+// plate's mesh divisions imply them: at most 2^29 (4 GiB, most of it in the solver's scratch
+// file beyond its memory bound), a mesh of 99 x 99 elements. The estimate is about twice
+// what the solver stores; 80 x 80 divisions (about 1 GB of pivot rows) take about a minute
+// a case, and the time grows as the fourth power of the divisions.
+inline constexpr double MaxPlateStore = 536870912.0;
 // The soil criteria divide deflections by the y-multipliers; a smaller one overflows them.
 inline constexpr double MinYMultiplier = 1.0e-6;
 inline constexpr const char* MinYMultiplierText = "1.0E-6";
