@@ -10,7 +10,7 @@ namespace pilecap {
 
 PileCallResult CapPileSprings::tangent(std::int32_t pile, const Vec6& dh, const PileTangentContext& context,
                                        Mat6& Kh) {
-  PileWorkspace& ws = c_->workspaces[static_cast<std::size_t>(pile_loop_thread())];
+  PileWorkspace& ws = c_->workspaces[static_cast<std::size_t>(pile_loop_thread(m_->team))];
   PileOutcome& out = c_->outcomes[static_cast<std::size_t>(pile - 1)];
   static constexpr double kNoIncrement[6] = {};
   Kh.fill(0.0);
@@ -20,7 +20,7 @@ PileCallResult CapPileSprings::tangent(std::int32_t pile, const Vec6& dh, const 
 }
 
 PileCallResult CapPileSprings::force(std::int32_t pile, const Vec6& dh, Vec6& Fh) {
-  PileWorkspace& ws = c_->workspaces[static_cast<std::size_t>(pile_loop_thread())];
+  PileWorkspace& ws = c_->workspaces[static_cast<std::size_t>(pile_loop_thread(m_->team))];
   PileOutcome& out = c_->outcomes[static_cast<std::size_t>(pile - 1)];
   double F[6] = {};
   c_->evaluator().head(*m_, pile, F, dh.data(), ws, out);

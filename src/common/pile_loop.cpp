@@ -39,21 +39,9 @@ std::int32_t pile_loop_threads(Model& m, std::int32_t piles, bool counted) {
   return thread_count(m.runControl.RequestedThreads, processor_count(m), piles, false);
 }
 
-namespace {
-// The index of the member running a pile of run_pile_loop on this thread.
-thread_local std::int32_t tl_pile_thread = 0;
-
-struct PileThreadMark {
-  explicit PileThreadMark(std::int32_t t) : saved(tl_pile_thread) { tl_pile_thread = t; }
-  ~PileThreadMark() { tl_pile_thread = saved; }
-  std::int32_t saved;
-};
-}  // namespace
-
 double run_pile_loop(WorkTeam* team, std::int32_t count, std::int32_t threads, PileBody body) {
   const double t0 = omp_get_wtime();
   auto share = [&](int t, int size) {
-    const PileThreadMark mark(t);
     const TeamShare s = team_share(count, size, t);
     for (std::int32_t p = s.begin + 1; p <= s.end; ++p) body(p, t);
   };
@@ -65,7 +53,7 @@ double run_pile_loop(WorkTeam* team, std::int32_t count, std::int32_t threads, P
   return omp_get_wtime() - t0;
 }
 
-std::int32_t pile_loop_thread() { return tl_pile_thread; }
+std::int32_t pile_loop_thread(const WorkTeam& team) { return team.member_index(); }
 
 void add_loop_time(Model& m, PileClock clock, double seconds) {
   if (clock == PileClock::none) return;

@@ -58,7 +58,7 @@ double run_pile_loop(WorkTeam* team, std::int32_t count, std::int32_t threads, P
 
 // The index t of the calling thread inside run_pile_loop (0 outside it): for a seam
 // whose calls are made from a body but do not carry the index themselves.
-std::int32_t pile_loop_thread();
+std::int32_t pile_loop_thread(const WorkTeam& team);
 
 // Where a loop's wall time goes: nowhere, the parallel time, or by the solution pass
 // (the parallel time while solving, the print time in the printing pass).

@@ -7,23 +7,18 @@
 
 namespace pilecap {
 
-namespace {
-// The team whose member the current thread is running a body for, if any: a loop
-// inside a member's body runs on that member alone.
-thread_local const WorkTeam* tl_member_of = nullptr;
-
-struct MemberMark {
-  explicit MemberMark(const WorkTeam* t) : saved(tl_member_of) { tl_member_of = t; }
-  ~MemberMark() { tl_member_of = saved; }
-  const WorkTeam* saved;
-};
-}  // namespace
-
 TeamShare team_share(std::int32_t items, int n, int t) {
   if (items <= 0 || n <= 0 || t < 0 || t >= n) return {};
   const std::int32_t q = items / n, r = items % n;
   const std::int32_t begin = t * q + (t < r ? t : r);
   return {begin, begin + q + (t < r ? 1 : 0)};
+}
+
+int WorkTeam::member_index() const {
+  const std::thread::id me = std::this_thread::get_id();
+  for (std::size_t i = 0; i < members_.size(); ++i)
+    if (members_[i]->thread.get_id() == me) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 WorkTeam::~WorkTeam() {
@@ -34,7 +29,6 @@ WorkTeam::~WorkTeam() {
 
 void WorkTeam::call(int t) noexcept {
   try {
-    MemberMark mark(this);
     fn_(body_, t, team_);
   } catch (...) {
     std::lock_guard<std::mutex> lock(errorLock_);
@@ -53,7 +47,7 @@ void WorkTeam::work(Member& me, int t) {
 }
 
 int WorkTeam::size_for(int n) {
-  if (n <= 1 || tl_member_of != nullptr || omp_in_parallel()) return 1;
+  if (n <= 1 || busy_ || omp_in_parallel()) return 1;
   // A member that cannot be started leaves the call to those there are.
   while (members_.size() < static_cast<std::size_t>(n - 1)) {
     const int t = static_cast<int>(members_.size()) + 1;
@@ -72,10 +66,15 @@ int WorkTeam::size_for(int n) {
 void WorkTeam::run_erased(int n, Fn fn, void* body) {
   n = size_for(n);
   if (n <= 1) {
-    MemberMark mark(this);
     fn(body, 0, 1);
     return;
   }
+  // A call from inside a member's body (busy_) runs on that member alone.
+  struct Busy {
+    bool& flag;
+    ~Busy() { flag = false; }
+  } busy{busy_};
+  busy_ = true;
   fn_ = fn;
   body_ = body;
   team_ = n;

@@ -44,8 +44,8 @@ class WorkTeam {
   WorkTeam& operator=(const WorkTeam&) = delete;
 
   // Runs body(t, n) on n members at once (t = 0 .. n-1, member 0 on the calling thread)
-  // and returns when all have finished. A call with n of 1 or less, or from inside a
-  // member's body or an OpenMP region, runs body(0, 1) alone. The first exception a
+  // and returns when all have finished. A call with n of 1 or less, or from inside one of
+  // this team's calls or an OpenMP region, runs body(0, 1) alone. The first exception a
   // member throws is thrown again here once every member has finished; a member that
   // cannot be started makes the call run on the members already there.
   template <class Body>
@@ -57,6 +57,10 @@ class WorkTeam {
   // The size of the team that run(n, ...) will have now: n, or 1 where the call runs
   // alone, or fewer where members could not be started. Starts the members it needs.
   int size_for(int n);
+
+  // The index t of the calling thread in the team's current call: a member's own index,
+  // 0 on the caller or on a thread that is not a member.
+  int member_index() const;
 
   // The members started so far, the calling thread not counted.
   std::size_t started() const { return members_.size(); }
@@ -77,6 +81,7 @@ class WorkTeam {
   void* body_ = nullptr;
   int team_ = 1;
   bool stopping_ = false;
+  bool busy_ = false;  // a call is running: a call from inside it runs alone
   std::atomic<int> pending_{0};
   std::mutex errorLock_;
   std::exception_ptr error_;
