@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/zeroed_vector.h"
 #include "slab/slab_lines.h"
 
 namespace pilecap {
@@ -112,6 +113,14 @@ struct GroupPivot {
   std::int32_t variable = 0;
   bool restrained = false;
   double pivot = 0.0;
+  double rhs = 0.0;  // the right-hand side at the pivot when it is eliminated
+};
+
+// One pivot's term in the update of a front row: row(k) -= f * b(k) for k below `length`.
+struct RowTerm {
+  double f;
+  const double* b;
+  std::size_t length;
 };
 
 // Moves `count` doubles between memory and the file at value offset `offset_values`.
@@ -146,13 +155,21 @@ struct FrontalWorkspace::Store {
   std::vector<GroupPivot> pivots;
   std::vector<double> rows, factors;
   std::vector<std::size_t> bounds;
+  std::vector<RowTerm> terms;
+  // The group's pivot rows at the group's own positions (row i, column j: pivot i's row at pivot j's
+  // position), their multipliers, and the chunk bounds of the pivot-row pass.
+  std::vector<double> block, block_factors;
+  std::vector<std::size_t> entry_bounds;
   // Equation store: records, groups, position lists and the value stream. The stream's part from
   // `memory_begin` on is in `values`; what lies before it is in the file, chunk by chunk.
   std::vector<EquationRecord> records;
   std::vector<EquationGroup> groups;
   std::vector<std::int32_t> positions;
   std::vector<SpilledChunk> chunks;
-  std::unique_ptr<double[]> values;
+  // The stream's memory, in huge pages where the system gives them: the first solve of a run writes
+  // the whole store, and a fresh 4 KB page costs a fault of its own.
+  ZeroedBlock values_block;
+  double* values = nullptr;
   std::size_t values_capacity = 0, values_size = 0, memory_begin = 0, peak_values = 0;
   int fd = -1;
   bool no_file = false;
@@ -165,9 +182,11 @@ struct FrontalWorkspace::Store {
   void reserve_values(std::size_t extra) {
     if (values_size + extra <= values_capacity) return;
     const std::size_t cap = std::max(values_size + extra, values_capacity + values_capacity / 2);
-    std::unique_ptr<double[]> grown(new double[cap]);
-    std::copy(values.get(), values.get() + values_size, grown.get());
-    values = std::move(grown);
+    ZeroedBlock grown(cap * sizeof(double));
+    double* moved = reinterpret_cast<double*>(grown.data());
+    std::copy(values, values + values_size, moved);
+    values_block = std::move(grown);
+    values = moved;
     values_capacity = cap;
   }
 
@@ -176,7 +195,7 @@ struct FrontalWorkspace::Store {
   // that are never written cost no memory, and no growth copies the store.
   bool make_room(std::size_t count, std::size_t bound_values) {
     if (values_size > 0 && values_size + count > bound_values && open_file()) {
-      if (!transfer(fd, true, values.get(), values_size, memory_begin)) return false;
+      if (!transfer(fd, true, values, values_size, memory_begin)) return false;
       chunks.push_back({memory_begin, values_size});
       memory_begin += values_size;
       values_size = 0;
@@ -206,7 +225,7 @@ struct FrontalWorkspace::Store {
       const SpilledChunk c = chunks.back();
       chunks.pop_back();
       reserve_values(c.count > values_size ? c.count - values_size : 0);
-      if (!transfer(fd, false, values.get(), c.count, c.begin)) return false;
+      if (!transfer(fd, false, values, c.count, c.begin)) return false;
       memory_begin = c.begin;
       values_size = c.count;
     }
@@ -219,58 +238,66 @@ FrontalWorkspace::~FrontalWorkspace() = default;
 
 namespace {
 
-// One pivot's term in the update of a front row: row(k) -= f * b(k) for k below `length`.
-struct RowTerm {
-  double f;
-  const double* b;
-  std::size_t length;
-};
-using RowTerms = std::vector<RowTerm>;
 
-// Applies the terms to the row in their order. Eight (or four) terms share one pass over the row, each entry
-// still losing them one after another (no fused multiply-add, no reassociation), so the row stays
-// in registers while the pivot rows stream by. The lengths never grow from one term to the next.
+// N terms in one pass over a row: each entry still loses them one after another (no fused multiply-add,
+// no reassociation), so the row stays in registers while the pivot rows stream by. The lengths never
+// grow from one term to the next: the last one's is common to all, the rest finish term by term.
+template <std::size_t N>
+[[gnu::always_inline]] inline void apply_terms(double* __restrict row, const RowTerm* t) {
+  double f[N];
+  const double* b[N];
+  for (std::size_t q = 0; q < N; ++q) {
+    f[q] = t[q].f;
+    b[q] = t[q].b;
+  }
+  const std::size_t common = t[N - 1].length;
+  for (std::size_t k = 0; k < common; ++k) {
+    double r = row[k];
+#pragma GCC unroll 8
+    for (std::size_t q = 0; q < N; ++q) r -= f[q] * b[q][k];
+    row[k] = r;
+  }
+  for (std::size_t q = 0; q + 1 < N; ++q)
+    for (std::size_t k = common; k < t[q].length; ++k) row[k] -= f[q] * b[q][k];
+}
+
+// Applies the terms to the row in their order, eight to a pass and the rest in one more.
 __attribute__((target_clones("avx2", "default"))) void update_row(double* row, const RowTerm* t,
                                                                    std::size_t count) {
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const double f0 = t[i].f, f1 = t[i + 1].f, f2 = t[i + 2].f, f3 = t[i + 3].f;
-    const double f4 = t[i + 4].f, f5 = t[i + 5].f, f6 = t[i + 6].f, f7 = t[i + 7].f;
-    const double *b0 = t[i].b, *b1 = t[i + 1].b, *b2 = t[i + 2].b, *b3 = t[i + 3].b;
-    const double *b4 = t[i + 4].b, *b5 = t[i + 5].b, *b6 = t[i + 6].b, *b7 = t[i + 7].b;
-    const std::size_t common = t[i + 7].length;
-    for (std::size_t k = 0; k < common; ++k) {
-      double r = row[k];
-      r -= f0 * b0[k];
-      r -= f1 * b1[k];
-      r -= f2 * b2[k];
-      r -= f3 * b3[k];
-      r -= f4 * b4[k];
-      r -= f5 * b5[k];
-      r -= f6 * b6[k];
-      r -= f7 * b7[k];
-      row[k] = r;
-    }
-    for (std::size_t q = i; q < i + 8; ++q)
-      for (std::size_t k = common; k < t[q].length; ++k) row[k] -= t[q].f * t[q].b[k];
+  for (; i + 8 <= count; i += 8) apply_terms<8>(row, t + i);
+  switch (count - i) {
+    case 7: apply_terms<7>(row, t + i); break;
+    case 6: apply_terms<6>(row, t + i); break;
+    case 5: apply_terms<5>(row, t + i); break;
+    case 4: apply_terms<4>(row, t + i); break;
+    case 3: apply_terms<3>(row, t + i); break;
+    case 2: apply_terms<2>(row, t + i); break;
+    case 1: apply_terms<1>(row, t + i); break;
+    default: break;
   }
-  for (; i + 4 <= count; i += 4) {
-    const double f0 = t[i].f, f1 = t[i + 1].f, f2 = t[i + 2].f, f3 = t[i + 3].f;
-    const double *b0 = t[i].b, *b1 = t[i + 1].b, *b2 = t[i + 2].b, *b3 = t[i + 3].b;
-    const std::size_t common = t[i + 3].length;
-    for (std::size_t k = 0; k < common; ++k) {
-      double r = row[k];
-      r -= f0 * b0[k];
-      r -= f1 * b1[k];
-      r -= f2 * b2[k];
-      r -= f3 * b3[k];
-      row[k] = r;
-    }
-    for (std::size_t q = i; q < i + 4; ++q)
-      for (std::size_t k = common; k < t[q].length; ++k) row[k] -= t[q].f * t[q].b[k];
+}
+
+// An earlier pivot's part in a later pivot row of its group, at the entries before the later pivot's
+// position: entry k loses t = fl(k) * blp where the earlier row bl(k) is not 0 (rows whose entry is 0
+// were skipped by the update). Written without a branch so that it runs in vector lanes; the loss is
+// worked out everywhere and kept only where due, the same numbers.
+__attribute__((target_clones("avx2", "default"))) void lose_column_terms(double* __restrict b,
+                                                                         const double* __restrict bl,
+                                                                         const double* __restrict fl,
+                                                                         double blp, std::size_t begin,
+                                                                         std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k) {
+    const double lost = b[k] - fl[k] * blp;
+    b[k] = bl[k] != 0.0 ? lost : b[k];
   }
-  for (; i < count; ++i)
-    for (std::size_t k = 0; k < t[i].length; ++k) row[k] -= t[i].f * t[i].b[k];
+}
+
+// The same at the entries from the later pivot's position on: entry k loses fp * bl(k).
+__attribute__((target_clones("avx2", "default"))) void lose_row_terms(double* __restrict b,
+                                                                      const double* __restrict bl, double fp,
+                                                                      std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k) b[k] -= fp * bl[k];
 }
 
 // The threads of one solve. The caller's thread runs the elimination and hands each group's row
@@ -293,6 +320,11 @@ class Team {
     while (take(static_cast<std::uint32_t>(e))) {
     }
     while (done_.load(std::memory_order_acquire) < chunks) std::this_thread::yield();
+  }
+  // Called from inside a chunk: returns once `count` chunks are done. Chunks are taken in their order,
+  // so a chunk that waits for all those before it waits only for chunks already taken.
+  void wait_for(std::uint32_t count) const {
+    while (done_.load(std::memory_order_acquire) < count) std::this_thread::yield();
   }
   // A helper's life: sleeps between groups, leaves after `finish`.
   void serve() {
@@ -521,51 +553,54 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
       st.factors.resize(m * H);
       for (const GroupPivot& g : piv) st.is_pivot[g.position] = 1;
 
+      // The pivots first, at the group's own positions only: each pivot row there as the earlier
+      // pivots of the group leave it, entry (j, k), j <= k, losing (b_l(j) / pivot_l) * b_l(k) for each
+      // earlier free pivot l whose b_l(j) is not 0. This gives the pivots, their checks and right-hand
+      // sides, and the values at the pivots that the rest of every pivot row needs; the rest then
+      // follows entry by entry, each entry by the same operations in the same order.
+      std::vector<double>& bp = st.block;
+      std::vector<double>& fp = st.block_factors;
+      bp.assign(m * m, 0.0);
+      fp.assign(m * m, 0.0);
+      for (std::size_t i = 0; i < m; ++i) piv[i].rhs = rhs[piv[i].position];
       for (std::size_t i = 0; i < m; ++i) {
         GroupPivot& g = piv[i];
         const std::size_t p = g.position;
-        double* b = st.rows.data() + i * H;
-        // The pivot row as the earlier pivots of the group leave it: entry (j, k), j <= k, loses
-        // (b_l(j) / pivot_l) * b_l(k) for each earlier free pivot l whose b_l(j) is not 0.
-        const std::size_t hp = std::min(p, g.high);
-        for (std::size_t k = 0; k < hp; ++k) b[k] = A[row_start[k] + (p - k)];
-        if (p < g.high) std::copy(A.data() + row_start[p], A.data() + row_start[p] + (g.high - p), b + p);
-        std::fill(b + std::max(hp, g.high), b + H, 0.0);
-        for (std::size_t l = 0; l < i; ++l) {
-          if (piv[l].restrained) continue;
-          const double* bl = st.rows.data() + l * H;
-          const double* fl = st.factors.data() + l * H;
-          const std::size_t hl = piv[l].high;
-          const double blp = bl[p];
-          for (std::size_t k = 0, end = std::min(p, hl); k < end; ++k) {
-            const double t = fl[k] * blp;
-            b[k] = bl[k] != 0.0 ? b[k] - t : b[k];
+        double* bi = bp.data() + i * m;
+        for (std::size_t j = i; j < m; ++j) {
+          const std::size_t k = piv[j].position;
+          if (k >= g.high) continue;
+          double v = k < p ? A[row_start[k] + (p - k)] : A[row_start[p] + (k - p)];
+          for (std::size_t l = 0; l < i; ++l) {
+            if (piv[l].restrained) continue;
+            const std::size_t hl = piv[l].high;
+            const double blp = bp[l * m + i];
+            if (k < p) {
+              if (k < hl && bp[l * m + j] != 0.0) v = v - fp[l * m + j] * blp;
+            } else if (blp != 0.0 && k < hl) {
+              v -= fp[l * m + i] * bp[l * m + j];
+            }
           }
-          if (blp != 0.0 && p < hl) {
-            const double fp = fl[p];
-            for (std::size_t k = p; k < hl; ++k) b[k] -= fp * bl[k];
-          }
+          bi[j] = v;
         }
-        for (std::size_t l = 0; l < i; ++l) b[piv[l].position] = 0.0;
-        for (std::size_t k = g.high; k < H; ++k) b[k] = 0.0;
 
         EquationRecord rec;
-        rec.rhs = rhs[p];
-        rec.pivot = b[p];
+        rec.rhs = g.rhs;
+        rec.pivot = bi[i];
         rec.position = static_cast<std::int32_t>(p);
         rec.variable = g.variable;
         rec.group = static_cast<std::int32_t>(st.groups.size() - 1);
         st.records.push_back(rec);
         if (stats) stats->records += 1;
 
-        const double pivot = b[p];
+        const double pivot = bi[i];
         g.pivot = pivot;
         if (g.restrained) {
           // A restrained variable carries its increment to the right-hand side; no division, so a zero
           // diagonal here is no fault.
           const double xv = given[static_cast<std::size_t>(g.variable)];
-          for (std::size_t j = 0; j < g.high; ++j)
-            if (j != p) rhs[j] -= b[j] * xv;
+          for (std::size_t j = i + 1; j < m; ++j)
+            if (piv[j].position < g.high) piv[j].rhs -= bi[j] * xv;
         } else {
           // Round-off-sized pivots of unsupported or hourglass modes are rejected as well as exact zeros;
           // the measure sums magnitudes so that signed drilling terms cannot hide a cancellation.
@@ -580,62 +615,113 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
             if (stats) stats->equation_bytes = store_bytes();
             return o;
           }
-          // The multipliers b(j) / pivot of the rows below, worked out once for the group.
-          double* fi = st.factors.data() + i * H;
-          for (std::size_t j = 0; j < H; ++j) fi[j] = b[j] / pivot;
-          const double rp = rhs[p];
-          for (std::size_t j = 0; j < g.high; ++j) {
-            if (j == p || b[j] == 0.0) continue;
-            rhs[j] -= fi[j] * rp;
-          }
+          double* fi = fp.data() + i * m;
+          for (std::size_t j = 0; j < m; ++j) fi[j] = bi[j] / pivot;
+          for (std::size_t j = i + 1; j < m; ++j)
+            if (piv[j].position < g.high && bi[j] != 0.0) piv[j].rhs -= fi[j] * g.rhs;
         }
-        rhs[p] = 0.0;
         diag_sum[p] = 0.0;
       }
 
+      // The pivot rows and their multipliers over entries k0..k1-1, and the right-hand side there.
+      double* rows = st.rows.data();
+      double* factors = st.factors.data();
+      auto pivot_rows = [&](std::size_t k0, std::size_t k1) {
+        for (std::size_t i = 0; i < m; ++i) {
+          const GroupPivot& g = piv[i];
+          const std::size_t p = g.position, hi = g.high;
+          double* b = rows + i * H;
+          for (std::size_t k = k0, end = std::min({k1, p, hi}); k < end; ++k) b[k] = A[row_start[k] + (p - k)];
+          const std::size_t r0 = std::max(k0, p), r1 = std::min(k1, hi);
+          if (r0 < r1) std::copy(A.data() + row_start[p] + (r0 - p), A.data() + row_start[p] + (r1 - p), b + r0);
+          for (std::size_t l = 0; l < i; ++l) {
+            if (piv[l].restrained) continue;
+            const double* bl = rows + l * H;
+            const std::size_t hl = std::min(piv[l].high, hi);
+            const double blp = bp[l * m + i];
+            lose_column_terms(b, bl, factors + l * H, blp, k0, std::min({k1, p, hl}));
+            if (blp != 0.0) lose_row_terms(b, bl, fp[l * m + i], r0, std::min(k1, hl));
+          }
+          for (std::size_t l = 0; l < i; ++l)
+            if (piv[l].position >= k0 && piv[l].position < k1) b[piv[l].position] = 0.0;
+          if (hi < k1) std::fill(b + std::max(k0, hi), b + k1, 0.0);
+          const std::size_t e1 = std::min(k1, hi);
+          if (g.restrained) {
+            const double xv = given[static_cast<std::size_t>(g.variable)];
+            for (std::size_t k = k0; k < e1; ++k)
+              if (k != p) rhs[k] -= b[k] * xv;
+          } else {
+            double* f = factors + i * H;
+            for (std::size_t k = k0; k < k1; ++k) f[k] = b[k] / g.pivot;
+            for (std::size_t k = k0; k < e1; ++k)
+              if (k != p && b[k] != 0.0) rhs[k] -= f[k] * g.rhs;
+          }
+          if (p >= k0 && p < k1) rhs[p] = 0.0;
+        }
+      };
+
       // The deferred updates, row by row: each row of the front is read and written once per group. The
-      // same split copies the group's pivot rows at those positions into the store.
-      const double* rows = st.rows.data();
-      double* stored = st.values.get() + st.values_size;
-      auto update = [&](std::size_t j0, std::size_t j1) {
+      // same split copies the group's pivot rows at those positions into the store and clears the
+      // pivots' rows and columns of the front.
+      double* stored = st.values + st.values_size;
+      auto update = [&](std::size_t j0, std::size_t j1, RowTerm* terms) {
         const std::size_t q0 = static_cast<std::size_t>(std::lower_bound(pos, pos + P, static_cast<std::int32_t>(j0)) - pos);
         const std::size_t q1 = static_cast<std::size_t>(std::lower_bound(pos, pos + P, static_cast<std::int32_t>(j1)) - pos);
         for (std::size_t i = 0; i < m; ++i)
           for (std::size_t q = q0; q < q1; ++q) stored[i * P + q] = rows[i * H + static_cast<std::size_t>(pos[q])];
-        RowTerms terms;
-        terms.reserve(m);
         for (std::size_t j = j0; j < j1; ++j) {
-          if (st.is_pivot[j] || holder[j] < 0) continue;
-          terms.clear();
-          for (std::size_t l = 0; l < m; ++l) {
-            const GroupPivot& g = piv[l];
-            if (g.restrained || j >= g.high) continue;
-            const double* bl = rows + l * H;
-            if (bl[j] == 0.0) continue;
-            terms.push_back({st.factors[l * H + j], bl + j, g.high - j});
+          double* row = A.data() + row_start[j];
+          if (st.is_pivot[j]) {
+            std::fill(row, row + (H - j), 0.0);
+            continue;
           }
-          if (!terms.empty()) update_row(A.data() + row_start[j], terms.data(), terms.size());
+          if (holder[j] >= 0) {
+            std::size_t count = 0;
+            for (std::size_t l = 0; l < m; ++l) {
+              const GroupPivot& g = piv[l];
+              if (g.restrained || j >= g.high) continue;
+              const double* bl = rows + l * H;
+              if (bl[j] == 0.0) continue;
+              terms[count++] = {factors[l * H + j], bl + j, g.high - j};
+            }
+            if (count > 0) update_row(row, terms, count);
+          }
+          for (const GroupPivot& g : piv)
+            if (g.position > j) row[g.position - j] = 0.0;
         }
       };
-      // Two chunks per thread, so that a thread that starts late still finds work to share.
+      // Two chunks per thread, so that a thread that starts late still finds work to share: first the
+      // pivot rows in equal stretches, then the update in stretches of equal work, which start once
+      // every pivot row is complete.
       const std::size_t parts =
           team && static_cast<double>(H) * static_cast<double>(H) * static_cast<double>(m) >= ws.parallel_work
               ? std::min(2 * threads, H)
               : 1;
+      st.terms.resize(parts * m);  // each chunk's terms of one row, kept over the groups
+      RowTerm* terms = st.terms.data();
       if (parts > 1) {
         split_rows(H, parts, st.bounds);
+        st.entry_bounds.resize(parts + 1);
+        for (std::size_t t = 0; t <= parts; ++t) st.entry_bounds[t] = H * t / parts;
         const std::size_t* bounds = st.bounds.data();
-        auto chunk = [&](std::uint32_t t) { update(bounds[t], bounds[t + 1]); };
-        team->run(static_cast<std::uint32_t>(parts), chunk);
+        const std::size_t* entries = st.entry_bounds.data();
+        auto chunk = [&](std::uint32_t t) {
+          if (t < parts) {
+            pivot_rows(entries[t], entries[t + 1]);
+            return;
+          }
+          t -= static_cast<std::uint32_t>(parts);
+          team->wait_for(static_cast<std::uint32_t>(parts));
+          update(bounds[t], bounds[t + 1], terms + t * m);
+        };
+        team->run(static_cast<std::uint32_t>(2 * parts), chunk);
       } else {
-        update(0, H);
+        pivot_rows(0, H);
+        update(0, H, terms);
       }
       st.values_size += m * P;
       st.peak_values = std::max(st.peak_values, st.values_size);
-      for (const GroupPivot& g : piv) {
-        for (std::size_t j = 0; j < H; ++j) at(g.position, j) = 0.0;
-        st.is_pivot[g.position] = 0;
-      }
+      for (const GroupPivot& g : piv) st.is_pivot[g.position] = 0;
     }
     return {};
   };
@@ -671,7 +757,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     const EquationGroup& g = st.groups[static_cast<std::size_t>(rec.group)];
     const std::size_t first_value = g.values + static_cast<std::size_t>(static_cast<std::int32_t>(r) - g.first) * g.count;
     if (!st.load(first_value)) return model_error(io_message("read"));
-    const double* row = st.values.get() + (first_value - st.memory_begin);
+    const double* row = st.values + (first_value - st.memory_begin);
     const std::int32_t* pos = st.positions.data() + g.positions;
     const std::size_t p = static_cast<std::size_t>(rec.position);
     const std::size_t var = static_cast<std::size_t>(rec.variable);
