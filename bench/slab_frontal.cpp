@@ -150,7 +150,8 @@ void Meshes(benchmark::internal::Benchmark* b) {
 // meshes of W2 (bench/w2_input.py; whole runs of it: bench/w2_compare.py).
 void SolveMeshes(benchmark::internal::Benchmark* b) {
   for (int a : {5, 10, 20, 30, 40, 50, 80})
-    for (int t : {1, 8}) b->Args({a, a, t});
+    for (int t : {1, 2, 4, 8})
+      if (t == 1 || t == 8 || a == 40) b->Args({a, a, t});
   b->Args({40, 10, 1});
   b->Args({10, 40, 1});
   b->Unit(benchmark::kMillisecond)->UseRealTime();

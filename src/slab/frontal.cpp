@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <chrono>
 #include <thread>
 #include <cerrno>
 #include <cmath>
@@ -157,9 +159,8 @@ struct FrontalWorkspace::Store {
   std::vector<std::size_t> bounds;
   std::vector<RowTerm> terms;
   // The group's pivot rows at the group's own positions (row i, column j: pivot i's row at pivot j's
-  // position), their multipliers, and the chunk bounds of the pivot-row pass.
+  // position) and their multipliers.
   std::vector<double> block, block_factors;
-  std::vector<std::size_t> entry_bounds;
   // Equation store: records, groups, position lists and the value stream. The stream's part from
   // `memory_begin` on is in `values`; what lies before it is in the file, chunk by chunk.
   std::vector<EquationRecord> records;
@@ -262,7 +263,7 @@ template <std::size_t N>
 }
 
 // Applies the terms to the row in their order, eight to a pass and the rest in one more.
-__attribute__((target_clones("avx2", "default"))) void update_row(double* row, const RowTerm* t,
+__attribute__((target_clones("avx512f", "avx2", "default"))) void update_row(double* row, const RowTerm* t,
                                                                    std::size_t count) {
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) apply_terms<8>(row, t + i);
@@ -282,14 +283,35 @@ __attribute__((target_clones("avx2", "default"))) void update_row(double* row, c
 // position: entry k loses t = fl(k) * blp where the earlier row bl(k) is not 0 (rows whose entry is 0
 // were skipped by the update). Written without a branch so that it runs in vector lanes; the loss is
 // worked out everywhere and kept only where due, the same numbers.
+// `when` if the condition holds, else `otherwise`, chosen by masks rather than a branch: both values are
+// worked out anyway, and the compiler keeps a loop of these in vector lanes.
+[[gnu::always_inline]] inline double choose(bool condition, double when, double otherwise) {
+  const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(when) & mask) |
+                               (std::bit_cast<std::uint64_t>(otherwise) & ~mask));
+}
+
 __attribute__((target_clones("avx2", "default"))) void lose_column_terms(double* __restrict b,
                                                                          const double* __restrict bl,
                                                                          const double* __restrict fl,
                                                                          double blp, std::size_t begin,
                                                                          std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) {
-    const double lost = b[k] - fl[k] * blp;
-    b[k] = bl[k] != 0.0 ? lost : b[k];
+    const double kept = b[k];
+    b[k] = choose(bl[k] != 0.0, kept - fl[k] * blp, kept);
+  }
+}
+
+// A free pivot's part in the right-hand side: entry k, other than the pivot's own position p, loses
+// f(k) * r where the pivot row b(k) is not 0.
+__attribute__((target_clones("avx2", "default"))) void lose_rhs_terms(double* __restrict rhs,
+                                                                      const double* __restrict b,
+                                                                      const double* __restrict f, double r,
+                                                                      std::size_t p, std::size_t begin,
+                                                                      std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k) {
+    const double kept = rhs[k];
+    rhs[k] = choose(k != p && b[k] != 0.0, kept - f[k] * r, kept);
   }
 }
 
@@ -300,41 +322,56 @@ __attribute__((target_clones("avx2", "default"))) void lose_row_terms(double* __
   for (std::size_t k = begin; k < end; ++k) b[k] -= fp * bl[k];
 }
 
-// The threads of one solve. The caller's thread runs the elimination and hands each group's row
-// update out in chunks; helpers sleep until a group is published, take chunks while any are left and
-// go back to sleep. The publisher works through the chunks itself and waits only for chunks that a
-// helper has taken, never for a helper to turn up: on a busy machine a descheduled helper costs
-// nothing. Which thread takes a chunk does not change a number.
+// The threads of one solve. The caller's thread runs the elimination and hands each group's work out
+// in two phases of chunks, the second starting once the first is done. Member t of the team takes
+// chunks t, t + members, ... of each phase first, so that a stretch of the front stays in the cache
+// of the same processor from one group to the next; then any chunk of the phase still free. The
+// publisher never waits for a helper to turn up: what no helper has taken, it takes, so on a busy
+// machine a descheduled helper costs nothing. Which thread takes a chunk does not change a number.
+//
+// Between groups a helper watches for the next one for a few tens of microseconds (the caller's own
+// work between two groups is shorter than that), then sleeps until woken: it never spins while the
+// elimination has nothing for it, and a solve that ends leaves it asleep.
 class Team {
  public:
-  // Runs work(0..chunks-1) on whichever threads take them; returns when all are done.
+  static constexpr std::uint32_t MaxChunks = 32;  // per phase: one bit each in a claim word
+  explicit Team(std::uint32_t members) : members_(std::max<std::uint32_t>(members, 1)) {}
+
+  // Runs work(c) for the chunks c = 0..chunks-1 of the first phase, then for c = chunks..2 chunks-1,
+  // and returns when all are done. `chunks` is at most MaxChunks.
   template <class F>
   void run(std::uint32_t chunks, F& work) {
     work_ = &work;
     call_ = [](void* w, std::uint32_t i) { (*static_cast<F*>(w))(i); };
+    chunks_ = chunks;
     done_.store(0, std::memory_order_relaxed);
-    const std::uint64_t e = ++epoch_count_;
-    claim_.store(pack(e, chunks, 0), std::memory_order_release);
-    epoch_.store(static_cast<std::uint32_t>(e), std::memory_order_release);
+    const std::uint32_t e = ++epoch_count_;
+    // Chunks beyond the count are marked taken, so that no one can claim them.
+    const std::uint64_t absent = chunks >= MaxChunks ? 0 : ~((std::uint64_t{1} << chunks) - 1) & 0xFFFFFFFFu;
+    for (auto& w : claims_) w.store((std::uint64_t{e} << 32) | absent, std::memory_order_relaxed);
+    epoch_.store(e, std::memory_order_release);
     epoch_.notify_all();
-    while (take(static_cast<std::uint32_t>(e))) {
-    }
-    while (done_.load(std::memory_order_acquire) < chunks) std::this_thread::yield();
+    work_through(0, e);
+    while (done_.load(std::memory_order_acquire) < 2 * chunks) std::this_thread::yield();
   }
-  // Called from inside a chunk: returns once `count` chunks are done. Chunks are taken in their order,
-  // so a chunk that waits for all those before it waits only for chunks already taken.
-  void wait_for(std::uint32_t count) const {
-    while (done_.load(std::memory_order_acquire) < count) std::this_thread::yield();
-  }
-  // A helper's life: sleeps between groups, leaves after `finish`.
-  void serve() {
+
+  // A helper's life: works through each group it sees, waits for the next, leaves after `finish`.
+  void serve(std::uint32_t member) {
     std::uint32_t seen = 0;
     for (;;) {
-      epoch_.wait(seen, std::memory_order_acquire);
-      seen = epoch_.load(std::memory_order_acquire);
-      if (over_.load(std::memory_order_acquire)) return;
-      while (take(seen)) {
+      std::uint32_t now = epoch_.load(std::memory_order_acquire);
+      if (now == seen) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(40);
+        while ((now = epoch_.load(std::memory_order_acquire)) == seen && std::chrono::steady_clock::now() < until)
+          relax();
+        if (now == seen) {
+          epoch_.wait(seen, std::memory_order_acquire);
+          now = epoch_.load(std::memory_order_acquire);
+        }
       }
+      seen = now;
+      if (over_.load(std::memory_order_acquire)) return;
+      work_through(member, seen);
     }
   }
   void finish() {
@@ -344,27 +381,44 @@ class Team {
   }
 
  private:
-  // Claim word: epoch (24 bits), chunk count (20 bits), next chunk (20 bits).
-  static std::uint64_t pack(std::uint64_t e, std::uint64_t chunks, std::uint64_t next) {
-    return ((e & 0xFFFFFF) << 40) | (chunks << 20) | next;
+  static void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
   }
-  bool take(std::uint32_t e) {
-    std::uint64_t c = claim_.load(std::memory_order_acquire);
+  // Claims chunk c of a phase in epoch e; false if it is taken, absent, or the epoch has passed.
+  bool claim(std::uint32_t phase, std::uint32_t c, std::uint32_t e) {
+    std::atomic<std::uint64_t>& word = claims_[phase];
+    std::uint64_t w = word.load(std::memory_order_acquire);
+    const std::uint64_t bit = std::uint64_t{1} << c;
     for (;;) {
-      const std::uint64_t chunks = (c >> 20) & 0xFFFFF, next = c & 0xFFFFF;
-      if ((c >> 40) != (e & 0xFFFFFF) || next >= chunks) return false;
-      if (claim_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
-        call_(work_, static_cast<std::uint32_t>(next));
-        done_.fetch_add(1, std::memory_order_acq_rel);
-        return true;
-      }
+      if ((w >> 32) != e || (w & bit) != 0) return false;
+      if (word.compare_exchange_weak(w, w | bit, std::memory_order_acq_rel, std::memory_order_acquire)) return true;
     }
   }
-  std::atomic<std::uint64_t> claim_{0};
+  void work_through(std::uint32_t member, std::uint32_t e) {
+    for (std::uint32_t phase = 0; phase < 2; ++phase) {
+      auto take = [&](std::uint32_t c) {
+        if (!claim(phase, c, e)) return;
+        // Only a claimed chunk reads what the publisher set: it cannot move on before the chunk ends.
+        // A chunk of the second phase starts once every chunk of the first is done; all of those are
+        // taken by then, by threads that are running them.
+        if (phase == 1)
+          while (done_.load(std::memory_order_acquire) < chunks_) std::this_thread::yield();
+        call_(work_, phase * chunks_ + c);
+        done_.fetch_add(1, std::memory_order_acq_rel);
+      };
+      for (std::uint32_t c = member; c < MaxChunks; c += members_) take(c);
+      for (std::uint32_t c = 0; c < MaxChunks; ++c) take(c);
+    }
+  }
+  const std::uint32_t members_;
+  std::atomic<std::uint64_t> claims_[2] = {0, 0};  // epoch (high half), chunks taken (low half)
   std::atomic<std::uint32_t> epoch_{0};
   std::atomic<std::uint32_t> done_{0};
   std::atomic<bool> over_{false};
-  std::uint64_t epoch_count_ = 0;
+  std::uint32_t epoch_count_ = 0;
+  std::uint32_t chunks_ = 0;
   void* work_ = nullptr;
   void (*call_)(void*, std::uint32_t) = nullptr;
 };
@@ -653,8 +707,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
           } else {
             double* f = factors + i * H;
             for (std::size_t k = k0; k < k1; ++k) f[k] = b[k] / g.pivot;
-            for (std::size_t k = k0; k < e1; ++k)
-              if (k != p && b[k] != 0.0) rhs[k] -= f[k] * g.rhs;
+            lose_rhs_terms(rhs.data(), b, f, g.rhs, p, k0, e1);
           }
           if (p >= k0 && p < k1) rhs[p] = 0.0;
         }
@@ -695,26 +748,23 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
       // every pivot row is complete.
       const std::size_t parts =
           team && static_cast<double>(H) * static_cast<double>(H) * static_cast<double>(m) >= ws.parallel_work
-              ? std::min(2 * threads, H)
+              ? std::min({2 * threads, H, std::size_t{Team::MaxChunks}})
               : 1;
       st.terms.resize(parts * m);  // each chunk's terms of one row, kept over the groups
       RowTerm* terms = st.terms.data();
       if (parts > 1) {
+        // Both phases over the same stretches of rows, so that each stays with one thread.
         split_rows(H, parts, st.bounds);
-        st.entry_bounds.resize(parts + 1);
-        for (std::size_t t = 0; t <= parts; ++t) st.entry_bounds[t] = H * t / parts;
         const std::size_t* bounds = st.bounds.data();
-        const std::size_t* entries = st.entry_bounds.data();
         auto chunk = [&](std::uint32_t t) {
           if (t < parts) {
-            pivot_rows(entries[t], entries[t + 1]);
+            pivot_rows(bounds[t], bounds[t + 1]);
             return;
           }
           t -= static_cast<std::uint32_t>(parts);
-          team->wait_for(static_cast<std::uint32_t>(parts));
           update(bounds[t], bounds[t + 1], terms + t * m);
         };
-        team->run(static_cast<std::uint32_t>(2 * parts), chunk);
+        team->run(static_cast<std::uint32_t>(parts), chunk);
       } else {
         pivot_rows(0, H);
         update(0, H, terms);
@@ -727,10 +777,10 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
   };
   SlabOutcome outcome;
   if (threads > 1) {
-    Team team;
+    Team team(static_cast<std::uint32_t>(threads));
     ws.team.run(static_cast<int>(threads), [&](int t, int) {
       if (t != 0) {
-        team.serve();
+        team.serve(static_cast<std::uint32_t>(t));
         return;
       }
       // The helpers leave once the elimination ends, however it ends.

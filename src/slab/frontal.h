@@ -57,9 +57,10 @@ class FrontalWorkspace {
   // read back, in reverse, by the back-substitution; memory then stays near this bound and the front.
   // When no scratch file can be made, the rows stay in memory.
   std::size_t memory_bound = std::size_t{128} << 20;
-  // Groups whose update (front width squared times pivots) is smaller than this run on one thread:
-  // below about a millisecond of work, starting the team costs more than it saves.
-  double parallel_work = 4.0e6;
+  // Groups whose update (front width squared times pivots) is smaller than this run on one thread.
+  // Spreading a group moves the pivot rows between the processors' caches, which costs about as much
+  // as the threads save at a front of 640 (a 50 x 50 cap mesh: 7.4e6); wider fronts gain.
+  double parallel_work = 1.0e7;
 
   struct Store;
   std::unique_ptr<Store> store;
