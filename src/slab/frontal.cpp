@@ -10,6 +10,7 @@
 #include <thread>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -313,6 +314,19 @@ __attribute__((target_clones("avx2", "default"))) void lose_rhs_terms(double* __
     const double kept = rhs[k];
     rhs[k] = choose(k != p && b[k] != 0.0, kept - f[k] * r, kept);
   }
+}
+
+// The back-substitution's sum of row(q) * x(pos(q)) over the stored entries that are not 0, in their
+// order, leaving out position `skip`. A left-out entry adds -0.0, which leaves every sum as it is
+// (a -0.0 sum included), so no branch depends on where the zeros lie.
+double row_sum(const double* row, const double* x, const std::int32_t* pos, std::size_t count,
+               std::size_t skip) {
+  double s = 0.0;
+  for (std::size_t q = 0; q < count; ++q) {
+    const std::size_t j = static_cast<std::size_t>(pos[q]);
+    s += choose(j != skip && row[q] != 0.0, row[q] * x[j], -0.0);
+  }
+  return s;
 }
 
 // The same at the entries from the later pivot's position on: entry k loses fp * bl(k).
@@ -815,17 +829,9 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     if (code[var] == 1) {
       value = given[var];
       x[p] = value;
-      double s = 0.0;
-      for (std::size_t q = 0; q < g.count; ++q)
-        if (row[q] != 0.0) s += row[q] * x[static_cast<std::size_t>(pos[q])];
-      reactions[var] = s - rec.rhs;
+      reactions[var] = row_sum(row, x.data(), pos, g.count, SIZE_MAX) - rec.rhs;
     } else {
-      double s = 0.0;
-      for (std::size_t q = 0; q < g.count; ++q) {
-        const std::size_t j = static_cast<std::size_t>(pos[q]);
-        if (j != p && row[q] != 0.0) s += row[q] * x[j];
-      }
-      value = (rec.rhs - s) / rec.pivot;
+      value = (rec.rhs - row_sum(row, x.data(), pos, g.count, p)) / rec.pivot;
       x[p] = value;
     }
     DSDIS[var] = value;
