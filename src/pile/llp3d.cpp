@@ -90,19 +90,22 @@ void free_tip(std::int32_t n, double q, const double* A, const double* B, const 
   y[I(n + 2)] = u;
 }
 
-// Row by row elimination of one plane, with the coefficients of the two rows before the
-// current one held in locals (nothing stored is read back). The spring joins the diagonal
-// term last, as the full expression Rm + 4 R0 + Rp - 2 P h^2 + Es h^4 adds it.
+// Row by row elimination of one plane. The coefficients of the row before the current one
+// are held in locals: the next row's divisor needs them at once, and a trip through memory
+// would lengthen the chain of divisions that sets the sweep's pace. Those of the row two
+// back have a row's time to spare and are read back from the arrays, which leaves the
+// registers to two planes' sweeps at once. The spring joins the diagonal term last, as the
+// full expression Rm + 4 R0 + Rp - 2 P h^2 + Es h^4 adds it.
 struct PlaneSweep {
-  double Am2, Bm2, Cm2, Am1, Bm1, Cm1;
+  double Am1, Bm1, Cm1;
 
-  PlaneSweep(const double* A, const double* B, const double* C)
-      : Am2(A[I(0)]), Bm2(B[I(0)]), Cm2(C[I(0)]), Am1(A[I(1)]), Bm1(B[I(1)]), Cm1(C[I(1)]) {}
+  PlaneSweep(const double* A, const double* B, const double* C) : Am1(A[I(1)]), Bm1(B[I(1)]), Cm1(C[I(1)]) {}
 
   // With `Record`, g and e of the row go to G and E for later solves of the same system.
   template <bool Record = false>
   inline void row(const PlaneRows& r, int j, double Es, double W, double* A, double* B, double* C,
                   double* G = nullptr, double* E = nullptr) {
+    const double Am2 = A[I(j - 2)], Bm2 = B[I(j - 2)], Cm2 = C[I(j - 2)];
     const double a1 = r.a1[I(j)];
     const double a3 = r.a3[I(j)] + Es * r.h4;
     const double rhs = W * r.h4;
@@ -119,9 +122,6 @@ struct PlaneSweep {
       G[I(j)] = g;
       E[I(j)] = e;
     }
-    Am2 = Am1;
-    Bm2 = Bm1;
-    Cm2 = Cm1;
     Am1 = Aj;
     Bm1 = Bj;
     Cm1 = Cj;
