@@ -50,8 +50,9 @@ class FrontalWorkspace {
   FrontalWorkspace(const FrontalWorkspace&) = delete;
   FrontalWorkspace& operator=(const FrontalWorkspace&) = delete;
 
-  // Threads that share the update of the front (1 or less: the caller's thread alone). Every entry
-  // receives the same operations in the same order whatever the count, so results do not depend on it.
+  // Threads that share each group's pivot rows and update of the front (1 or less: the caller's
+  // thread alone). Every entry receives the same operations in the same order whatever the count, so
+  // results do not depend on it.
   std::int32_t threads = 1;
   // Pivot rows beyond this many bytes go to an unlinked scratch file in the temporary directory and are
   // read back, in reverse, by the back-substitution; memory then stays near this bound and the front.
