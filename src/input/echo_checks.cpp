@@ -48,9 +48,10 @@ struct ConstantItems {
 };
 
 // The area, the modulus and the second moments divide the head and node stresses and
-// the beam-column's deflections, and the diameter multiplies the bending stress: a
-// positive value a million times beyond any real pile (in any unit system) would carry
-// the results past the largest number a file can show. Bounds in internal units.
+// the beam-column's deflections, and the diameter multiplies the bending stress. No real
+// pile section comes within twenty orders of magnitude of these bounds in any unit
+// system; beyond them a case's results may pass the largest number a file can show.
+// Bounds in internal units.
 constexpr double kLeastSectionValue = 1.0e-30;
 constexpr double kMostSectionValue = 1.0e30;
 constexpr char kSectionRange[] = "1.0E-30 TO 1.0E30 IN INTERNAL UNITS";
