@@ -49,7 +49,7 @@ struct ConstantItems {
 
 // The area, the modulus and the second moments divide the head and node stresses and
 // the beam-column's deflections, and the diameter multiplies the bending stress. No real
-// pile section comes within twenty orders of magnitude of these bounds in any unit
+// pile section comes within fifteen orders of magnitude of these bounds in any unit
 // system; beyond them a case's results may pass the largest number a file can show.
 // Bounds in internal units.
 constexpr double kLeastSectionValue = 1.0e-30;
