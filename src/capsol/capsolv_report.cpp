@@ -1,5 +1,7 @@
 #include "capsol/capsolv_report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "capsol/assembly.h"
@@ -264,20 +266,63 @@ void scale_to_converged(Model& m, double R, const double* entry, double* load, i
 
 }  // namespace
 
-void completion_line(Model& m, double R, bool warning) {
-  if (R < 1.0 - 1.0e-14) {
-    static const io::Format kPartial(
-        "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
-        "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
-    static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
-    if (warning) {
-      m.channels[16].write(kPartial, {100.0 * R});
-      m.channels[18].write(kPartial, {100.0 * R});
-    }
+namespace {
+
+bool partial(double R) { return R < 1.0 - 1.0e-14; }
+
+// The warning of a solution short of its load on the results and summary files.
+void partial_warning(Model& m, double R) {
+  if (!partial(R)) return;
+  static const io::Format kPartial(
+      "(/,5X,'** WARNING **  ','  PILE GROUP COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
+      "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
+  m.channels[16].write(kPartial, {100.0 * R});
+  m.channels[18].write(kPartial, {100.0 * R});
+}
+
+// The member's line on the status-lines file.
+void completion_status(Model& m, double R) {
+  static const io::Format kStatus("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
+  if (partial(R))
     m.channels[19].write(kStatus, {100.0 * R});
-  } else {
+  else
     m.channels[19].write_line("    1 ANALYSIS COMPLETED");
-  }
+}
+
+bool all_finite(const double* v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// Whether every head and node value the piles stored for the member can be printed:
+// the blocks of piles 1..N lead the current member's stores.
+bool pile_results_finite(const Model& m) {
+  const ResultSet& r = m.pileAnalysis.CaseResults;
+  const auto piles = static_cast<std::size_t>(std::clamp(m.pileTables.PileCount, 0, r.slots));
+  const std::size_t heads = std::min(piles * HeadArrays, r.HeadStore.size());
+  const std::size_t nodes =
+      std::min(piles * limits::NodeQuantities * static_cast<std::size_t>(std::max(r.rows, 0)), r.NodeStore.size());
+  return all_finite(r.HeadStore.data(), heads) && all_finite(r.NodeStore.data(), nodes);
+}
+
+// A member whose results would print a number that is not finite ends without them, as
+// a pile answering with such a number fails its attempt: the non-closure warning and
+// the failure's status line.
+void no_finite_results(Model& m) {
+  static const io::Format kNoClosure("(/,/,5X,'** WARNING **  ','NO CLOSURE ON LATERAL PILE ANALYSIS    ',/)");
+  m.channels[16].write(kNoClosure, {});
+  m.channels[10].write(kNoClosure, {});
+  m.channels[10].flush();
+  m.channels[19].write_line("    6 NO CONVERGENCE ON PILES   ");
+  m.runStatus.PileState = 1;
+}
+
+}  // namespace
+
+void completion_line(Model& m, double R, bool warning) {
+  if (warning) partial_warning(m, R);
+  completion_status(m, R);
 }
 
 bool failure_status_line(Model& m, const CapSolution& sol) {
@@ -449,13 +494,17 @@ void cap_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& 
   if (flex_point_records(m, sol, false, entry.data(), f.dofs)) return;
   if (stiffness_point_outcome(m, c, status, f.dofs, entry.data(), sol)) return;
 
-  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, f.plane);
-
   const double R = sol.converged;
   scale_to_converged(m, R, entry.data(), load.data(), f.dofs);
+  // The plate's piles stored their results before: the member is checked whole here.
+  if (!all_finite(load.data(), load.size()) || !all_finite(sol.D.data(), sol.D.size()) ||
+      (!printingPass && !pile_results_finite(m))) {
+    no_finite_results(m);
+    return;
+  }
+  if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, f.plane);
   table_l(m, f, load, sol, pod);
-  f.envelope(m, load, sol.D);
-  completion_line(m, R);
+  partial_warning(m, R);
 
   rs.SolutionPass = 1;
   if (cap_passive_in_use(m)) passive_table(m, sol.passive, f.plane);
@@ -475,6 +524,15 @@ void cap_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& 
   EnvelopeControl& ec = m.input.envelopeControl;
   ec.CurrentPrintOption = m.solutionControl.PrintOption;
   ec.CurrentPrintEvery = m.solutionControl.PrintEvery;
+  // The status line follows the printing pass, which may still find the piles' results
+  // beyond what a file can show: then the member has no pile tables.
+  if (status == 0 && printingPass && !pile_results_finite(m)) {
+    no_finite_results(m);
+    rs.SolutionPass = 0;
+    return;
+  }
+  f.envelope(m, load, sol.D);
+  completion_status(m, R);
   // A printing pass that failed leaves no pile results to report.
   sol.reported = status == 0;
 }

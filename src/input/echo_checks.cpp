@@ -1,4 +1,5 @@
 // What the set-up of tables C to E cannot hold, refused before any of them is printed.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ struct ConstantItems {
   int area, iz, iy, e;
 };
 
+// The area, the modulus and the second moments divide the head and node stresses and
+// the beam-column's deflections, and the diameter multiplies the bending stress. No real
+// pile section comes within fifteen orders of magnitude of these bounds in any unit
+// system; beyond them a case's results may pass the largest number a file can show.
+// Bounds in internal units.
+constexpr double kLeastSectionValue = 1.0e-30;
+constexpr double kMostSectionValue = 1.0e30;
+constexpr char kSectionRange[] = "1.0E-30 TO 1.0E30 IN INTERNAL UNITS";
+
+bool in_section_range(double v) { return v >= kLeastSectionValue && v <= kMostSectionValue; }
+
 bool check_constants(Model& m, std::int32_t& status, const std::string& where, const ConstantItems& it,
                      const SectionConstants& c, double diameter, bool spatial) {
   if (!(c.Area > 0.0)) {
@@ -64,7 +76,34 @@ bool check_constants(Model& m, std::int32_t& status, const std::string& where, c
     refuse(m, status, 8, where, it.iy, "MOMENT OF INERTIA, AXIS 2 (GREATER THAN 0, OR A DIAMETER)", real_text(c.Iy), &c.Iy);
     return false;
   }
+  if (!in_section_range(c.Area)) {
+    refuse(m, status, 8, where, it.area, std::string("AREA (") + kSectionRange + ")", real_text(c.Area), &c.Area);
+    return false;
+  }
+  if (!in_section_range(c.E)) {
+    refuse(m, status, 8, where, it.e, std::string("YOUNG MODULUS (") + kSectionRange + ")", real_text(c.E), &c.E);
+    return false;
+  }
+  if (!in_section_range(inertia_or_default(c.Iz, diameter))) {
+    refuse(m, status, 8, where, it.iz, std::string("MOMENT OF INERTIA, AXIS 1 (") + kSectionRange + ", OR FROM A DIAMETER)",
+           real_text(c.Iz), &c.Iz);
+    return false;
+  }
+  if (spatial && !in_section_range(inertia_or_default(c.Iy, diameter))) {
+    refuse(m, status, 8, where, it.iy, std::string("MOMENT OF INERTIA, AXIS 2 (") + kSectionRange + ", OR FROM A DIAMETER)",
+           real_text(c.Iy), &c.Iy);
+    return false;
+  }
   return true;
+}
+
+// The diameter may be 0 (no fibre distance) or negative as before, but not beyond the
+// bound in magnitude.
+bool check_diameter(Model& m, std::int32_t& status, const std::string& where, int item, const double& diameter) {
+  if (std::fabs(diameter) <= kMostSectionValue) return true;
+  refuse(m, status, 8, where, item, "DIAMETER (AT MOST 1.0E30 IN MAGNITUDE IN INTERNAL UNITS)", real_text(diameter),
+         &diameter);
+  return false;
 }
 
 bool check_section_stiffness(Model& m, std::int32_t& status) {
@@ -87,8 +126,12 @@ bool check_section_stiffness(Model& m, std::int32_t& status) {
       if (x.Tapered > 0 &&
           !check_constants(m, status, where + ", BOTTOM CONSTANTS", it, x.BotConst, x.BotDims.Diameter, spatial))
         return false;
+      if (!check_diameter(m, status, where + ", TOP DIMENSIONS", 1, x.TopDims.Diameter)) return false;
+      if (x.Tapered > 0 && !check_diameter(m, status, where + ", BOTTOM DIMENSIONS", 1, x.BotDims.Diameter))
+        return false;
     } else if (!check_constants(m, status, where + ", CONSTANTS", {2, 3, 4, 8}, x.TopConst, x.TopDims.Diameter,
-                                spatial)) {
+                                spatial) ||
+               !check_diameter(m, status, where + ", CONSTANTS", 1, x.TopDims.Diameter)) {
       return false;
     }
   }
@@ -123,7 +166,8 @@ bool check_setup_input(Model& m, std::int32_t& status) {
   }
 
   // The beam-column divides by the bending stiffness and the stress by the area: every
-  // cross section a pile can reach needs both positive, at its top and its bottom.
+  // cross section a pile can reach needs both positive and within bounds, at its top
+  // and its bottom.
   if (!check_section_stiffness(m, status)) return false;
 
   // Every property lookup of a pile reads the sections of its set.

@@ -22,13 +22,16 @@ void NODEENV(Model& m, std::int32_t p, std::int32_t t, const std::array<NodeArra
     double* hi = &a.MaxEnvelope.Node(q, r1, p);
     double* cur = &a.CaseResults.Node(q, r1, p);
     for (std::size_t k = 0; k < count; ++k) {
+      cur[k] = v[k];
+      // A value that is not finite ends its member without results (the case's outcome
+      // checks the current store): it must not reach the envelopes.
+      if (!std::isfinite(v[k])) continue;
       if (first) {
         lo[k] = v[k];
         hi[k] = v[k];
       }
       RMAX(hi[k], v[k]);
       RMIN(lo[k], v[k]);
-      cur[k] = v[k];
     }
   }
 }
@@ -49,6 +52,7 @@ void HDSTOR(Model& m, std::int32_t p, double sigma, const double* dg, const doub
   for (std::int32_t i = 1; i <= HeadArrays; ++i) {
     const double x = v[static_cast<std::size_t>(i - 1)];
     a.CaseResults.Head(i, p) = x;
+    if (!std::isfinite(x)) continue;  // as in NODEENV
     double& lo = a.MinEnvelope.Head(i, p);
     double& hi = a.MaxEnvelope.Head(i, p);
     if (first) {
@@ -70,6 +74,7 @@ void HDSTOR2D(Model& m, std::int32_t p, double X, double Y, double th1, double a
   const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
   for (const auto& [i, x] : values) {
     an.CaseResults.Head(i, p) = x;
+    if (!std::isfinite(x)) continue;  // as in NODEENV
     double& lo = an.MinEnvelope.Head(i, p);
     double& hi = an.MaxEnvelope.Head(i, p);
     if (first) {

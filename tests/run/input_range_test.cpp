@@ -83,7 +83,7 @@ TEST_F(InputRange, LargeButLegalValuesRun) {
   spec.in.piles.Pile[0].HeadY = -1.0e148;
   spec.in.piles.Pile[0].Alpha = -360.0;
   spec.in.piles.Pile[0].Theta = 360.0;
-  spec.in.sections.Section[0].TopConst.E = 1.0e150;
+  spec.in.sections.Section[0].TopConst.E = 1.0e30;
   write_names();
   InputBuilder(spec).write("t.inp");
   const ChildResult c = run_engine();
@@ -156,6 +156,101 @@ TEST_F(InputRange, BlankLinesCostNoMoreThanTheirSize) {
   EXPECT_LT(c.peakKb, 300L * 1024) << "peak " << c.peakKb << " kB";
   EXPECT_EQ(file_line(), "     FILE t.inp, LINE " + std::to_string(kLines + 1) +
                              ": OPTIONS (21 INTEGERS) EXPECTED, END OF FILE FOUND");
+}
+
+// Section values so small or so large that the stresses or deflections would pass what
+// a file can show: 92 at the item, before any table, whatever the analysis would do.
+TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
+  struct Row {
+    const char* label;
+    std::function<void(RunSpec&)> change;
+    const char* key;  // the record holding the value
+    int item;
+    std::string rest;  // the message after "FILE, LINE, SECTION 8, CROSS SECTION 1, "
+  };
+  const std::string range = "1.0E-30 TO 1.0E30 IN INTERNAL UNITS";
+  // The value as the builder typed it.
+  auto typed = [](double v) { return "FOUND '" + real_text(v) + "'"; };
+  auto area = [&](double a, const char* label) {
+    return Row{label, [a](RunSpec& s) { s.in.sections.Section[0].TopConst.Area = a; }, "8.x1.topconst", 2,
+               "TOP CONSTANTS, ITEM 2: AREA (" + range + ") EXPECTED, " + typed(a)};
+  };
+  const Row rows[] = {
+      area(1e-308, "area 1e-308"),
+      area(2.3e-308, "area 2.3e-308"),
+      area(1e-320, "area 1e-320"),
+      area(4.9e-324, "area 4.9e-324"),
+      area(1e-300, "area 1e-300"),
+      area(1e31, "area 1e31"),
+      {"modulus 1e-31", [](RunSpec& s) { s.in.sections.Section[0].TopConst.E = 1e-31; }, "8.x1.topconst", 9,
+       "TOP CONSTANTS, ITEM 9: YOUNG MODULUS (" + range + ") EXPECTED, " + typed(1e-31)},
+      {"second moment 2e30 about the second axis",
+       [](RunSpec& s) { s.in.sections.Section[0].TopConst.Iy = 2e30; }, "8.x1.topconst", 4,
+       "TOP CONSTANTS, ITEM 4: MOMENT OF INERTIA, AXIS 2 (" + range +
+           ", OR FROM A DIAMETER) EXPECTED, " + typed(2e30)},
+      {"second moment from a diameter of 1e-9 in",
+       [](RunSpec& s) {
+         s.in.sections.Section[0].TopConst.Iz = 0.0;
+         s.in.sections.Section[0].TopDims.Diameter = 1e-9;
+       },
+       "8.x1.topconst", 3,
+       "TOP CONSTANTS, ITEM 3: MOMENT OF INERTIA, AXIS 1 (" + range + ", OR FROM A DIAMETER) EXPECTED, " +
+           typed(0.0)},
+      {"diameter 1e31 in", [](RunSpec& s) { s.in.sections.Section[0].TopDims.Diameter = 1e31; }, "8.x1.topdims", 1,
+       "TOP DIMENSIONS, ITEM 1: DIAMETER (AT MOST 1.0E30 IN MAGNITUDE IN INTERNAL UNITS) EXPECTED, " + typed(1e31)},
+      {"tapered bottom area 1e-308",
+       [](RunSpec& s) {
+         InputCrossSection& x = s.in.sections.Section[0];
+         x.Tapered = 1;
+         x.BotDims = x.TopDims;
+         x.BotConst = x.TopConst;
+         x.BotConst.Area = 1e-308;
+       },
+       "8.x1.botconst", 2, "BOTTOM CONSTANTS, ITEM 2: AREA (" + range + ") EXPECTED, " + typed(1e-308)},
+      {"SI area 1e-25 mm2, 1e-31 m2 inside",
+       [](RunSpec& s) {
+         s.in.Option[1] = 2;
+         s.in.sections.Section[0].TopConst.Area = 1e-25;
+       },
+       "8.x1.topconst", 2, "TOP CONSTANTS, ITEM 2: AREA (" + range + ") EXPECTED, " + typed(1e-25)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    RunSpec spec = minimal_spatial();
+    r.change(spec);
+    write_names();
+    const LineMap map = InputBuilder(spec).write("t.inp");
+    const ChildResult c = run_engine();
+    ASSERT_TRUE(c.finished);
+    EXPECT_EQ(c.code, 92);
+    EXPECT_EQ(file_line(), "     FILE t.inp, LINE " + std::to_string(map.recordLine.at(r.key)) +
+                               ", SECTION 8, CROSS SECTION 1, " + r.rest);
+    for (const char* f : {"t.out", "t.sum", "t.detl"})
+      EXPECT_FALSE(fs::exists(f) && slurp(f).find("Infinity") != std::string::npos) << f;
+  }
+}
+
+// The bounds leave every real section alone: a small bar in SI units (10 mm2, 1 mm4 and
+// a modulus of 1000 kPa) and a 6 m shaft (28 m2, 63.6 m4 typed in mm) still run.
+TEST_F(InputRange, RealSectionsInEveryUnitSystemRun) {
+  for (const bool small : {true, false}) {
+    SCOPED_TRACE(small ? "small bar" : "large shaft");
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    RunSpec spec = minimal_spatial();
+    spec.in.Option[1] = 2;
+    spec.in.loadCaseTables.Case[0].Skip = 1;
+    SectionConstants& k = spec.in.sections.Section[0].TopConst;
+    spec.in.sections.Section[0].TopDims.Diameter = small ? 3.6 : 6000.0;
+    k.Area = small ? 10.0 : 2.8e7;
+    k.Iz = k.Iy = small ? 1.0 : 6.36e13;
+    k.E = small ? 1000.0 : 3.0e7;
+    write_names();
+    InputBuilder(spec).write("t.inp");
+    const ChildResult c = run_engine();
+    ASSERT_TRUE(c.finished);
+    EXPECT_EQ(c.code, 0) << slurp("t.log");
+  }
 }
 
 // Refusals of the set-up after reading name the line of the item.
