@@ -17,6 +17,7 @@
 #include "io/channel.h"
 #include "io/file_access.h"
 #include "io/format.h"
+#include "slab/frontal.h"
 #include "slab/plate_files.h"
 #include "slab/slab_input.h"
 #include "slab/slabdrv.h"
@@ -178,6 +179,13 @@ void check_cap_plate(Model& m, std::int32_t& status) {
     distinct = distinct || h.x != plate.pile_heads[0].x || h.y != plate.pile_heads[0].y;
   }
   if (!distinct) return stop_plate(m, status, "CAP MODEL: ALL PILE HEADS AT ONE POSITION (THE PLATE CANNOT TURN ON THEM)");
+  // Every case solves this mesh: a store that cannot spill where the solver may put it ends the run
+  // here, before the first case, rather than in the middle of one. Each case makes its own file.
+  if (cm.CapModelOption == 1) {
+    FrontalWorkspace probe;
+    const SlabOutcome store = probe.prepare(plate);
+    if (!store.ok()) m.fail(status, kStatusRunFile, {"    " + store.message});
+  }
 }
 
 namespace {

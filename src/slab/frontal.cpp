@@ -1,6 +1,7 @@
 #include "slab/frontal.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -142,11 +144,82 @@ bool transfer(int fd, bool write, double* data, std::size_t count, std::size_t o
   return true;
 }
 
-std::string io_message(const char* what) {
-  return std::string("the plate solver's equation file could not be ") + what + ": " + std::strerror(errno);
+SlabOutcome file_error(std::string message) {
+  SlabOutcome o;
+  o.kind = SlabOutcomeKind::file;
+  o.pass = SlabPass::solver;
+  o.message = std::move(message);
+  return o;
+}
+
+// Reserves `bytes` at the start of the file, so that writes within them cannot meet a full disk. Where
+// the file system cannot reserve, its free space must hold them. False with errno set.
+bool reserve_space(int fd, std::size_t bytes) {
+  int r;
+  do r = ::fallocate(fd, 0, 0, static_cast<off_t>(bytes));
+  while (r != 0 && errno == EINTR);
+  if (r == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  struct statvfs fs {};
+  if (::fstatvfs(fd, &fs) != 0) return false;
+  if (static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < bytes) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
+
+// The temporary directory as the standard library finds it, but without requiring that it exists:
+// the first of TMPDIR, TMP, TEMP and TEMPDIR that is set and not empty, else /tmp.
+std::string temporary_directory() {
+  for (const char* v : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+    if (const char* d = std::getenv(v); d != nullptr && d[0] != '\0') return d;
+  return "/tmp";
+}
+
+// The working directory by its full name where it has one.
+std::string run_directory() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : here.string();
 }
 
 }  // namespace
+
+std::size_t scratch_bytes_needed(const PlateModel& model, std::size_t memory_bound) {
+  if (!validate_mesh(model).ok()) return 0;
+  const SlabControl& c = model.control;
+  // The store takes, at each element whose nodes end there, 6 rows per such node over the variables
+  // then active; the values held are written out before a group that would pass the bound (see
+  // `Store::make_room`).
+  std::vector<std::int32_t> first(static_cast<std::size_t>(c.NPOIN) + 1, 0), last(first.size(), 0);
+  for (std::int32_t e = 1; e <= c.NELEM; ++e)
+    for (std::int32_t i = 1; i <= c.NNODE; ++i) {
+      const auto n = static_cast<std::size_t>(model.node(e, i));
+      if (first[n] == 0) first[n] = e;
+      last[n] = e;
+    }
+  std::vector<std::size_t> entering(static_cast<std::size_t>(c.NELEM) + 1, 0), leaving(entering.size(), 0);
+  for (std::size_t n = 1; n < first.size(); ++n) {
+    if (first[n] == 0) continue;
+    entering[static_cast<std::size_t>(first[n])] += 6;
+    leaving[static_cast<std::size_t>(last[n])] += 6;
+  }
+  const std::size_t bound_values = std::max<std::size_t>(memory_bound / sizeof(double), 1);
+  std::size_t active = 0, held = 0, written = 0;
+  for (std::size_t e = 1; e < entering.size(); ++e) {
+    active += entering[e];
+    const std::size_t count = leaving[e] * active;
+    active -= leaving[e];
+    if (count == 0) continue;
+    if (held > 0 && held + count > bound_values) {
+      written += held;
+      held = 0;
+    }
+    held += count;
+  }
+  return written * sizeof(double);
+}
 
 struct FrontalWorkspace::Store {
   // Front: packed upper triangle, row j holding columns j..W-1.
@@ -173,11 +246,44 @@ struct FrontalWorkspace::Store {
   ZeroedBlock values_block;
   double* values = nullptr;
   std::size_t values_capacity = 0, values_size = 0, memory_begin = 0, peak_values = 0;
+  // The scratch file: its descriptor, the name it was made under and the bytes reserved in it.
   int fd = -1;
-  bool no_file = false;
+  std::string name;
+  std::size_t reserved = 0;
 
-  ~Store() {
+  ~Store() { close_file(); }
+
+  void close_file() {
     if (fd >= 0) ::close(fd);
+    fd = -1;
+    name.clear();
+    reserved = 0;
+  }
+
+  // A scratch file of `bytes` in `dir`; false with `why` set when it cannot be made there.
+  bool open_file(const std::string& dir, std::size_t bytes, std::string& why) {
+    std::string made = (std::filesystem::path(dir) / "pilecap-equations-XXXXXX").string();
+    const int f = ::mkostemp(made.data(), O_CLOEXEC);
+    if (f < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    ::unlink(made.c_str());  // nothing is left behind, whatever ends the run
+    if (!reserve_space(f, bytes)) {
+      why = std::strerror(errno);
+      ::close(f);
+      return false;
+    }
+    fd = f;
+    name = std::move(made);
+    reserved = bytes;
+    return true;
+  }
+
+  // What a failed transfer says, naming the file.
+  std::string io_message(const char* what) const {
+    return "the plate solver's scratch file " + name + " (removed from its directory when made) could not be " +
+           what + ": " + std::strerror(errno);
   }
 
   // Room for `extra` more values in memory (uninitialised: only the pages written are touched).
@@ -194,9 +300,14 @@ struct FrontalWorkspace::Store {
 
   // Makes room for `count` values under the memory bound, writing the values held so far to the file
   // when they would pass it. False on a write error (errno set). The bound is reserved at once: pages
-  // that are never written cost no memory, and no growth copies the store.
+  // that are never written cost no memory, and no growth copies the store. `scratch_bytes_needed`
+  // follows the same rule, so the file made by `prepare` holds every write.
   bool make_room(std::size_t count, std::size_t bound_values) {
-    if (values_size > 0 && values_size + count > bound_values && open_file()) {
+    if (values_size > 0 && values_size + count > bound_values) {
+      if (fd < 0 || (memory_begin + values_size) * sizeof(double) > reserved) {
+        errno = ENOSPC;  // past what `prepare` reserved: never when the two rules agree
+        return false;
+      }
       if (!transfer(fd, true, values, values_size, memory_begin)) return false;
       chunks.push_back({memory_begin, values_size});
       memory_begin += values_size;
@@ -205,20 +316,6 @@ struct FrontalWorkspace::Store {
     if (values_capacity < bound_values) reserve_values(bound_values - values_size);
     reserve_values(count);
     return true;
-  }
-
-  bool open_file() {
-    if (fd >= 0) return true;
-    if (no_file) return false;
-    std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (!ec) {
-      std::string name = (dir / "pilecap-equations-XXXXXX").string();
-      fd = ::mkstemp(name.data());
-      if (fd >= 0) ::unlink(name.c_str());  // nothing is left behind, whatever ends the run
-    }
-    no_file = fd < 0;
-    return fd >= 0;
   }
 
   // Brings the chunk holding stream index `v` into memory (the back-substitution walks backwards).
@@ -237,6 +334,24 @@ struct FrontalWorkspace::Store {
 
 FrontalWorkspace::FrontalWorkspace() : store(std::make_unique<Store>()) {}
 FrontalWorkspace::~FrontalWorkspace() = default;
+
+SlabOutcome FrontalWorkspace::prepare(const PlateModel& model) {
+  const std::size_t need = scratch_bytes_needed(model, memory_bound);
+  Store& st = *store;
+  if (need == 0 || (st.fd >= 0 && st.reserved >= need)) return {};
+  st.close_file();
+  const std::string temporary = temporary_directory();
+  std::string why_temporary, why_run;
+  if (st.open_file(temporary, need, why_temporary)) return {};
+  const std::string run = run_directory();
+  if (st.open_file(run, need, why_run)) return {};
+  return file_error("the plate solver's scratch file of " + std::to_string(need) +
+                    " bytes (its equations beyond the " + std::to_string(memory_bound) +
+                    " bytes kept in memory) cannot be made in the temporary directory " + temporary + " (" +
+                    why_temporary + ") nor in the run directory " + run + " (" + why_run + ")");
+}
+
+const std::string& FrontalWorkspace::scratch_name() const { return store->name; }
 
 namespace {
 
@@ -478,6 +593,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
 
   FrontalWorkspace local;
   FrontalWorkspace& ws = work ? *work : local;
+  if (SlabOutcome ready = ws.prepare(model); !ready.ok()) return ready;
   FrontalWorkspace::Store& st = *ws.store;
   const std::size_t threads = static_cast<std::size_t>(std::max<std::int32_t>(ws.threads, 1));
   const std::size_t bound_values = std::max<std::size_t>(ws.memory_bound / sizeof(double), 1);
@@ -613,7 +729,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
       }
       const std::size_t m = piv.size();
       const std::int32_t* pos = st.positions.data() + group_positions;
-      if (!st.make_room(m * P, bound_values)) return model_error(io_message("written"));
+      if (!st.make_room(m * P, bound_values)) return file_error(st.io_message("written"));
       spilled = st.memory_begin;
       st.groups.push_back({group_positions, P, st.memory_begin + st.values_size,
                            static_cast<std::int32_t>(st.records.size())});
@@ -820,7 +936,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     const EquationRecord& rec = st.records[r];
     const EquationGroup& g = st.groups[static_cast<std::size_t>(rec.group)];
     const std::size_t first_value = g.values + static_cast<std::size_t>(static_cast<std::int32_t>(r) - g.first) * g.count;
-    if (!st.load(first_value)) return model_error(io_message("read"));
+    if (!st.load(first_value)) return file_error(st.io_message("read back"));
     const double* row = st.values + (first_value - st.memory_begin);
     const std::int32_t* pos = st.positions.data() + g.positions;
     const std::size_t p = static_cast<std::size_t>(rec.position);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/work_team.h"
@@ -26,6 +27,10 @@ std::int32_t front_capacity(std::int32_t largest_width);
 // attempt, 0 afterwards; 0 at free ones.
 std::vector<double> prescribed_increments(const PlateModel& model, std::span<const double> ASDIS,
                                           std::span<const double> TSDIS, bool first_iteration);
+
+// Bytes of pivot rows that a solve of `model` writes to the scratch file when the store keeps at most
+// `memory_bound` bytes of them in memory: 0 when they all fit (or the mesh is not valid).
+std::size_t scratch_bytes_needed(const PlateModel& model, std::size_t memory_bound);
 
 // Counters of one solve, for benchmarks and tests.
 struct FrontalStats {
@@ -54,14 +59,23 @@ class FrontalWorkspace {
   // thread alone). Every entry receives the same operations in the same order whatever the count, so
   // results do not depend on it.
   std::int32_t threads = 1;
-  // Pivot rows beyond this many bytes go to an unlinked scratch file in the temporary directory and are
-  // read back, in reverse, by the back-substitution; memory then stays near this bound and the front.
-  // When no scratch file can be made, the rows stay in memory.
+  // Pivot rows beyond this many bytes go to a scratch file and are read back, in reverse, by the
+  // back-substitution; memory then stays near this bound and the front. See `prepare` for where.
   std::size_t memory_bound = std::size_t{128} << 20;
   // Groups whose update (front width squared times pivots) is smaller than this run on one thread.
   // Spreading a group moves the pivot rows between the processors' caches, which costs about as much
   // as the threads save at a front of 640 (a 50 x 50 cap mesh: 7.4e6); wider fronts gain.
   double parallel_work = 1.0e7;
+
+  // Makes the scratch file that solves of `model` need under `memory_bound`, with its whole size
+  // reserved on disk, so that a solve never meets a full disk half-way: in the temporary directory
+  // (TMPDIR, TMP, TEMP or TEMPDIR, else /tmp), else in the run directory (the working directory). The
+  // file is removed from its directory at once and lives as long as the workspace. When neither place
+  // can take it, a `file` outcome names both places, why, and the size needed. Nothing happens when the
+  // rows fit in memory or the file made earlier is large enough; every solve calls it first.
+  SlabOutcome prepare(const PlateModel& model);
+  // The scratch file's name as it was made, empty while there is none.
+  const std::string& scratch_name() const;
 
   struct Store;
   std::unique_ptr<Store> store;
@@ -74,7 +88,8 @@ class FrontalWorkspace {
 // Restrained variables (code 1) take the increments in `prescribed` (6 per restrained node); their
 // reactions K x - R go to `reactions` (0 elsewhere). A free pivot that is 0, not finite, or at most
 // 1e-12 times the sum of the magnitudes of the element diagonals assembled into it writes the pivot line
-// to the report sink and returns the `pivot` outcome. Variables of nodes in no element stay 0.
+// to the report sink and returns the `pivot` outcome. Variables of nodes in no element stay 0. A scratch
+// file that cannot be made, written or read back returns the `file` outcome naming it.
 // `work` (optional) carries the thread count and the memory kept from earlier solves; without it the
 // solve runs on the caller's thread with memory of its own.
 SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed, std::span<double> DSDIS,

@@ -131,7 +131,8 @@ struct PlateModel {
 // Sets NPOIN, NELEM, NMATS, NEVAB and the item counts of the control record from the lists.
 void sync_counts(PlateModel& model);
 
-enum class SlabOutcomeKind { ok, jacobian, pivot, material, pile, model };
+// `file`: a file of the plate's own (the solver's scratch file) cannot be made, written or read.
+enum class SlabOutcomeKind { ok, jacobian, pivot, material, pile, model, file };
 enum class SlabPass { stiffness, distributed_load, solver };
 
 // What a plate pass returns instead of ending the process. The caller maps it to the run's status.
@@ -146,7 +147,7 @@ struct SlabOutcome {
   std::int32_t pile = 0;        // pile: the first failing pile, 1-based
   std::int32_t status = 0;      // pile: its status word
   std::int32_t pile_state = 0;  // pile: its pile state
-  std::string message;          // model and material: what is wrong, in words
+  std::string message;          // model, material and file: what is wrong, in words
 
   bool ok() const { return kind == SlabOutcomeKind::ok; }
 };

@@ -97,10 +97,17 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
   run.R = 0.0;
   auto leave = [&](const SlabOutcome& o) {
     run.outcome = o;
+    run.file_error = run.file_error || o.kind == SlabOutcomeKind::file;
     run.STEP = c.STEP;
     run.ITER = c.ITER;
     run.ASDIS = std::move(ASDIS);
   };
+  // The solver's scratch file, when the model needs one, before the first solve: a run that cannot
+  // hold its equations stops here rather than in the middle of a step.
+  if (SlabOutcome ready = frontal.prepare(model); !ready.ok()) {
+    leave(ready);
+    return;
+  }
 
   while (c.TEND >= c.TCUR) {
     c.ITER = 0;

@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "capsol/flexcap.h"
 #include "common/model.h"
 #include "common/status_messages.h"
+#include "slab/cap_plate.h"
+#include "slab/frontal.h"
 
 namespace pilecap {
 namespace {
@@ -145,6 +149,47 @@ TEST_F(FlexCapHandOver, OutcomesOfACase) {
       }
     }
   }
+}
+
+// The plate solver's scratch file is checked with the plate's other checks, before the first case: a
+// mesh whose pivot rows pass the 128 MiB the solver keeps in memory needs the temporary directory or,
+// failing that, the run directory; with neither the run ends 95 naming both and the size.
+TEST_F(FlexCapHandOver, ScratchFileBeforeTheFirstCase) {
+  Model m;
+  four_piles(m);
+  m.input.capModel.DivisionsY = m.input.capModel.DivisionsZ = 45;
+  const std::size_t need =
+      scratch_bytes_needed(cap_plate_model(cap_plate_of(m, {})), FrontalWorkspace().memory_bound);
+  ASSERT_GT(need, 0u);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string tmpdir = saved ? saved : "";
+  std::ofstream(dir_ / "plain") << "a file, not a directory\n";
+  ::setenv("TMPDIR", (dir_ / "plain").c_str(), 1);
+  struct Row {
+    bool run_directory;  // the run directory can take the file
+    std::int32_t status;
+  } rows[] = {{true, 0}, {false, kStatusRunFile}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.run_directory);
+    if (!r.run_directory) {
+      fs::create_directory(dir_ / "gone");
+      fs::current_path(dir_ / "gone");
+      fs::remove(dir_ / "gone");
+    }
+    m.error.detail.clear();
+    std::int32_t status = 0;
+    check_cap_plate(m, status);
+    fs::current_path(dir_);
+    EXPECT_EQ(status, r.status);
+    if (r.status == 0) continue;
+    ASSERT_EQ(m.error.detail.size(), 1u);
+    const std::string& line = m.error.detail[0];
+    for (const std::string& part : {std::to_string(need) + " bytes", "temporary directory " + (dir_ / "plain").string(),
+                                    std::string("nor in the run directory")})
+      EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
+  }
+  if (saved) ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  else ::unsetenv("TMPDIR");
 }
 
 }  // namespace
