@@ -256,6 +256,25 @@ TEST_F(Host, ProgramShowsTheInputErrorOnStandardError) {
 
 }
 
+// A batch of runs tells a run with a case that has no results from a complete one by the
+// exit code alone: the minimal example with a second case under a load its piles cannot carry.
+TEST_F(Host, ProgramExitsWith65WhenACaseHasNoResults) {
+  std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/minimal/minimal.inp");
+  const auto count = text.find("1 0 0 0 0                   one case");
+  const auto from = text.find("0 0 0 1 100 100 100"), to = text.find("no estimation rows\n");
+  ASSERT_TRUE(count != std::string::npos && from != std::string::npos && to != std::string::npos);
+  std::string second = text.substr(from, to + 19 - from);
+  second.replace(second.find("100000. 10000."), 14, "1.0E8 10000.");
+  text.insert(to + 19, second);
+  text[count] = '2';
+  spit("two.inp", text);
+  ASSERT_EQ(run_host({"run", "two.inp"}, "out.txt", "err.txt"), 65);
+  EXPECT_EQ(slurp("err.txt"), "pilecap: load case 2: 3 NO CONVERGENCE ON PILE CAP\n");
+  const std::string out = slurp("out.txt");
+  const std::string last = "\npilecap: status 0: ANALYSIS COMPLETED (1 OF 2 MEMBERS WITHOUT FULL RESULTS)\n";
+  EXPECT_EQ(out.substr(out.size() - std::min(out.size(), last.size())), last) << out;
+}
+
 TEST_F(Host, ProgramHelpAndUsageErrors) {
   struct Row {
     std::vector<std::string> args;
