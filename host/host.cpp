@@ -137,10 +137,6 @@ bool write_names(const std::string& path, const std::vector<std::string>& record
   return static_cast<bool>(out);
 }
 
-// The run's end report cannot be read from its runtime log (none was created or written by this run,
-// or it is a device), so the log cannot say why the run failed: name what the engine refuses before
-// it writes, two records (or a record and Names.dat) reaching one file, else the first file, in the
-// engine's order of opening, that cannot be written.
 // "pilecap: Names.dat records 5 and 18 name one file: ..." (or "Names.dat and its record 18 ...")
 // when two records, or a record and Names.dat, reach one file; "" when each has its own.
 std::string shared_file_line(const std::vector<std::string>& records) {
@@ -160,6 +156,10 @@ std::string shared_file_line(const std::vector<std::string>& records) {
          " name one file: " + (names[e] == names[k] ? names[k] : names[e] + ", " + names[k]) + "\n";
 }
 
+// The run's end report cannot be read from its runtime log (none was created or written by this run,
+// or it is a device), so the log cannot say why the run failed: name what the engine refuses before
+// it writes, two records (or a record and Names.dat) reaching one file, else the first file, in the
+// engine's order of opening, that cannot be written.
 void explain_without_log(const std::vector<std::string>& records, const RunFiles& files, bool device,
                          bool stale, std::ostream& err) {
   auto name_of = [&](int rec) { return record_name(records, rec); };
