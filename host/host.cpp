@@ -137,31 +137,33 @@ bool write_names(const std::string& path, const std::vector<std::string>& record
   return static_cast<bool>(out);
 }
 
+// "pilecap: Names.dat records 5 and 18 name one file: ..." (or "Names.dat and its record 18 ...")
+// when two records, or a record and Names.dat, reach one file; "" when each has its own.
+std::string shared_file_line(const std::vector<std::string>& records) {
+  std::vector<std::string> names{"Names.dat"};
+  std::vector<int> numbers{0};
+  for (int rec = 5; rec <= 27; ++rec) {
+    std::string name = record_name(records, rec);
+    if (name.empty()) continue;
+    names.push_back(std::move(name));
+    numbers.push_back(rec);
+  }
+  const auto shared = first_shared_file(names);
+  if (!shared) return {};
+  const std::size_t e = shared->first, k = shared->second;
+  return "pilecap: " + std::string(numbers[e] == 0 ? "Names.dat and its record " : "Names.dat records ") +
+         (numbers[e] == 0 ? "" : std::to_string(numbers[e]) + " and ") + std::to_string(numbers[k]) +
+         " name one file: " + (names[e] == names[k] ? names[k] : names[e] + ", " + names[k]) + "\n";
+}
+
 // The run's end report cannot be read from its runtime log (none was created or written by this run,
 // or it is a device), so the log cannot say why the run failed: name what the engine refuses before
 // it writes, two records (or a record and Names.dat) reaching one file, else the first file, in the
 // engine's order of opening, that cannot be written.
 void explain_without_log(const std::vector<std::string>& records, const RunFiles& files, bool device,
                          bool stale, std::ostream& err) {
-  auto name_of = [&](int rec) {
-    if (static_cast<std::size_t>(rec) > records.size()) return std::string();
-    std::string s = records[static_cast<std::size_t>(rec - 1)];
-    if (s.size() > 256) s.resize(256);
-    return trim(s);
-  };
-  std::vector<std::string> names{"Names.dat"};
-  std::vector<int> numbers{0};
-  for (int rec = 5; rec <= 27; ++rec) {
-    if (name_of(rec).empty()) continue;
-    names.push_back(name_of(rec));
-    numbers.push_back(rec);
-  }
-  if (const auto shared = first_shared_file(names)) {
-    const std::size_t e = shared->first, k = shared->second;
-    err << "pilecap: " << (numbers[e] == 0 ? "Names.dat and its record " : "Names.dat records ")
-        << (numbers[e] == 0 ? "" : std::to_string(numbers[e]) + " and ") << numbers[k]
-        << " name one file: " << (names[e] == names[k] ? names[k] : names[e] + ", " + names[k]) << "\n";
-  }
+  auto name_of = [&](int rec) { return record_name(records, rec); };
+  err << shared_file_line(records);
   if (device) {
     err << "pilecap: Names.dat record 10: the runtime log " << files.log
         << " is not a regular file: the end report cannot be read from it\n";
@@ -258,6 +260,8 @@ std::string help_text(const std::string& usage) {
     << "           90-95 run files and input errors (file, line and item on standard error), 96 solution\n"
     << "           controls, 97 option not available, 98 soil default missing, 99 internal error\n"
     << "  64       usage error: nothing was run\n"
+    << "  65       status 0, but cases or combinations analysed ended without their full results: each\n"
+    << "           is listed on standard error, the last line says how many (2 OF 3 MEMBERS ...)\n"
     << "  130      a second Ctrl-C ended the program at once\n"
     << "\npilecap " << PILECAP_VERSION << "\n";
   return t.str();
@@ -297,18 +301,42 @@ std::vector<std::string> read_names_records(const std::string& path) {
   return r;
 }
 
+std::string record_name(const std::vector<std::string>& records, int record) {
+  if (record < 1 || static_cast<std::size_t>(record) > records.size()) return {};
+  std::string s = records[static_cast<std::size_t>(record - 1)];
+  if (s.size() > 256) s.resize(256);
+  const auto end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
 RunFiles run_files_from(const std::vector<std::string>& records) {
   RunFiles f;
-  auto at = [&](int rec) {
-    if (static_cast<std::size_t>(rec) > records.size()) return std::string();
-    std::string s = records[static_cast<std::size_t>(rec - 1)];
-    if (s.size() > 256) s.resize(256);
-    return trim(s);
-  };
-  f.progress = at(13);
-  f.stop = at(18);
-  f.log = at(10);
+  f.progress = record_name(records, 13);
+  f.stop = record_name(records, 18);
+  f.log = record_name(records, 10);
   return f;
+}
+
+int check_run_files(const std::vector<std::string>& records, std::ostream& err) {
+  if (records.size() < 27) {
+    err << "pilecap: Names.dat holds " << records.size() << " records, 27 are needed\n";
+    return kStatusNamesFile;
+  }
+  if (const std::string shared = shared_file_line(records); !shared.empty()) {
+    err << shared;
+    return kStatusRunFile;
+  }
+  // A device or FIFO in place of a file the run reads would block it or never end.
+  const std::string input = record_name(records, 5), stop = record_name(records, 18);
+  if (!input.empty() && io::exists_not_regular(input)) {
+    err << "pilecap: Names.dat record 5: the input file " << input << " is not a regular file\n";
+    return kStatusInputFile;
+  }
+  if (!stop.empty() && io::exists_not_regular(stop)) {
+    err << "pilecap: Names.dat record 18: the stop-request file " << stop << " is not a regular file\n";
+    return kStatusRunFile;
+  }
+  return 0;
 }
 
 int wait_for_engine(const std::function<int()>& engine, const RunFiles& files, std::ostream& out,
@@ -354,6 +382,7 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
   std::error_code ec;
   fs::path dir;
   std::vector<std::string> records;
+  bool write_names_file = false;
   if (fs::is_directory(target, ec)) {
     dir = target;
     records = read_names_records((dir / "Names.dat").string());
@@ -389,10 +418,7 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
       }
     }
     records = names_records(input);
-    if (!write_names(names.string(), records)) {
-      err << "pilecap: " << names.string() << ": cannot be written\n";
-      return kUsageError;
-    }
+    write_names_file = true;
   }
 
   const fs::path before = fs::current_path(ec);
@@ -401,12 +427,32 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
     err << "pilecap: " << dir.string() << ": " << ec.message() << "\n";
     return kUsageError;
   }
+  struct BackTo {
+    fs::path dir;
+    ~BackTo() {
+      std::error_code e;
+      fs::current_path(dir, e);
+    }
+  } back{before};
+
+  // Names.dat and the stop-request file are written only once the files pass the engine's own
+  // checks: an emptied stop file that is also the input would lose the user's data.
+  if (const int refused = check_run_files(records, err); refused != 0) {
+    err.flush();
+    out << "pilecap: status " << refused << ": " << status_message(refused) << "\n";
+    out.flush();
+    return refused;
+  }
+  if (write_names_file && !write_names("Names.dat", records)) {
+    err << "pilecap: " << (dir / "Names.dat").string() << ": cannot be written\n";
+    return kUsageError;
+  }
   const RunFiles files = run_files_from(records);
   if (!files.stop.empty()) rewrite_stop(files.stop, {});
-  const MemberScan members(records);
+  const MemberScan scan(records);
   const FileStamp logBefore = stamp_of(files.log);
   const int status = wait_for_engine(engine, files, out, interrupted);
-  members.report(err);
+  const MemberCount members = scan.report(err);
   const FileStamp logAfter = stamp_of(files.log);
   const bool stale = logAfter.exists && logAfter == logBefore;
   // Only a regular log holds the end report (a device such as /dev/full swallows it).
@@ -417,13 +463,17 @@ int host_main(const std::vector<std::string>& args, const std::function<int()>& 
     for (const auto& l : detail) err << "pilecap: " << l << "\n";
     err.flush();
   }
+  // The engine's status stays 0 when cases fail (its callers rely on it); a script running the
+  // host needs to tell such a run from a complete one.
+  const bool unfinished = status == 0 && members.unfinished > 0;
   out << "pilecap: status " << status << ": " << status_message(status);
+  if (unfinished)
+    out << " (" << members.unfinished << " OF " << members.analysed << " MEMBERS WITHOUT FULL RESULTS)";
   if (status != 0 && have_log) out << " (see " << files.log << ")";
   out << "\n";
   out.flush();
   if (status != 0 && !have_log) explain_without_log(records, files, device, stale, err);
-  fs::current_path(before, ec);
-  return status;
+  return unfinished ? kMembersWithoutResults : status;
 }
 
 }  // namespace pilecap::host

@@ -12,6 +12,9 @@
 namespace pilecap::host {
 
 inline constexpr int kUsageError = 64;
+// The run ended with status 0 but some case or combination it analysed has no full results.
+// No engine status uses it.
+inline constexpr int kMembersWithoutResults = 65;
 inline constexpr const char* kHostVersion = "PILECAP-HOST";
 
 // The 27 records of a Names.dat the host writes for an input file named `input`
@@ -27,8 +30,19 @@ struct RunFiles {
   std::string stop;      // record 18
   std::string log;       // record 10
 };
-// The progress, stop and log file names (records 13, 18, 10) of Names.dat records, trimmed, cut at 256.
+// The progress, stop and log file names (records 13, 18, 10) of Names.dat records, each its `record_name`.
 RunFiles run_files_from(const std::vector<std::string>& records);
+
+// The file Names.dat record `record` (from 1) names as the engine reads it: cut at 256
+// characters, trailing blanks dropped ("" when the record is missing or blank).
+std::string record_name(const std::vector<std::string>& records, int record);
+
+// The checks the engine makes of the run files before it opens any, made by the host in
+// the run directory before it writes anything there (Names.dat, the stop-request file):
+// 27 records; no two records, nor a record and Names.dat, reaching one file; the input
+// and stop-request files regular files where they exist. 0 when they pass, else the
+// status the engine would end with, and the reason on `err`.
+int check_run_files(const std::vector<std::string>& records, std::ostream& err);
 
 // One text for every case, combination or estimation point of a status report that
 // ended other than "ANALYSIS COMPLETED": "load comb 1: 7 SINGULAR STIFFNESS MATRIX",
@@ -37,13 +51,22 @@ RunFiles run_files_from(const std::vector<std::string>& records);
 // are not listed, nor the envelopes' lines.
 std::vector<std::string> unfinished_members(const std::string& report);
 
+// The cases and combinations of a status report: how many were analysed (not skipped on
+// request) and how many of them have a line among the `unfinished_members`.
+struct MemberCount {
+  int analysed = 0;
+  int unfinished = 0;
+};
+MemberCount count_members(const std::string& report);
+
 // The status report (Names.dat record 11) as it stands before a run; `report` then
 // writes "pilecap: " and each of its `unfinished_members` to `err`, but only when the run
 // wrote the file: a run that ends before its cases leaves an earlier run's report as it was.
+// It returns the report's `count_members` (none for a report the run did not write).
 class MemberScan {
  public:
   explicit MemberScan(const std::vector<std::string>& records);
-  void report(std::ostream& err) const;
+  MemberCount report(std::ostream& err) const;
 
  private:
   struct Stamp {
@@ -75,6 +98,9 @@ int answer_information_request(const std::vector<std::string>& args, const std::
 // errors go to `err` with 64. After a run that ends with a status other than 0, the end
 // report's detail lines (from the runtime log) go to `err` before the status line on `out`;
 // before them, the `unfinished_members` of the status report the run wrote, each after "pilecap: ".
+// A run that ends 0 with such members ends with kMembersWithoutResults, its status line saying
+// how many: "pilecap: status 0: ANALYSIS COMPLETED (2 OF 3 MEMBERS WITHOUT FULL RESULTS)". A run
+// whose files fail `check_run_files` is not started: nothing is written, the status is the engine's.
 int host_main(const std::vector<std::string>& args, const std::function<int()>& engine, std::ostream& out,
               std::ostream& err, const std::atomic<int>& interrupted);
 

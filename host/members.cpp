@@ -27,8 +27,8 @@ constexpr std::size_t kStatusReportLimit = std::size_t{16} << 20;
 }  // namespace
 
 MemberScan::MemberScan(const std::vector<std::string>& records) {
-  // Record 11 names the status report; names are cut at 256 characters and trimmed.
-  if (records.size() >= 11) report_ = trim(records[10].substr(0, 256));
+  // Record 11 names the status report.
+  report_ = record_name(records, 11);
   before_ = stamp(report_);
 }
 
@@ -44,20 +44,39 @@ MemberScan::Stamp MemberScan::stamp(const std::string& path) {
   return f;
 }
 
-void MemberScan::report(std::ostream& err) const {
+MemberCount MemberScan::report(std::ostream& err) const {
   const Stamp after = stamp(report_);
-  if (!after.exists || after == before_) return;
+  if (!after.exists || after == before_) return {};
   std::string error;
   const int fd = io::open_regular_read(report_, error);
-  if (fd < 0) return;
+  if (fd < 0) return {};
   const std::string text = io::read_at_most(fd, kStatusReportLimit);
   ::close(fd);
   for (const auto& line : unfinished_members(text)) err << "pilecap: " << line << "\n";
   err.flush();
+  return count_members(text);
 }
 
-std::vector<std::string> unfinished_members(const std::string& report) {
-  std::vector<std::string> found;
+namespace {
+
+// Reads a status report: the lines of `unfinished_members`, and the count of the cases and
+// combinations analysed and of those among them with such a line.
+struct ReportScan {
+  std::vector<std::string> lines;
+  MemberCount count;
+};
+
+ReportScan scan_report(const std::string& report) {
+  ReportScan scan;
+  std::vector<std::string>& found = scan.lines;
+  // The member being read: analysed once it has a status line other than "skipped on
+  // request", unfinished once one of its lines is listed.
+  bool analysed = false, unfinished = false;
+  auto close_member = [&] {
+    if (analysed) ++scan.count.analysed;
+    if (unfinished) ++scan.count.unfinished;
+    analysed = unfinished = false;
+  };
   std::string member;  // "load case 3"; empty outside a case or combination (envelopes)
   std::string point;   // the estimation point within it
   bool estimation = false;
@@ -67,11 +86,13 @@ std::vector<std::string> unfinished_members(const std::string& report) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string t = trim(line);
     if (t.rfind("LOAD CASE ENV :", 0) == 0 || t.rfind("LOAD COMB. ENV :", 0) == 0) {
+      close_member();
       member.clear();
       continue;
     }
     const bool isCase = t.rfind("LOAD CASE :", 0) == 0, isComb = t.rfind("LOAD COMB. :", 0) == 0;
     if (isCase || isComb) {
+      close_member();
       member = (isCase ? "load case " : "load comb ") + trim(t.substr(t.find(':') + 1));
       point.clear();
       estimation = false;
@@ -104,6 +125,7 @@ std::vector<std::string> unfinished_members(const std::string& report) {
     if (digits == 0 || digits > 9 || digits == std::string::npos || t[digits] != ' ') continue;
     const int code = std::stoi(t.substr(0, digits));
     const std::string text = trim(t.substr(digits + 1));
+    if (code != 9) analysed = true;
     // Complete; not analysed on request (skip switch); a flexibility point with no load
     // along its DOF, which has nothing to solve.
     if (text == "ANALYSIS COMPLETED" || code == 9 || code == 5) continue;
@@ -115,8 +137,16 @@ std::vector<std::string> unfinished_members(const std::string& report) {
         outcome = "results for " + trim(t.substr(v + 12, pc - v - 12)) + " % of the total load";
     }
     found.push_back(member + (point.empty() ? "" : ", " + point) + ": " + outcome);
+    unfinished = true;
   }
-  return found;
+  close_member();
+  return scan;
 }
+
+}  // namespace
+
+std::vector<std::string> unfinished_members(const std::string& report) { return scan_report(report).lines; }
+
+MemberCount count_members(const std::string& report) { return scan_report(report).count; }
 
 }  // namespace pilecap::host

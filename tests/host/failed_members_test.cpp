@@ -48,6 +48,11 @@ TEST(UnfinishedMembers, EveryMemberThatEndedWithoutItsFullResults) {
       "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n"
       "      ANALYSIS DUE TO TOTAL LOAD\n"
       "    1 ANALYSIS COMPLETED\n"
+      "LOAD CASE :     6\n"
+      "      DOF :     2 POINT :     1\n"
+      "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n"
+      "      ANALYSIS DUE TO TOTAL LOAD\n"
+      "    1 ANALYSIS COMPLETED\n"
       "LOAD CASE ENV : 1\n"
       "      MINIMUM ENVELOPE\n"
       "    1 CALCULATED AND PRINTED\n"
@@ -70,17 +75,25 @@ TEST(UnfinishedMembers, EveryMemberThatEndedWithoutItsFullResults) {
   };
   EXPECT_EQ(host::unfinished_members(report), expected);
   EXPECT_TRUE(host::unfinished_members("").empty());
+  // Cases 1, 3-6 and both combinations were analysed (case 2 skipped on request); cases 3, 4, 5
+  // and combination 1 have lines above, each counted once.
+  const host::MemberCount count = host::count_members(report);
+  EXPECT_EQ(count.analysed, 7);
+  EXPECT_EQ(count.unfinished, 4);
 }
 
 using HostMembers = RunDir;
 
 // The lines go to standard error before the status line, whatever the status; a status
 // report that the run did not write (one ended before its cases) holds an earlier run's
-// lines and is not read.
+// lines and is not read. A run that ends 0 with such lines exits 65 and says how many
+// members they are; any other status stays the exit code.
 TEST_F(HostMembers, OnlyFromAStatusReportTheRunWrote) {
   const std::atomic<int> never{0};
   spit("pier.inp", "A\nB\n");
-  const std::string failed = "LOAD COMB. :     1\n    7 SINGULAR STIFFNESS MATRIX \n";
+  const std::string failed = "LOAD CASE :     1\n    1 ANALYSIS COMPLETED\n"
+                             "LOAD CASE :     2\n    9 ANALYSIS NOT PERFORMED\n"
+                             "LOAD COMB. :     1\n    7 SINGULAR STIFFNESS MATRIX \n";
   const std::string earlier = "LOAD CASE :     9\n    3 NO CONVERGENCE ON PILE CAP\n";
   struct Row {
     const char* label;
@@ -88,12 +101,15 @@ TEST_F(HostMembers, OnlyFromAStatusReportTheRunWrote) {
     bool writes;  // the engine writes it
     int status;
     bool listed;
+    int code;
+    std::string last;  // the status line
   };
   const Row rows[] = {
-      {"written by the run", false, true, 0, true},
-      {"rewritten by the run", true, true, 95, true},
-      {"left from an earlier run", true, false, 92, false},
-      {"none", false, false, 92, false},
+      {"written by the run", false, true, 0, true, 65,
+       "pilecap: status 0: ANALYSIS COMPLETED (1 OF 2 MEMBERS WITHOUT FULL RESULTS)\n"},
+      {"rewritten by the run", true, true, 95, true, 95, ""},
+      {"left from an earlier run", true, false, 0, false, 0, "pilecap: status 0: ANALYSIS COMPLETED\n"},
+      {"none", false, false, 92, false, 92, ""},
   };
   for (const Row& r : rows) {
     fs::remove("pier.stat");
@@ -103,11 +119,17 @@ TEST_F(HostMembers, OnlyFromAStatusReportTheRunWrote) {
       return r.status;
     };
     std::ostringstream out, err;
-    EXPECT_EQ(host::host_main({"run", "pier.inp"}, engine, out, err, never), r.status) << r.label;
+    EXPECT_EQ(host::host_main({"run", "pier.inp"}, engine, out, err, never), r.code) << r.label;
     const bool listed = err.str().rfind("pilecap: load comb 1: 7 SINGULAR STIFFNESS MATRIX\n", 0) == 0;
     EXPECT_EQ(listed, r.listed) << r.label << ": " << err.str();
     EXPECT_EQ(err.str().find("load case 9"), std::string::npos) << r.label;
     EXPECT_EQ(out.str().rfind("pilecap: status " + std::to_string(r.status) + ": ", 0), 0u) << r.label;
+    if (!r.last.empty()) {
+      EXPECT_EQ(out.str(), r.last) << r.label;
+    }
+    if (r.code != 65) {
+      EXPECT_EQ(out.str().find("MEMBERS WITHOUT"), std::string::npos) << r.label;
+    }
   }
 }
 
@@ -124,7 +146,8 @@ std::vector<std::string> lines_from(const std::vector<std::string>& text, const 
 
 // Whole runs through the host: a rigid cap whose case 2 finds no converged step and whose
 // case 3 stops at 37.50 % of its load, and a flexible cap whose one combination ends on a
-// singular matrix. The status line and exit code stay those of the engine (0).
+// singular matrix. The engine's status stays 0; the host exits 65 and its last line counts
+// the members without full results.
 TEST_F(HostMembers, RigidAndFlexibleCapRunsWithFailedMembers) {
   const std::atomic<int> never{0};
   auto run_fixture = [&](const std::string& name, std::string& out, std::string& err) {
@@ -135,15 +158,16 @@ TEST_F(HostMembers, RigidAndFlexibleCapRunsWithFailedMembers) {
     err = e.str();
     return rc;
   };
-  const std::string done = "pilecap: status 0: ANALYSIS COMPLETED\n";
+  auto ends_with = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
   std::string out, err;
 
-  ASSERT_EQ(run_fixture("rigid_cap", out, err), 0);
+  ASSERT_EQ(run_fixture("rigid_cap", out, err), 65);
   EXPECT_EQ(err,
             "pilecap: load case 2: 3 NO CONVERGENCE ON PILE CAP\n"
             "pilecap: load case 3: results for 37.50 % of the total load\n");
-  ASSERT_GE(out.size(), done.size());
-  EXPECT_EQ(out.substr(out.size() - done.size()), done);
+  EXPECT_TRUE(ends_with(out, "\npilecap: status 0: ANALYSIS COMPLETED (2 OF 3 MEMBERS WITHOUT FULL RESULTS)\n")) << out;
   const auto results = lines_of("rigid_cap.out");
   // Both envelopes cover cases 1 and 3: the minimum vertical load is case 1's 400 kips,
   // the maximum case 3's 37.5 % of 2,400 kips; case 2 stored nothing.
@@ -159,10 +183,9 @@ TEST_F(HostMembers, RigidAndFlexibleCapRunsWithFailedMembers) {
   const auto stat = lines_of("rigid_cap.stat");
   EXPECT_EQ(lines_from(stat, "LOAD CASE ENV : 1", 3).back(), "    1 CALCULATED AND PRINTED");
 
-  ASSERT_EQ(run_fixture("flexible_cap", out, err), 0);
+  ASSERT_EQ(run_fixture("flexible_cap", out, err), 65);
   EXPECT_EQ(err, "pilecap: load comb 1: 7 SINGULAR STIFFNESS MATRIX\n");
-  ASSERT_GE(out.size(), done.size());
-  EXPECT_EQ(out.substr(out.size() - done.size()), done);
+  EXPECT_TRUE(ends_with(out, "\npilecap: status 0: ANALYSIS COMPLETED (1 OF 2 MEMBERS WITHOUT FULL RESULTS)\n")) << out;
   const auto flexOut = lines_of("flexible_cap.out");
   const std::vector<std::string> noValues{
       "     COMB. NAME     : MINIMUM ENVELOPE",

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -72,6 +73,76 @@ TEST_F(Host, RefusalsWriteNothing) {
     } else {
       EXPECT_EQ(slurp("Names.dat"), r.names) << r.label;
     }
+  }
+}
+
+// A run whose files fail the engine's checks is not started, and the host writes none of
+// its own files first: neither Names.dat beside an input nor the stop-request file, which
+// would empty the input or Names.dat when a record reaches it.
+TEST_F(Host, NothingWrittenBeforeTheRunFilesPass) {
+  const std::atomic<int> never{0};
+  const std::string input = "A\nB\n";
+  // Names.dat as the host writes it for t.inp, with records changed.
+  auto names_with = [](std::map<int, std::string> changed, std::size_t count = 27) {
+    auto r = host::names_records("t.inp");
+    for (const auto& [rec, name] : changed) r[static_cast<std::size_t>(rec - 1)] = name;
+    r.resize(count);
+    std::string text;
+    for (const auto& l : r) text += l + "\n";
+    return text;
+  };
+  struct Row {
+    const char* label;
+    std::string target;  // "." runs the directory, else the input
+    std::string input;
+    std::string names;  // Names.dat before the run ("" = none)
+    std::function<void()> prepare;
+    int status;
+    std::string said;
+  };
+  const Row rows[] = {
+      {"stop request names the input", ".", input, names_with({{18, "t.inp"}}), {}, 95,
+       "pilecap: Names.dat records 5 and 18 name one file: t.inp\n"},
+      {"stop request names Names.dat", ".", input, names_with({{18, "Names.dat  "}}), {}, 95,
+       "pilecap: Names.dat and its record 18 name one file: Names.dat\n"},
+      {"stop request is a link to the input", ".", input, names_with({}),
+       [] { fs::create_symlink("t.inp", "t.stop"); }, 95,
+       "pilecap: Names.dat records 5 and 18 name one file: t.inp, t.stop\n"},
+      {"input run, its stop request a link to the input", "t.inp", input, "",
+       [] { fs::create_symlink("t.inp", "t.stop"); }, 95,
+       "pilecap: Names.dat records 5 and 18 name one file: t.inp, t.stop\n"},
+      {"input run, its stop request a link to an earlier Names.dat", "t.inp", input, names_with({{5, "old.inp"}}),
+       [] { fs::create_symlink("Names.dat", "t.stop"); }, 95,
+       "pilecap: Names.dat and its record 18 name one file: Names.dat, t.stop\n"},
+      {"input run, Names.dat a link to an input that looks like one", "t.inp", "PILECAP-HOST\nB\n", "",
+       [] { fs::create_hard_link("t.inp", "Names.dat"); }, 95,
+       "pilecap: Names.dat and its record 5 name one file: Names.dat, t.inp\n"},
+      {"input is a FIFO", ".", input, names_with({{5, "in.fifo"}}), [] { ASSERT_EQ(::mkfifo("in.fifo", 0600), 0); },
+       91, "pilecap: Names.dat record 5: the input file in.fifo is not a regular file\n"},
+      {"Names.dat of 20 records", ".", input, names_with({}, 20), {}, 90,
+       "pilecap: Names.dat holds 20 records, 27 are needed\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    spit("t.inp", r.input);
+    if (!r.names.empty()) spit("Names.dat", r.names);
+    if (r.prepare) r.prepare();
+    const bool stopThere = fs::is_regular_file("t.stop");
+    if (!stopThere) spit("t.stop", "1\n");
+    const std::string namesBefore = slurp("Names.dat"), stopBefore = slurp("t.stop");
+    bool called = false;
+    std::ostringstream out, err;
+    const int rc = host::host_main({"run", r.target}, [&] { called = true; return 0; }, out, err, never);
+    EXPECT_EQ(rc, r.status);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(slurp("t.inp"), r.input);
+    EXPECT_EQ(slurp("Names.dat"), namesBefore);
+    EXPECT_EQ(slurp("t.stop"), stopBefore);
+    EXPECT_EQ(fs::exists("Names.dat"), !namesBefore.empty());
+    EXPECT_EQ(err.str(), r.said);
+    EXPECT_EQ(out.str().rfind("pilecap: status " + std::to_string(r.status) + ": * ERROR IN ANALYSIS *", 0), 0u)
+        << out.str();
   }
 }
 
@@ -185,6 +256,25 @@ TEST_F(Host, ProgramShowsTheInputErrorOnStandardError) {
 
 }
 
+// A batch of runs tells a run with a case that has no results from a complete one by the
+// exit code alone: the minimal example with a second case under a load its piles cannot carry.
+TEST_F(Host, ProgramExitsWith65WhenACaseHasNoResults) {
+  std::string text = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples/minimal/minimal.inp");
+  const auto count = text.find("1 0 0 0 0                   one case");
+  const auto from = text.find("0 0 0 1 100 100 100"), to = text.find("no estimation rows\n");
+  ASSERT_TRUE(count != std::string::npos && from != std::string::npos && to != std::string::npos);
+  std::string second = text.substr(from, to + 19 - from);
+  second.replace(second.find("100000. 10000."), 14, "1.0E8 10000.");
+  text.insert(to + 19, second);
+  text[count] = '2';
+  spit("two.inp", text);
+  ASSERT_EQ(run_host({"run", "two.inp"}, "out.txt", "err.txt"), 65);
+  EXPECT_EQ(slurp("err.txt"), "pilecap: load case 2: 3 NO CONVERGENCE ON PILE CAP\n");
+  const std::string out = slurp("out.txt");
+  const std::string last = "\npilecap: status 0: ANALYSIS COMPLETED (1 OF 2 MEMBERS WITHOUT FULL RESULTS)\n";
+  EXPECT_EQ(out.substr(out.size() - std::min(out.size(), last.size())), last) << out;
+}
+
 TEST_F(Host, ProgramHelpAndUsageErrors) {
   struct Row {
     std::vector<std::string> args;
@@ -215,7 +305,7 @@ TEST_F(Host, ProgramHelpAndVersion) {
   EXPECT_TRUE(slurp("err.txt").empty());
   const auto names = host::names_records("B.inp");
   for (std::size_t r = 5; r < names.size(); ++r) EXPECT_NE(help.find("  " + names[r] + " "), std::string::npos) << names[r];
-  for (const char* code : {"\n  0 ", "\n  1-99 ", "\n  64 ", "\n  130 "}) EXPECT_NE(help.find(code), std::string::npos) << code;
+  for (const char* code : {"\n  0 ", "\n  1-99 ", "\n  64 ", "\n  65 ", "\n  130 "}) EXPECT_NE(help.find(code), std::string::npos) << code;
   EXPECT_NE(help.find("docs/outputs.md"), std::string::npos);
   EXPECT_EQ(help.substr(help.size() - std::string("\npilecap " PILECAP_VERSION "\n").size()),
             "\npilecap " PILECAP_VERSION "\n");

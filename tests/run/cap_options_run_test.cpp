@@ -74,12 +74,13 @@ const std::vector<HeadAt> kGroupHeads = {{0, 27, 27}, {0, 27, -27}, {0, -27, 27}
 
 class CapOptionsRun : public RunDir {
  protected:
-  // Writes `in` as NAME.inp in the run directory and runs it through the host to status 0.
-  void run_input(const std::string& name, const std::string& in) {
+  // Writes `in` as NAME.inp in the run directory and runs it through the host to status 0; the
+  // host exits 65 (`partial`) when a case ended without its full results.
+  void run_input(const std::string& name, const std::string& in, bool partial = false) {
     ASSERT_FALSE(HasFailure());
     spit(dir_ / (name + ".inp"), in);
     std::string out;
-    ASSERT_EQ(run_host(dir_ / (name + ".inp"), out), 0) << out;
+    ASSERT_EQ(run_host(dir_ / (name + ".inp"), out), partial ? host::kMembersWithoutResults : 0) << out;
   }
 };
 
@@ -160,7 +161,7 @@ TEST_F(CapOptionsRun, PartialSolutionReportsTheAcceptedStep) {
           {"0 0 0 1 100 100 100\n1.0E-5 1.0E-5 0.5 0.1 ", "0 0 0 1 100 20 100\n1.0E-5 1.0E-5 0.25 0.25 ", 1},
           {"0. 400000. 0.5 0. 0. 0. ", "0. 1030000. 0.5 0. 0. 0. ", 1},
       });
-  ASSERT_NO_FATAL_FAILURE(run_input("e", in));
+  ASSERT_NO_FATAL_FAILURE(run_input("e", in, true));
   const auto stat = lines_of(dir_ / "e.stat");
   ASSERT_GE(stat.size(), 9u);
   EXPECT_EQ(stat[6], "LOAD CASE :     2");
@@ -203,7 +204,7 @@ TEST_F(CapOptionsRun, PartialPlaneSolutionReportsTheAcceptedStep) {
           {"0. -4.5 -9.462322208 0.", "0. -4.5 -9.462322208 -3.0", 1},
           {"(Matlock)\n0.0 15.0", "(Matlock)\n-3.0 15.0", 1},
       });
-  ASSERT_NO_FATAL_FAILURE(run_input("p", in));
+  ASSERT_NO_FATAL_FAILURE(run_input("p", in, true));
   const std::string stat = slurp(dir_ / "p.stat");
   const std::string partial = "LOAD CASE :     3\n      ANALYSIS DUE TO TOTAL LOAD\n"
                               "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n";
@@ -234,7 +235,7 @@ TEST_F(CapOptionsRun, PartialSolutionOrientsTheMultipliersAtItsDisplacement) {
            "0 0 0 1 100 20 100\n1.0E-6 1.0E-5 0.25 0.25\n", 1},
           {"400000. 0. 0. 0. 0. 0. 0. 0. 0.      Fx down (lb)", "1030000. 60000. 0. 30000. 0. 0. 0. 0. 0.", 1},
       });
-  ASSERT_NO_FATAL_FAILURE(run_input("r", in));
+  ASSERT_NO_FATAL_FAILURE(run_input("r", in, true));
   const auto stat = lines_of(dir_ / "r.stat");
   ASSERT_GE(stat.size(), 6u);
   EXPECT_EQ(stat[5], "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD");

@@ -129,7 +129,9 @@ TEST_F(NewerInputSafety, EmbeddedCapWithoutPiles) {
     s.in.piles.Count = 0;
     s.in.LsList.clear();
     s.in.TrList.clear();
-    expect_run(spatial ? "spatial" : "plane", InputBuilder(s).text(), 0, "ANALYSIS COMPLETED");
+    // The engine ends 0; the host exits 65 for the case left without results.
+    expect_run(spatial ? "spatial" : "plane", InputBuilder(s).text(), host::kMembersWithoutResults,
+               "ANALYSIS COMPLETED");
   }
 }
 

@@ -122,7 +122,8 @@ def run_one(host, text, timeout, slow):
             return "over %g s" % slow, out, seconds
         # A title or name typed as "NaN" is echoed as it is: only an input without such a
         # word can show a computed one.
-        if p.returncode == 0 and not NOT_A_NUMBER.search(text.encode("latin-1")):
+        # The host exits 65 for status 0 with some members lacking their full results.
+        if p.returncode in (0, 65) and not NOT_A_NUMBER.search(text.encode("latin-1")):
             bad = not_a_number_in_outputs(d)
             if bad:
                 return "NaN or Infinity with status 0 (%s)" % bad, out, seconds
