@@ -297,8 +297,8 @@ void warn_unused_loads(Model& m, std::int32_t c, const LoadCase& k) {
 void warn_unapplied_pair(Model& m, std::size_t comb, std::size_t pair, std::int32_t c, const LoadCase& k) {
   if (k.CaseType != 1) return;
   std::string what = "LOAD COMB. " + std::to_string(comb) + ", PAIR " + std::to_string(pair) + ": LOAD CASE " +
-                     std::to_string(c) + " OF CASE TYPE 1, ITS ";
-  if (!k.Loads.empty()) what += concentrated_count(k.Loads.size()) + " AND ITS ";
+                     std::to_string(c) + " OF TYPE 1, ITS ";
+  if (!k.Loads.empty()) what += concentrated_count(k.Loads.size()) + " AND ";
   warn(m, what + "PRESCRIBED LOADS AND DISPLACEMENTS NOT APPLIED");
 }
 

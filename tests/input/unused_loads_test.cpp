@@ -104,8 +104,8 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
          add_case_and_combination(s);
        },
        {"LOAD CASE 1: CASE TYPE 1, ITS 1 CONCENTRATED LOAD NOT APPLIED",
-        "LOAD COMB. 1, PAIR 1: LOAD CASE 1 OF CASE TYPE 1, ITS 1 CONCENTRATED LOAD AND ITS PRESCRIBED LOADS AND "
-        "DISPLACEMENTS NOT APPLIED"}},
+        "LOAD COMB. 1, PAIR 1: LOAD CASE 1 OF TYPE 1, ITS 1 CONCENTRATED LOAD AND PRESCRIBED LOADS AND DISPLACEMENTS "
+        "NOT APPLIED"}},
       {"skipped type 1 in a combination", true,
        [](RunSpec& s) {
          prescribe(s);
@@ -113,7 +113,7 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
          case1(s).Loads.clear();
          add_case_and_combination(s);
        },
-       {"LOAD COMB. 1, PAIR 1: LOAD CASE 1 OF CASE TYPE 1, ITS PRESCRIBED LOADS AND DISPLACEMENTS NOT APPLIED"}},
+       {"LOAD COMB. 1, PAIR 1: LOAD CASE 1 OF TYPE 1, ITS PRESCRIBED LOADS AND DISPLACEMENTS NOT APPLIED"}},
       {"type 1 in a skipped combination", true,
        [](RunSpec& s) {
          prescribe(s);
