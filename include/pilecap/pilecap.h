@@ -23,7 +23,14 @@ extern "C" {
 /* Request 7 runs one analysis in the working directory (Names.dat names every
    file) and returns its status word: 0 completed, 4 stopped by the user, any
    other value an error explained in the run's end report. Any other request
-   returns 1 and touches nothing. */
+   returns 1 and touches nothing.
+
+   One analysis at a time per process: the run reads Names.dat from the
+   process's working directory and opens relative file names from there (it
+   never changes directory itself), and the working directory is shared by all
+   threads, so two calls at once would read the same Names.dat and write the
+   same files. Calls one after another are independent. Run analyses side by
+   side in separate processes, each in its own directory. */
 PILECAP_EXPORT int32_t IVARNO(int32_t request);
 
 #ifdef __cplusplus

@@ -38,17 +38,24 @@ std::string real_text(double v) {
   return s.str();
 }
 
+// A refused value as the user typed it, or its exact text where the reader filled none.
+std::string typed_text(const Model& m, const double& v) {
+  const std::string_view typed = m.inputSites.typed(&v);
+  return typed.empty() ? real_text(v) : std::string(typed);
+}
+
 // The load-step controls of one analysed case or combination.
-bool check_steps(Model& m, std::int32_t& status, const std::string& item, double step, double minStep) {
+bool check_steps(Model& m, std::int32_t& status, const std::string& item, const double& step,
+                 const double& minStep) {
   auto bad = [](double v) { return !std::isfinite(v) || !(v > 0.0); };
   // A step (or the smallest step the halving reaches) of factor f leaves 1/f steps to go:
   // a tiny factor would step without end.
   constexpr double kLeast = 1.0 / limits::MaxLoadSteps;
   const std::string least = "    (AT LEAST " + real_text(kLeast) + ": NO MORE THAN " +
                             std::to_string(limits::MaxLoadSteps) + " LOAD STEPS)";
-  auto refuse = [&](const char* what, double v, bool positive) {
+  auto refuse = [&](const char* what, const double& v, bool positive) {
     m.fail(status, kStatusSolutionControls,
-           {"    " + item + ": " + what + " = " + real_text(v),
+           {"    " + item + ": " + what + " = " + typed_text(m, v),
             positive ? std::string("    (MUST BE GREATER THAN 0 AND FINITE)") : least});
     return false;
   };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/lceqld.h"
 #include "common/load_type_names.h"
@@ -230,6 +232,76 @@ void distributed_loads(Model& m, const LoadCase& k) {
   if (global && k.GlobalAxialAtHead == 1) ch.write(kNote, {});
 }
 
+// A warning on the output echo and the runtime log alike.
+void warn(Model& m, const std::string& what) {
+  static const io::Format kWarning("(/,5X,'** WARNING **  ',A)");
+  out(m).write(kWarning, {std::string_view(what)});
+  m.channels[10].write(kWarning, {std::string_view(what)});
+}
+
+// "A", "A AND B", "A, B AND C".
+std::string listed(const std::vector<const char*>& names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) s += i + 1 == names.size() ? " AND " : ", ";
+    s += names[i];
+  }
+  return s;
+}
+
+std::string concentrated_count(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " CONCENTRATED LOAD" : " CONCENTRATED LOADS");
+}
+
+// Loads the analysis drops, said where the case is echoed. A case of prescribed values
+// (type 1) has no load vector: its concentrated loads load nothing. A plane run reads
+// the forces along X and Y and the moment about Z; whatever a case gives beyond them
+// loads nothing either.
+void warn_unused_loads(Model& m, std::int32_t c, const LoadCase& k) {
+  const std::string item = "LOAD CASE " + std::to_string(c);
+  const bool prescribed = k.CaseType == 1;
+  if (prescribed && k.Skip != 1 && !k.Loads.empty())
+    warn(m, item + ": CASE TYPE 1, ITS " + concentrated_count(k.Loads.size()) + " NOT APPLIED");
+  if (m.runStatus.AnalysisType != 2) return;
+  // Under type 1 the row above has said it for every concentrated load.
+  if (!prescribed) {
+    for (std::size_t i = 0; i < k.Loads.size(); ++i) {
+      const ConcentratedLoad& p = k.Loads[i];
+      std::vector<const char*> unused;
+      if (p.Fz != 0.0) unused.push_back("FORCE Z");
+      if (p.Mx != 0.0) unused.push_back("MOMENT X");
+      if (p.My != 0.0) unused.push_back("MOMENT Y");
+      if (!unused.empty())
+        warn(m, item + ", CONCENTRATED LOAD " + std::to_string(i + 1) + ": ITS " + listed(unused) +
+                    " NOT USED IN A PLANE RUN");
+    }
+  }
+  if (prescribed && k.Skip != 1) {
+    const std::array<std::pair<const DofPrescription*, const char*>, 3> outOfPlane{
+        {{&k.Dof.Z, "FORCE Z"}, {&k.Dof.RX, "MOMENT X"}, {&k.Dof.RY, "MOMENT Y"}}};
+    for (const auto& [dof, name] : outOfPlane)
+      if (dof->LoadFlag != 0 && dof->Load != 0.0)
+        warn(m, item + ": ITS PRESCRIBED " + name + " NOT USED IN A PLANE RUN");
+  }
+  for (std::size_t i = 0; i < k.DistLoads.size(); ++i) {
+    const DistLoadRow& d = k.DistLoads[i];
+    if (d.SetZ >= 1 && d.FactorZ != 0.0)
+      warn(m, item + ", DISTRIBUTED LOAD " + std::to_string(i + 1) + ": ITS LOAD ALONG Z (SET " +
+                  std::to_string(d.SetZ) + ") NOT USED IN A PLANE RUN");
+  }
+}
+
+// A combination takes of each case its concentrated loads about the origin and its
+// distributed loads: of a case of type 1 neither its concentrated loads nor its
+// prescribed loads and displacements.
+void warn_unapplied_pair(Model& m, std::size_t comb, std::size_t pair, std::int32_t c, const LoadCase& k) {
+  if (k.CaseType != 1) return;
+  std::string what = "LOAD COMB. " + std::to_string(comb) + ", PAIR " + std::to_string(pair) + ": LOAD CASE " +
+                     std::to_string(c) + " OF TYPE 1, ITS ";
+  if (!k.Loads.empty()) what += concentrated_count(k.Loads.size()) + " AND ";
+  warn(m, what + "PRESCRIBED LOADS AND DISPLACEMENTS NOT APPLIED");
+}
+
 void level_rows(io::Channel& ch, const std::vector<double>& rows, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     row_start(ch, 5, 4, static_cast<I>(i + 1));
@@ -350,6 +422,7 @@ void echo_cases_part(Model& m) {
     if (!k.Loads.empty()) concentrated_loads(m, c, k);
     if (k.CaseType >= 1) prescriptions(m, k);
     if (!k.DistLoads.empty()) distributed_loads(m, k);
+    warn_unused_loads(m, c, k);
     estimation_rows(m, k);
     echo_controls(m, k, false);
   }
@@ -394,6 +467,11 @@ void echo_combinations_part(Model& m) {
         WRREAL(ch, 12, 5, k.PairFactor[p]);
         WREOL(ch);
       }
+      if (k.Skip != 1)
+        for (std::size_t p = 0; p < k.PairCase.size(); ++p) {
+          const std::int32_t c = k.PairCase[p];
+          warn_unapplied_pair(m, i + 1, p + 1, c, cases.at(static_cast<std::size_t>(c - 1)));
+        }
     }
     echo_controls(m, k, true);
   }

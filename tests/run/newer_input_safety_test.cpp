@@ -99,7 +99,7 @@ TEST_F(NewerInputSafety, BoundsOfTheNewerSections) {
       {"export steps 2147483646", changed(cexp, "10 0 0 ", "2147483646 0 0 "), 93, "EXPORT STEPS = 2147483646"},
       {"export steps 100000", changed(cexp, "10 0 0 ", "100000 0 0 "), 93, "ALLOWED: 1 TO 1000"},
       {"step factor 1e-300", changed(cexp, controls, "1.0E-5 1.0E-5 1e-300 0.1"), 96,
-       "LOAD CASE 1: FACTOR TO APPLY THE LOAD IN INCREMENTS = 1"},
+       "LOAD CASE 1: FACTOR TO APPLY THE LOAD IN INCREMENTS = 1e-300"},
       {"minimum step factor 4.9e-324", changed(gen, controls, "1.0E-5 1.0E-5 1.0 4.9e-324"), 96,
        "(AT LEAST 0.0001: NO MORE THAN 10000 LOAD STEPS)"},
       {"diameter 0 with generated curves", changed(gen, "24. 23. 0.", "0. 23. 0."), 92,
@@ -112,10 +112,11 @@ TEST_F(NewerInputSafety, BoundsOfTheNewerSections) {
        "ESTIMATION ROW 5, CONTROLLED DOF (AN INTEGER) EXPECTED, FOUND '1.5'"},
   };
   for (const Row& r : rows) expect_run(r.label, r.input, r.status, r.detail);
-  // A minimum step factor of 1e-5 in the second case: refused there, the first case unchanged.
-  const std::string second = changed(changed(gen, controls, "@@"), controls, "1.0E-5 1.0E-5 1.0 1e-5");
-  expect_run("minimum step factor 1e-5 in case 2", changed(second, "@@", controls), 96,
-             "LOAD CASE 2: MINIMUM FACTOR FOR LOAD INCREMENTS = 1.0000000000000001e-05");
+  // A minimum step factor of 1E-5 in the second case: refused there, quoted as typed, the first
+  // case unchanged.
+  const std::string second = changed(changed(gen, controls, "@@"), controls, "1.0E-5 1.0E-5 1.0 1E-5");
+  expect_run("minimum step factor 1E-5 in case 2", changed(second, "@@", controls), 96,
+             "LOAD CASE 2: MINIMUM FACTOR FOR LOAD INCREMENTS = 1E-5");
 }
 
 // An embedded cap in passive mode over a group without piles: the cap's passive term takes its
