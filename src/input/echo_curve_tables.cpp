@@ -78,9 +78,9 @@ void name_failed_curve(Model& m, const TableTexts& tx, std::int32_t k, std::int3
   m.error.detail = {line};
 }
 
-// Generates every curve of the list (mode 1, then mode 2) and stores curve k as 19
-// points: uplift negated and reversed, the origin, compression. Prints nothing; a
-// failure ends it with its code.
+// Generates every curve of the list (mode 1, then mode 2) and stores curve k: uplift
+// negated and reversed, the origin, compression (19 points for a load-settlement curve,
+// up to 49 for a torque-rotation curve). Prints nothing; a failure ends it with its code.
 void generate(Model& m, const TableTexts& tx, const std::vector<std::int32_t>& list, CurveTables& curves,
               std::int32_t& status) {
   const PileTables& t = m.pileTables;
@@ -91,11 +91,12 @@ void generate(Model& m, const TableTexts& tx, const std::vector<std::int32_t>& l
   for (std::int32_t k = 1; k <= n; ++k) {
     const std::int32_t p = list[static_cast<std::size_t>(k - 1)];
     const std::int32_t g = t.PileGroupOf[pile_slot(p)];
-    std::array<double, HeadCurvePoints> load1{}, move1{}, load2{}, move2{};
-    std::int32_t npts = 0;
+    std::array<double, MaxTorqueHeadPoints> load1{}, move1{}, load2{}, move2{};
+    std::int32_t up = 0, down = 0;
     for (std::int32_t mode = 1; mode <= 2; ++mode) {
       double* load = mode == 1 ? load1.data() : load2.data();
       double* move = mode == 1 ? move1.data() : move2.data();
+      std::int32_t& npts = mode == 1 ? up : down;
       if (tx.torque) {
         m.channels[10].flush();
         TQTRIN(m, g, mode, k, p, status, npts, load, move);
@@ -105,16 +106,19 @@ void generate(Model& m, const TableTexts& tx, const std::vector<std::int32_t>& l
       if (status != 0) return name_failed_curve(m, tx, k, p, status);
     }
     CurveTable& c = curves.Generated[static_cast<std::size_t>(k - 1)];
-    c.PointCount = 2 * npts + 1;
-    for (std::int32_t i = 0; i < npts; ++i) {
-      const std::size_t up = static_cast<std::size_t>(npts - 1 - i), down = static_cast<std::size_t>(npts + 1 + i);
-      c.X[up] = -move1[static_cast<std::size_t>(i)];
-      c.Y[up] = -load1[static_cast<std::size_t>(i)];
-      c.X[down] = move2[static_cast<std::size_t>(i)];
-      c.Y[down] = load2[static_cast<std::size_t>(i)];
+    c.PointCount = up + 1 + down;
+    for (std::int32_t i = 0; i < up; ++i) {
+      const std::size_t at = static_cast<std::size_t>(up - 1 - i);
+      c.X[at] = -move1[static_cast<std::size_t>(i)];
+      c.Y[at] = -load1[static_cast<std::size_t>(i)];
     }
-    c.X[static_cast<std::size_t>(npts)] = 0.0;
-    c.Y[static_cast<std::size_t>(npts)] = 0.0;
+    c.X[static_cast<std::size_t>(up)] = 0.0;
+    c.Y[static_cast<std::size_t>(up)] = 0.0;
+    for (std::int32_t i = 0; i < down; ++i) {
+      const std::size_t at = static_cast<std::size_t>(up + 1 + i);
+      c.X[at] = move2[static_cast<std::size_t>(i)];
+      c.Y[at] = load2[static_cast<std::size_t>(i)];
+    }
   }
 }
 

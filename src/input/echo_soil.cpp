@@ -260,9 +260,15 @@ void echo_soil_layers(Model& m, std::int32_t& status) {
 
     Defaults d[2];
     if (generated) {
+      // On the boundary with the layer below the lookups give that layer's values: a layer
+      // whose bottom is the next one's top shows those just above its bottom, where its
+      // deepest generated side curve lies.
+      const double lift = us == 2 ? 0.00254 : 0.1;
+      const bool shared = i < layers.LayerCount && layers.top(i + 1) == layers.bottom(i);
+      const double bottom = shared ? layers.bottom(i) - lift : layers.bottom(i);
       for (int q = 0; q < 2; ++q) {
         Defaults& x = d[q];
-        ULTFRD(m, crit, q == 0 ? layers.top(i) : layers.bottom(i), x.sideFlag, x.sideDriven, x.sideDrilled, x.tipFlag,
+        ULTFRD(m, crit, q == 0 ? layers.top(i) : bottom, x.sideFlag, x.sideDriven, x.sideDrilled, x.tipFlag,
                x.tipDriven, x.tipDrilled, status, sink);
         if (status != 0) return;
       }

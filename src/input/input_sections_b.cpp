@@ -216,6 +216,14 @@ bool read_soil_layers(InputReader& r) {
     InputSoilLayer& l = soil.Layer[static_cast<std::size_t>(i - 1)];
     const std::string w = "SOIL LAYER " + num(i) + ", ";
     if (!r.record({&l.Tag, &l.Criterion}, w + "TAG AND CRITERION")) return false;
+    // No soil model stands behind any other code.
+    if (l.Criterion < 1 || l.Criterion > 14) {
+      const InputSites& sites = r.model().inputSites;
+      const std::optional<InputSite> at = sites.find(&l.Criterion);
+      const std::string_view typed = sites.typed(&l.Criterion);
+      return r.refuse(at ? at->line : r.line(), 2, w + "CRITERION (1 TO 14)",
+                      typed.empty() ? num(l.Criterion) : std::string(typed));
+    }
     if (!r.record({&l.Top, &l.Bottom}, w + "TOP AND BOTTOM")) return false;
     // Depths grow downwards: a bottom above the top leaves the layer no soil.
     if (l.Bottom < l.Top) {

@@ -11,6 +11,9 @@
 
 namespace pilecap {
 
+static_assert(MaxTorqueHeadPoints == HeadCurvePoints + MaxLowTorqueWalks);
+static_assert(2 * MaxTorqueHeadPoints + 1 <= limits::MaxUserCurvePoints);
+
 namespace {
 
 // Side curves on channel 20: per curve its number, point count and depth, then the
@@ -200,16 +203,51 @@ void TQTRIN(Model& m, std::int32_t g, std::int32_t mode, std::int32_t k, std::in
     th = th / R;
     if (m.UnitSystem == 2) th = th * 0.0254;
   }
-  npts = HeadCurvePoints;
 
   const WalkSetup ws = walk_setup(m, p, CurveKind::TorqueRotation, wk);
   const double sgn = sign_of_mode(mode);
-  status = call.walk_all(ws, CurveKind::TorqueRotation, p, sgn, tipRot, headTorque, headRotation, [](int) {});
+  // The walks in order of tip rotation: up to MaxLowTorqueWalks in front of the nine.
+  constexpr int kLow = MaxLowTorqueWalks;
+  std::array<double, kLow + HeadCurvePoints> tip{}, torque{}, rotation{};
+  status = call.walk_all(ws, CurveKind::TorqueRotation, p, sgn, tipRot, torque.data() + kLow, rotation.data() + kLow,
+                         [](int) {});
   if (status != 0) return;
+  std::copy(tipRot.begin(), tipRot.end(), tip.begin() + kLow);
+
+  // A pile of low GJ twists so much that the first walk may already turn its head by
+  // radians: the curve's first segment would then be a secant over the yield of the
+  // whole pile instead of its stiffness. Walks from tip rotations 1E4 times smaller
+  // each go in front until the head turns no more than 0.01 rad.
+  int first = kLow;
+  while (first > 0 && rotation[static_cast<std::size_t>(first)] > 0.01) {
+    const std::size_t i = static_cast<std::size_t>(first - 1);
+    tip[i] = tip[i + 1] * 1.0e-4;
+    const WalkResult r = tz_walk(ws, tip[i], wk.P.data(), wk.w.data());
+    if (r.status != 0) {
+      walk_warning(sink, CurveKind::TorqueRotation, p, sgn * tip[i], r.segment);
+      status = r.status;
+      return;
+    }
+    torque[i] = wk.P[static_cast<std::size_t>(ws.n)];
+    rotation[i] = wk.w[static_cast<std::size_t>(ws.n)];
+    first = first - 1;
+  }
+
   m.channels[20].write(kHeadHead, {force, len, len, force});
-  for (int im = 0; im < HeadCurvePoints; ++im)
-    m.channels[20].write(kHeadLine,
-                         {sgn * headTorque[im], sgn * headRotation[im], sgn * tipRot[static_cast<std::size_t>(im)], 0.0});
+  for (std::size_t i = static_cast<std::size_t>(first); i < tip.size(); ++i)
+    m.channels[20].write(kHeadLine, {sgn * torque[i], sgn * rotation[i], sgn * tip[i], 0.0});
+
+  // Past its peak the head rotation of a walk may fall while the tip turns further; a
+  // curve must rise strictly in rotation, so such walks are left out of it.
+  double last = 0.0;
+  npts = 0;
+  for (std::size_t i = static_cast<std::size_t>(first); i < tip.size(); ++i) {
+    if (!(rotation[i] > last)) continue;
+    headTorque[npts] = torque[i];
+    headRotation[npts] = rotation[i];
+    last = rotation[i];
+    ++npts;
+  }
 }
 
 }  // namespace pilecap

@@ -40,7 +40,8 @@ bool side_friction_defaults(const Model& m, std::int32_t criterion, double depth
   double alpha = psi > 1.0 ? 0.5 / std::pow(psi, 0.25) : 0.5 / std::sqrt(psi);
   if (alpha < 0.5 && c < (si ? 24.0 : 3.47)) alpha = 1.0;
 
-  const double sand = 0.8 * gamma * zDriven * std::tan(phi - 0.087);
+  // Below 0.087 rad (4.98 degrees) the reduced angle would give a negative friction.
+  const double sand = 0.8 * gamma * zDriven * std::tan(std::max(phi - 0.087, 0.0));
   if (clay_like(criterion))
     driven = alpha * c;
   else if (criterion == 6 || criterion == 9)

@@ -150,6 +150,19 @@ struct SoftClay {
 
 // ---- sand (4) ----
 
+// A sand without friction resists nothing: status 30 from the layer's second node on
+// (its first node may lie on the boundary with the layer above).
+inline bool sand_without_friction(Call& cl, const Layer& lay, const Node& nd, double phi, std::int32_t& status) {
+  if (nd.j == lay.first || !(phi < 1e-10)) return false;
+  static const io::Format f(
+      "(/,7X,'--------------------WARNING----------------------',/,7X,"
+      "'THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT',/,7X,"
+      "'DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.')");
+  write_block(cl.env.sink, f, {}, {10, 32});
+  if (status == 0) status = 30;
+  return true;
+}
+
 inline CurvePoint sand_point(const Call& cl, const Node& nd, const SandCurve& curve, double Y) {
   return secant_point(cl, nd, Y, curve.p(Y), Y < kFloor, [&] { return curve.kz; });
 }
@@ -179,6 +192,7 @@ struct Sand {
   }
 
   bool prepare(Call& cl, Layer& lay, const Node& nd, std::int32_t& status) {
+    if (sand_without_friction(cl, lay, nd, phi, status)) return false;
     if (k <= 0.0) {
       KSANDPHI(phi, gamma, k, cl.unitSystem);
       if (cl.unitSystem != 1 && cl.unitSystem != 2) {
@@ -265,15 +279,7 @@ struct ApiSand {
   bool prepare(Call& cl, Layer& lay, const Node& nd, std::int32_t& status) {
     // The run holds the full pi from the echo on; report and export restore it.
     if (!cl.analysis) cl.m.runConstants.Pi = kFullPi;
-    if (nd.j != lay.first && phi < 1e-10) {
-      static const io::Format f(
-          "(/,7X,'--------------------WARNING----------------------',/,7X,"
-          "'THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT',/,7X,"
-          "'DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.')");
-      write_block(cl.env.sink, f, {}, {10, 32});
-      if (status == 0) status = 30;
-      return false;
-    }
+    if (sand_without_friction(cl, lay, nd, phi, status)) return false;
     if (k <= 0.0) {
       KSANDPHI(phi, gamma, k, cl.unitSystem);
       if (cl.unitSystem != 1 && cl.unitSystem != 2) {

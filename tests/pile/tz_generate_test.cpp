@@ -4,6 +4,7 @@
 // iteration bound and the side-curve interpolation by depth.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,7 @@ using testing::TzPileSpec;
 
 struct Branch {
   std::int32_t status = 0, npts = 0;
-  double load[9]{}, move[9]{};
+  double load[MaxTorqueHeadPoints]{}, move[MaxTorqueHeadPoints]{};
 };
 
 Branch ls(Model& m, std::int32_t mode, std::int32_t p = 1) {
@@ -124,6 +125,75 @@ TEST(TzGenerate, RigidTorsionMatchesClosedForm) {
       EXPECT_NEAR(b.move[i], kTip[i] / 12.0, 1e-7 * kTip[i] / 12.0) << mode << " " << i;
     }
   }
+}
+
+TEST(TzGenerate, TorqueCurveOfALowGjPileRisesFromASmallRotation) {
+  // A 12.2-in pile of GJ 1.22e7 lb in2 (a small H-pile), 40 ft in stiff clay of 3000
+  // psf: the first tip rotation already turns the head by radians, and further on the
+  // head rotation passes a peak (the clay's side curves soften). The head table lists
+  // every walk: those in front of the nine from tip rotations 1E4 times smaller each,
+  // until the head turns 0.01 rad or less. The curve keeps the walks whose head rotation
+  // exceeds the last kept, so it starts at 0.01 rad or less and rises strictly to the
+  // walk of the largest tip rotation.
+  TzPileSpec spec;
+  spec.D = 12.2;
+  spec.GJ = 1.22e7;
+  spec.layer.criterion = 3;
+  spec.layer.t.Strength = spec.layer.b.Strength = 3000.0;
+  spec.layer.t.SideFriction = spec.layer.b.SideFriction = 0.0;
+  auto m = tz_model(spec);
+  testing::TempDir dir;
+  for (int u : {10, 16, 20}) ASSERT_TRUE(m->channels[u].open_write(dir.path("c" + std::to_string(u))));
+  const Branch up = tr(*m, 1), down = tr(*m, 2);
+  m->channels.close_all();
+  ASSERT_EQ(up.status, 0);
+  ASSERT_EQ(down.status, 0);
+
+  // The head tables of both modes (mode 1 negated): torque, head rotation, tip rotation.
+  std::vector<std::vector<std::array<double, 3>>> tables;
+  std::ifstream in(dir.path("c20"));
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("TOP  MOM.") != std::string::npos) {
+      tables.emplace_back();
+      std::getline(in, l);
+      continue;
+    }
+    std::istringstream row(l);
+    double v[4];
+    if (tables.empty() || !(row >> v[0] >> v[1] >> v[2] >> v[3])) continue;
+    tables.back().push_back({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+  }
+  ASSERT_EQ(tables.size(), 2u);
+  const auto& walks = tables[1];
+  ASSERT_GT(walks.size(), 9u);
+  ASSERT_LE(walks.size(), 9u + 15u);
+  const std::size_t low = walks.size() - 9;
+  // The first of the nine turns the head far beyond 0.01 rad: the case the rule is for.
+  EXPECT_GT(walks[low][1], 1.0);
+  EXPECT_NEAR(walks[low][2], 0.0001 / 6.1, 1e-3 * 0.0001 / 6.1);
+  for (std::size_t i = 0; i < low; ++i) {
+    EXPECT_NEAR(walks[i][2], walks[i + 1][2] * 1e-4, 1e-3 * walks[i][2]) << i;
+    if (i > 0) {
+      EXPECT_GT(walks[i][1], 0.01) << "no more walks than needed";
+    }
+  }
+  EXPECT_LE(walks[0][1], 0.01);
+  // The head rotation falls somewhere along the nine: some walk is left out.
+  bool falls = false;
+  for (std::size_t i = low + 1; i < walks.size(); ++i) falls = falls || walks[i][1] < walks[i - 1][1];
+  EXPECT_TRUE(falls);
+  EXPECT_LT(static_cast<std::size_t>(down.npts), walks.size());
+
+  for (const Branch* b : {&up, &down}) {
+    ASSERT_GE(b->npts, 2);
+    EXPECT_LE(b->move[0], 0.01);
+    EXPECT_NEAR(b->move[0], walks[0][1], 1e-3 * walks[0][1]);
+    EXPECT_NEAR(b->load[0], walks[0][0], 1e-3 * walks[0][0]);
+    for (int i = 1; i < b->npts; ++i) EXPECT_GT(b->move[i], b->move[i - 1]) << i;
+    EXPECT_NEAR(b->move[b->npts - 1], walks.back()[1], 1e-3 * walks.back()[1]);
+    EXPECT_NEAR(b->load[b->npts - 1], walks.back()[0], 1e-3 * walks.back()[0]);
+  }
+  EXPECT_EQ(up.npts, down.npts);
 }
 
 TEST(TzGenerate, StiffnessNotAboveZeroStops) {

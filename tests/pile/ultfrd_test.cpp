@@ -86,6 +86,30 @@ TEST(Ultfrd, DrilledShaftTipThresholdInDegrees) {
   }
 }
 
+TEST(Ultfrd, SandFrictionNeverNegative) {
+  // Driven-pile side friction 0.8 gamma z tan(phi - 0.087): at 4.98 degrees and below the
+  // reduced angle is taken as 0, above it nothing changes. SI, gamma 10 kN/m3, z 10 m;
+  // silt (7) adds its adhesion to the same term.
+  struct SandCase {
+    std::int32_t criterion;
+    double deg, c, side;
+  } cases[] = {{4, 0.0, 0, 0.0},
+               {4, 0.628, 0, 0.0},  // radians typed for degrees
+               {8, 3.0, 0, 0.0},
+               {8, 4.98, 0, 0.0},
+               {4, 4.99, 0, 80.0 * std::tan(4.99 * M_PI / 180.0 - 0.087)},
+               {4, 38.0, 0, 80.0 * std::tan(38.0 * M_PI / 180.0 - 0.087)},
+               {7, 0.0, 20, 22.36068}};  // alpha = 0.5 / sqrt(20 / 100) on c alone
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "criterion " << c.criterion << ", " << c.deg << " degrees");
+    const auto m = soil_model({{c.criterion, 0, 20, pv(10, c.c, c.deg), pv(10, c.c, c.deg)}}, 2);
+    const Out o = run(*m, c.criterion, 10.0);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_GE(o.sideDriven, 0.0);
+    EXPECT_NEAR(o.sideDriven, c.side, 1e-5);
+  }
+}
+
 TEST(Ultfrd, InputValuesAndThresholds) {
   // Side friction of 0.5e-10 counts as missing, 1e-10 as given; a given tip value
   // leaves both tip defaults 0 with flag 0.

@@ -147,7 +147,6 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
   }
   std::vector<Layer> layers;
   for (const auto& r : table("| code | name | values read | defaults |")) layers.push_back({std::stoi(r[0]), r[1]});
-  layers.push_back({15, ""});  // outside 1 to 14: no name
   std::vector<Section> sections;
   for (const auto& r : table("| code | AISC subtype | text |"))
     for (int sub : r[1].empty() ? std::vector<int>{0} : codes_of(r[1], {7}))
@@ -186,16 +185,13 @@ TEST_F(RunDir, DocsCodeTablesMatchTheEcho) {
   for (std::size_t i = 0; i < connections.size(); ++i)
     EXPECT_EQ(echo[head + 1 + i].substr(17, 3), connectionTexts[i]) << "connection " << connections[i];
 
-  // Soil layers: the line after "LAYER n" names the criterion, or is the table head.
+  // Soil layers: the line after "LAYER n" names the criterion.
   std::size_t L = 0;
   for (std::size_t i = 0; i + 1 < echo.size() && L < layers.size(); ++i) {
     if (echo[i].rfind("         LAYER", 0) != 0) continue;
     const Layer& l = layers[L++];
     SCOPED_TRACE("criterion " + std::to_string(l.code));
-    if (l.name.empty())
-      EXPECT_NE(echo[i + 1].find("TOP OF LAYER"), std::string::npos) << echo[i + 1];
-    else
-      EXPECT_EQ(trim_blanks(echo[i + 1]), l.name);
+    EXPECT_EQ(trim_blanks(echo[i + 1]), l.name);
   }
   EXPECT_EQ(L, layers.size());
 

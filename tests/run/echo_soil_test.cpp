@@ -297,6 +297,41 @@ TEST(EchoSoil, DrivenAndDrilledPilesAndTipMarkers) {
                           "                (T) ULTIMATE UNIT TIP RESISTANCE for Drilled Shafts"}));
 }
 
+TEST(EchoSoil, BottomValuesJustAboveTheLayerBelow) {
+  // Sand (phi 38, no side friction typed) over sand with 500 psf typed, over weak rock
+  // (qu 40 psi) over sand with 600 psf typed; the 30 ft pile ends in the last. Each
+  // layer's bottom values are those 0.1 in above its bottom, where its deepest generated
+  // side curve lies, not those of the layer below:
+  // sand 0.8 x 120 pcf x 9.99167 ft x tan(38 deg - 0.087) = 623.275 psf (P);
+  // the typed 500 psf, no mark; rock 0.1 x 40 psi = 576 psf (P).
+  RunSpec s = minimal_spatial();
+  SoilPointValues rock = pv(130, 40);
+  rock.RockModulus = 50000;
+  rock.Strain = 0.0005;
+  rock.JOrRqd = 50;
+  set_layers(s, {layer(4, 0, 10, pv(120, 0, 38), pv(120, 0, 38)),
+                 layer(4, 10, 16, pv(120, 0, 36, 0, 0, 500), pv(120, 0, 36, 0, 0, 500)), layer(9, 16, 22, rock, rock),
+                 layer(4, 22, 40, pv(120, 0, 40, 0, 0, 600), pv(120, 0, 40, 0, 0, 600))});
+  const InputRun r = echo_of(s);
+  ASSERT_TRUE(echoed(r));
+  const Lines f = cut(r.echo, "* TABLE F *");
+  const std::string side = " ULTIMATE UNIT SIDE FRICTION";
+  const struct {
+    const char* head;
+    std::string line;
+  } rows[] = {{"         LAYER  1", row(side, kPsf, "5.19829", " (P)", "623.275", " (P)")},
+              {"         LAYER  2", row(side, kPsf, "500.000", "    ", "500.000")},
+              {"         LAYER  3", row(side, kPsf, "576.000", " (P)", "576.000", " (P)")},
+              {"         LAYER  4", row(side, kPsf, "600.000", "    ", "600.000")}};
+  for (const auto& x : rows) {
+    SCOPED_TRACE(x.head);
+    auto at = std::find(f.begin(), f.end(), x.head);
+    auto it = std::find_if(at, f.end(), [&](const std::string& l) { return l.find(side) != std::string::npos; });
+    ASSERT_NE(it, f.end());
+    EXPECT_EQ(*it, x.line);
+  }
+}
+
 TEST(EchoSoil, NotesInTheirOrder) {
   // Stiff clay with free water (E, K, C) over a drilled pile only (S, T).
   RunSpec s = minimal_spatial();

@@ -98,6 +98,19 @@ TEST_F(InputMessages, NameThePlaceAndTheValueAsTyped) {
        {"     INPUT DATA FILE ENDS EARLY OR HOLDS", "     A VALUE OF THE WRONG FORM",
         "     FILE t.inp, LINE @9.layer1.depths:2, ITEM 2: SOIL LAYER 1, BOTTOM (AT OR BELOW ITS TOP, 12.5) EXPECTED, "
         "FOUND '3.25'"}},
+      // No soil model stands behind another code: it is not taken as soft clay.
+      {"soil criterion typed 15 for 1",
+       minimal_plane(),
+       {{"9.layer1.codes", 2, "15"}},
+       92,
+       {"     INPUT DATA FILE ENDS EARLY OR HOLDS", "     A VALUE OF THE WRONG FORM",
+        "     FILE t.inp, LINE @9.layer1.codes:2, ITEM 2: SOIL LAYER 1, CRITERION (1 TO 14) EXPECTED, FOUND '15'"}},
+      {"soil criterion typed 0",
+       minimal_spatial(),
+       {{"9.layer1.codes", 2, "0"}},
+       92,
+       {"     INPUT DATA FILE ENDS EARLY OR HOLDS", "     A VALUE OF THE WRONG FORM",
+        "     FILE t.inp, LINE @9.layer1.codes:2, ITEM 2: SOIL LAYER 1, CRITERION (1 TO 14) EXPECTED, FOUND '0'"}},
       // The generated curve looks up the soil at the tip while the input is echoed, before
       // the analysis could find the pile below the deepest layer (3 or 13).
       {"pile below the deepest layer, generated L-S curve",

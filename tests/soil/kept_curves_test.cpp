@@ -178,26 +178,29 @@ TEST(KeptCurves, ThePassiveCapPassIsKeptWithItsReaction) {
 }
 
 TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
-  // API sand with phi 0 fails (30) at its second node with a warning block; the soft
-  // clay above it is kept.
-  LayerSpec api = layer_spec(8, 240.0, 600.0, 0.0, pcf(60.0));
-  auto m = pytest::make_model(PileSpec{}, {layer_spec(1, 0.0, 240.0, psf(600.0), pcf(50.0)), api});
-  auto kept = std::make_unique<KeptCurves>();
-  kept->begin_solution(1);
-  BufferedSink sink;
-  std::int32_t state = 0;
-  PyPileEnv env{sink, state};
-  env.kept = kept.get();
-  for (int call = 1; call <= 2; ++call) {
-    NodeArrays a(31, 0.5);
-    std::int32_t status = 0;
-    EXPECT_EQ(PYSOIL(*m, env, 1, status, 1, 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr), 30) << call;
+  // A sand with phi 0, API (8) or Reese (4), fails (30) at its second node with a
+  // warning block: without friction it resists nothing. The soft clay above it is kept.
+  for (const std::int32_t code : {8, 4}) {
+    SCOPED_TRACE(code);
+    LayerSpec sand = layer_spec(code, 240.0, 600.0, 0.0, pcf(60.0));
+    auto m = pytest::make_model(PileSpec{}, {layer_spec(1, 0.0, 240.0, psf(600.0), pcf(50.0)), sand});
+    auto kept = std::make_unique<KeptCurves>();
+    kept->begin_solution(1);
+    BufferedSink sink;
+    std::int32_t state = 0;
+    PyPileEnv env{sink, state};
+    env.kept = kept.get();
+    for (int call = 1; call <= 2; ++call) {
+      NodeArrays a(31, 0.5);
+      std::int32_t status = 0;
+      EXPECT_EQ(PYSOIL(*m, env, 1, status, 1, 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr), 30) << call;
+    }
+    EXPECT_NE(kept->layers[1].replay, nullptr);
+    EXPECT_EQ(kept->layers[2].replay, nullptr);
+    std::size_t blocks = 0;
+    for (const auto& l : sink.lines()) blocks += l.second.find("FRICTION ANGLE IS 0") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(blocks, 4u) << "the block on channels 10 and 32, once per call";
   }
-  EXPECT_NE(kept->layers[1].replay, nullptr);
-  EXPECT_EQ(kept->layers[2].replay, nullptr);
-  std::size_t blocks = 0;
-  for (const auto& l : sink.lines()) blocks += l.second.find("FRICTION ANGLE IS 0") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(blocks, 4u) << "the block on channels 10 and 32, once per call";
 }
 
 TEST(KeptCurves, NoRecordServesAnotherPileOrAChangedSoil) {
