@@ -345,6 +345,7 @@ void passive_table(Model& m, const PassiveValues& v, bool plane) {
 }  // namespace
 
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
+  if (!m.pileAnalysis.envelopeMembers.entering) return;
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
   if (m.input.envelopeControl.FirstCaseFlag == 1) {
@@ -452,6 +453,7 @@ void cap_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& 
   if (m.input.groupReductionFactors.ReductionMode > 0) reduction_table(m, f.plane);
 
   const double R = sol.converged;
+  m.pileAnalysis.envelopeMembers.begin_printing(R);
   scale_to_converged(m, R, entry.data(), load.data(), f.dofs);
   table_l(m, f, load, sol, pod);
   f.envelope(m, load, sol.D);
