@@ -35,8 +35,7 @@ bool plane_part_passes(double err, double inc, double tot, double mx, double lim
 // determinant is not finite or its magnitude is 1.0E-14 or less.
 bool invert3(double* K);
 
-// The plane cap envelopes: the first case sets both, later cases widen them; a case
-// whose results are for part of its load (`EnvelopeMembers::entering` false) leaves them.
+// The plane cap envelopes: the first case sets both, later cases widen them.
 void CAPENV2D(Model& m, const double* load, const double* D);
 
 }  // namespace pilecap

@@ -110,8 +110,7 @@ std::string progress_attempt(const Model& m, const CaseLabel& label, std::int32_
 // The progress text after the load steps of a case: case, threads and the last step.
 std::string progress_steps_done(const Model& m, const CaseLabel& label, std::int32_t step);
 
-// The cap envelopes: the first case sets both, later cases widen them; a case whose
-// results are for part of its load (`EnvelopeMembers::entering` false) leaves them.
+// The cap envelopes: the first case sets both, later cases widen them.
 void CAPENV(Model& m, const std::array<double, 6>& load, const std::array<double, 6>& D);
 
 // Re-orients the reduction multipliers of closely spaced piles to the direction of

@@ -345,6 +345,7 @@ void passive_table(Model& m, const PassiveValues& v, bool plane) {
 }  // namespace
 
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
+  // Results for part of the load bound nothing of the full one.
   if (!m.pileAnalysis.envelopeMembers.entering) return;
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
