@@ -280,6 +280,8 @@ bool invert3(double* K) {
 }
 
 void CAPENV2D(Model& m, const double* load, const double* D) {
+  // Results for part of the load bound nothing of the full one.
+  if (!m.pileAnalysis.envelopeMembers.entering) return;
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
   for (std::size_t i = 0; i < 3; ++i) {

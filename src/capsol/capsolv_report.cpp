@@ -390,6 +390,8 @@ void passive_table(Model& m, const PassiveValues& v, bool plane) {
 }  // namespace
 
 void CAPENV(Model& m, const Vec6& load, const Vec6& D) {
+  // Results for part of the load bound nothing of the full one.
+  if (!m.pileAnalysis.envelopeMembers.entering) return;
   ResultSet& lo = m.pileAnalysis.MinEnvelope;
   ResultSet& hi = m.pileAnalysis.MaxEnvelope;
   if (m.input.envelopeControl.FirstCaseFlag == 1) {
@@ -495,6 +497,7 @@ void cap_outcome(Model& m, CapContext& c, const CaseLabel& label, std::int32_t& 
   if (stiffness_point_outcome(m, c, status, f.dofs, entry.data(), sol)) return;
 
   const double R = sol.converged;
+  m.pileAnalysis.envelopeMembers.begin_printing(R);
   scale_to_converged(m, R, entry.data(), load.data(), f.dofs);
   // The plate's piles stored their results before: the member is checked whole here.
   if (!all_finite(load.data(), load.size()) || !all_finite(sol.D.data(), sol.D.size()) ||

@@ -276,6 +276,7 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
   hooks.pile_pass = [&](double R, std::int32_t lastState) {
     // A last attempt that ended on piles without closure or on a singular matrix reports no table.
     if (lastState == 1 || lastState == 2) return false;
+    m.pileAnalysis.envelopeMembers.begin_printing(R);
     pile_load_level(m, R);
     rs.SolutionPass = 1;
     rs.WarningToScratch = 1;

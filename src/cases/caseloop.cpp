@@ -315,17 +315,26 @@ bool finish_item(Model& m, RunFileAccess& files, const ItemTexts& t, std::int32_
 
 void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status) {
   if (!sol.reported) return;
-  // The printing pass has put this case's or combination's results into the envelopes.
+  // The printing pass has put this case's or combination's results into the envelopes,
+  // unless they are for part of its load: then the envelopes are as they were, and the
+  // next member with its full results still starts them.
   const CaseFlags& cf = m.pileAnalysis.caseFlags;
-  m.pileAnalysis.envelopeMembers.stored(cf.CurrentComb > 0 ? cf.CurrentComb : m.input.loadCaseTables.Running);
+  EnvelopeMembers& members = m.pileAnalysis.envelopeMembers;
+  const std::int32_t member = cf.CurrentComb > 0 ? cf.CurrentComb : m.input.loadCaseTables.Running;
+  const bool entered = members.entering;
+  if (entered) {
+    members.stored(member);
+  } else {
+    members.stored_partial(member, sol.converged);
+  }
   if (m.runStatus.AnalysisType == 2) {
     // The plane solution leaves its printing pass on until its next start.
     ENVEWR2D(m, 0, 0, status);
-    m.input.envelopeControl.FirstCaseFlag += 1;
+    if (entered) m.input.envelopeControl.FirstCaseFlag += 1;
     return;
   }
   ENVEWR(m, 0, 0, status);
-  m.input.envelopeControl.FirstCaseFlag += 1;
+  if (entered) m.input.envelopeControl.FirstCaseFlag += 1;
   m.runStatus.SolutionPass = 0;
 }
 

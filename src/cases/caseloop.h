@@ -24,7 +24,8 @@ void check_case_options(Model& m, std::int32_t& status, bool pointOfDefinition =
 
 // Writes the pile tables of a case whose solution `sol` was reported, from the results
 // its printing pass stored, and ends that pass; the case (or the current combination)
-// counts among the envelopes' members with results. A failed write leaves 95 in `status`.
+// counts among the envelopes' members with results, or, when its results are for part
+// of its load, among those left out of them. A failed write leaves 95 in `status`.
 void report_case_piles(Model& m, const CapSolution& sol, std::int32_t& status);
 
 // Sets the cap values, the head arrays and the node rows of both envelopes to 0 for

@@ -56,10 +56,25 @@ std::string member_list(const std::vector<std::int32_t>& v) {
   return text;
 }
 
+// "1 (68.75 %), 3 (82.50 %)": the members with results for part of their load and the
+// percentage reached, as the status report gives it.
+std::string partial_list(const std::vector<EnvelopeMembers::Partial>& v) {
+  static const io::Format kPercent("(F8.2)");
+  std::string text;
+  for (const EnvelopeMembers::Partial& p : v) {
+    std::string percent = kPercent.to_string({100.0 * p.fraction});
+    percent.erase(0, percent.find_first_not_of(' '));
+    if (!text.empty()) text += ", ";
+    text += std::to_string(p.member) + " (" + percent + " %)";
+  }
+  return text;
+}
+
 // The envelope's heading and its status line. An envelope is taken over the members
-// that ended with results only: when some analysed member did not, one line under the
-// heading says which it covers; when none did, a note replaces its tables and false is
-// returned.
+// that ended with results for their full load only: when some analysed member ended
+// without results, one line under the heading says which it covers; when some has
+// results for part of its load, one line names those left out; when none is left to
+// cover, a note replaces its tables and false is returned.
 bool envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
   const std::string_view word1 = kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
   const std::string_view word2 = kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
@@ -74,10 +89,20 @@ bool envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
   m.channels[19].write(kStatus, {word1, number, name});
   const EnvelopeMembers& members = m.pileAnalysis.envelopeMembers;
   const std::string member = kind == 1 ? "LOAD CASE" : "LOAD COMBINATION";
+  const std::string leftOut = members.partial.empty() ? std::string()
+                                                      : std::string("NOT IN ENVELOPE: ") +
+                                                            (kind == 1 ? "LOAD CASE " : "LOAD COMB. ") +
+                                                            partial_list(members.partial);
+  auto left_out = [&] {
+    if (leftOut.empty()) return;
+    for (int ch : {16, 18}) m.channels[ch].write(kNote, {std::string_view(leftOut)});
+  };
   if (members.withResults.empty()) {
-    const std::string none = "NO " + member + " ENDED WITH RESULTS";
+    const std::string none =
+        "NO " + member + " ENDED WITH RESULTS" + (members.partial.empty() ? "" : " FOR ITS FULL LOAD");
     const std::string note = none + ": THE ENVELOPE HAS NO VALUES";
     for (int ch : {16, 18}) m.channels[ch].write(kNote, {std::string_view(note)});
+    left_out();
     m.channels[14].write_line(note);
     m.channels[19].write_line("    8 " + none);
     return false;
@@ -86,14 +111,18 @@ bool envelope_heading(Model& m, std::int32_t kind, std::int32_t which) {
   if (members.anyFailed()) {
     std::vector<std::int32_t> failed;
     for (std::int32_t k : members.analysed) {
-      if (std::find(members.withResults.begin(), members.withResults.end(), k) == members.withResults.end())
-        failed.push_back(k);
+      const bool stored =
+          std::find(members.withResults.begin(), members.withResults.end(), k) != members.withResults.end();
+      const bool partial = std::any_of(members.partial.begin(), members.partial.end(),
+                                       [k](const EnvelopeMembers::Partial& e) { return e.member == k; });
+      if (!stored && !partial) failed.push_back(k);
     }
     const std::string plural = members.withResults.size() > 1 ? "S " : " ";
     const std::string line = "OVER " + member + plural + member_list(members.withResults) + " (NO RESULTS FROM " +
                              member_list(failed) + ")";
     for (int ch : {16, 18}) m.channels[ch].write(kNote, {std::string_view(line)});
   }
+  left_out();
   return true;
 }
 

@@ -14,7 +14,8 @@ namespace pilecap {
 // kind: 0 the case just solved, 1 the envelope over load cases, 2 over combinations.
 // which: 0 the current results, 1 the minimum envelope, 2 the maximum envelope.
 // An envelope covers the members of `PileAnalysisTables::envelopeMembers` that ended with
-// results; one without any writes its heading, a note and status line 8, no tables.
+// results for their full load; its heading names those with results for part of it.
+// One that covers none writes its heading, a note and status line 8, no tables.
 // A pile scratch file that cannot be written or read back ends the run with 95.
 void ENVEWR(Model& m, std::int32_t kind, std::int32_t which, std::int32_t& status);
 

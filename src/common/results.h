@@ -256,19 +256,37 @@ struct CurveCacheHandle {
 };
 
 // The load cases (or combinations) the envelopes are being gathered over: those the
-// loop analysed and those whose results were stored, each in input order. A solution
-// that failed stores nothing, so the envelopes hold the second list only.
+// loop analysed, those whose results were stored in the envelopes, and those with
+// results for part of their load only, each in input order. A solution that failed
+// stores nothing; one that stopped short of its load prints its own tables but
+// enters no envelope, since a partial load gives no bound of the full one.
 struct EnvelopeMembers {
+  struct Partial {
+    std::int32_t member;
+    double fraction;  // of the member's load, 0 to 1
+  };
   std::vector<std::int32_t> analysed;
   std::vector<std::int32_t> withResults;
+  std::vector<Partial> partial;
+  // Whether the printing pass under way widens the envelopes: set from the load
+  // fraction reached before any result is stored, read by the storage routines.
+  bool entering = true;
   void clear() {
     analysed.clear();
     withResults.clear();
+    partial.clear();
+    entering = true;
   }
+  // The fraction from which results count as those of the full load.
+  static bool full_load(double fraction) { return fraction >= 1.0 - 1.0e-14; }
+  void begin_printing(double fraction) { entering = full_load(fraction); }
   void stored(std::int32_t member) {
     if (withResults.empty() || withResults.back() != member) withResults.push_back(member);
   }
-  bool anyFailed() const { return withResults.size() < analysed.size(); }
+  void stored_partial(std::int32_t member, double fraction) {
+    if (partial.empty() || partial.back().member != member) partial.push_back({member, fraction});
+  }
+  bool anyFailed() const { return withResults.size() + partial.size() < analysed.size(); }
 };
 
 // Everything above, one member of the run's model.

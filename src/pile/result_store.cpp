@@ -1,5 +1,6 @@
 #include "pile/result_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,9 +19,13 @@ void NODEENV(Model& m, std::int32_t p, std::int32_t t, const std::array<NodeArra
   const auto count = static_cast<std::size_t>(t - 3);
   for (std::int32_t q = 1; q <= 25; ++q) {
     const double* v = &rec[static_cast<std::size_t>(q - 1)][node_index(1)];
+    double* cur = &a.CaseResults.Node(q, r1, p);
+    if (!a.envelopeMembers.entering) {
+      std::copy_n(v, count, cur);
+      continue;
+    }
     double* lo = &a.MinEnvelope.Node(q, r1, p);
     double* hi = &a.MaxEnvelope.Node(q, r1, p);
-    double* cur = &a.CaseResults.Node(q, r1, p);
     for (std::size_t k = 0; k < count; ++k) {
       cur[k] = v[k];
       // A value that is not finite ends its member without results (the case's outcome
@@ -49,9 +54,11 @@ void HDSTOR(Model& m, std::int32_t p, double sigma, const double* dg, const doub
   v[12] = sigma;
   v[25] = sigma;
   const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
+  const bool envelope = a.envelopeMembers.entering;
   for (std::int32_t i = 1; i <= HeadArrays; ++i) {
     const double x = v[static_cast<std::size_t>(i - 1)];
     a.CaseResults.Head(i, p) = x;
+    if (!envelope) continue;
     if (!std::isfinite(x)) continue;  // as in NODEENV
     double& lo = a.MinEnvelope.Head(i, p);
     double& hi = a.MaxEnvelope.Head(i, p);
@@ -72,8 +79,10 @@ void HDSTOR2D(Model& m, std::int32_t p, double X, double Y, double th1, double a
                                                     {6, G3},  {7, sigma}, {14, a}, {15, yh}, {16, th2},
                                                     {17, Fa}, {18, V},  {19, Mh}, {20, sigma}};
   const bool first = m.input.envelopeControl.FirstCaseFlag == 1;
+  const bool envelope = an.envelopeMembers.entering;
   for (const auto& [i, x] : values) {
     an.CaseResults.Head(i, p) = x;
+    if (!envelope) continue;
     if (!std::isfinite(x)) continue;  // as in NODEENV
     double& lo = an.MinEnvelope.Head(i, p);
     double& hi = an.MaxEnvelope.Head(i, p);

@@ -1,5 +1,7 @@
 // Filing one pile's results: the head arrays and node tables of the current case and
-// their running minimum and maximum. Each call writes only pile p's slots.
+// their running minimum and maximum. Each call writes only pile p's slots; the running
+// extremes stay as they are while `EnvelopeMembers::entering` is false (results for
+// part of a case's load).
 #pragma once
 
 #include <array>

@@ -437,7 +437,7 @@ TEST(ResultsWriter, EnvelopeHeadingAndCapTable) {
   Writer w(1);
   w.m->input.envelopeControl.CasePrintOption = 1;
   w.m->pileAnalysis.MaxEnvelope.CapLoad = {1000.0, 0, 0, 0, 0, 0};
-  w.m->pileAnalysis.envelopeMembers = {{1}, {1}};
+  w.m->pileAnalysis.envelopeMembers = {{1}, {1}, {}, true};
   std::int32_t status = 0;
   ENVEWR(*w.m, 1, 2, status);
   ASSERT_EQ(status, 0);
@@ -455,25 +455,38 @@ TEST(ResultsWriter, EnvelopeHeadingAndCapTable) {
   EXPECT_EQ(d[1], "     * TABLE L *   COMPUTATION ON PILE CAP");
 }
 
-// An envelope covers the members that ended with results: when all analysed ones did
-// it prints as before; when some did not, one line under its heading names those it
-// covers; when none did, its heading, a note and status line 8, and no tables at all.
+// An envelope covers the members that ended with results for their full load: when all
+// analysed ones did it prints as before; when some ended without results, one line under
+// its heading names those it covers; members with results for part of their load are
+// named on a line of their own; when none is left, its heading, a note and status line 8,
+// and no tables at all.
 TEST(ResultsWriter, EnvelopeOverTheMembersThatEndedWithResults) {
   struct Row {
     const char* label;
     std::int32_t type, kind;
     std::vector<std::int32_t> analysed, withResults;
-    std::string note;  // the line under the heading; empty: none
+    std::vector<EnvelopeMembers::Partial> partial;
+    std::vector<std::string> under;  // the lines under the heading
     bool tables;
   };
+  const std::string none = "     NO LOAD COMBINATION ENDED WITH RESULTS";
   const Row rows[] = {
-      {"every case", 3, 1, {1, 2, 4}, {1, 2, 4}, "", true},
-      {"some cases", 3, 1, {1, 2, 3, 4, 5, 7}, {1, 3, 4, 5}, "     OVER LOAD CASES 1, 3-5 (NO RESULTS FROM 2, 7)", true},
-      {"plane, one combination left", 2, 2, {1, 2}, {2}, "     OVER LOAD COMBINATION 2 (NO RESULTS FROM 1)", true},
-      {"two in a row", 3, 2, {1, 2, 3}, {1, 2}, "     OVER LOAD COMBINATIONS 1, 2 (NO RESULTS FROM 3)", true},
-      {"no combination", 3, 2, {1}, {},
-       "     NO LOAD COMBINATION ENDED WITH RESULTS: THE ENVELOPE HAS NO VALUES", false},
-      {"plane, no case", 2, 1, {}, {}, "     NO LOAD CASE ENDED WITH RESULTS: THE ENVELOPE HAS NO VALUES", false},
+      {"every case", 3, 1, {1, 2, 4}, {1, 2, 4}, {}, {}, true},
+      {"some cases", 3, 1, {1, 2, 3, 4, 5, 7}, {1, 3, 4, 5}, {}, {"     OVER LOAD CASES 1, 3-5 (NO RESULTS FROM 2, 7)"},
+       true},
+      {"plane, one combination left", 2, 2, {1, 2}, {2}, {}, {"     OVER LOAD COMBINATION 2 (NO RESULTS FROM 1)"}, true},
+      {"two in a row", 3, 2, {1, 2, 3}, {1, 2}, {}, {"     OVER LOAD COMBINATIONS 1, 2 (NO RESULTS FROM 3)"}, true},
+      {"no combination", 3, 2, {1}, {}, {}, {none + ": THE ENVELOPE HAS NO VALUES"}, false},
+      {"plane, no case", 2, 1, {}, {}, {}, {"     NO LOAD CASE ENDED WITH RESULTS: THE ENVELOPE HAS NO VALUES"}, false},
+      {"a case short of its load", 3, 1, {1, 2, 3}, {1, 3}, {{2, 0.6875}}, {"     NOT IN ENVELOPE: LOAD CASE 2 (68.75 %)"},
+       true},
+      {"plane, short and failed combinations", 2, 2, {1, 2, 3, 4}, {2}, {{1, 0.6875}, {3, 0.825}},
+       {"     OVER LOAD COMBINATION 2 (NO RESULTS FROM 4)", "     NOT IN ENVELOPE: LOAD COMB. 1 (68.75 %), 3 (82.50 %)"},
+       true},
+      {"every combination short", 3, 2, {1, 2}, {}, {{1, 0.375}, {2, 0.99999}},
+       {none + " FOR ITS FULL LOAD: THE ENVELOPE HAS NO VALUES",
+        "     NOT IN ENVELOPE: LOAD COMB. 1 (37.50 %), 2 (100.00 %)"},
+       false},
   };
   for (const Row& r : rows) {
     for (std::int32_t which : {1, 2}) {
@@ -481,7 +494,7 @@ TEST(ResultsWriter, EnvelopeOverTheMembersThatEndedWithResults) {
       w.m->runStatus.AnalysisType = r.type;
       w.m->input.envelopeControl.CasePrintOption = 1;
       w.m->input.envelopeControl.CombPrintOption = 1;
-      w.m->pileAnalysis.envelopeMembers = {r.analysed, r.withResults};
+      w.m->pileAnalysis.envelopeMembers = {r.analysed, r.withResults, r.partial, true};
       std::int32_t status = 0;
       (r.type == 2 ? ENVEWR2D : ENVEWR)(*w.m, r.kind, which, status);
       ASSERT_EQ(status, 0) << r.label;
@@ -489,27 +502,26 @@ TEST(ResultsWriter, EnvelopeOverTheMembersThatEndedWithResults) {
       const std::string head = "     LOAD " + word + " ENV : " + std::to_string(which);
       for (int c : {16, 18}) {
         const auto lines = lines_of(w.file(c));
-        ASSERT_GE(lines.size(), 6u) << r.label << c;
+        ASSERT_GE(lines.size(), 5 + r.under.size()) << r.label << c;
         EXPECT_EQ(lines[3], head) << r.label << c;
-        const std::string next = lines.size() > 5 ? lines[5] : "";
-        if (r.note.empty()) {
-          EXPECT_EQ(next, "") << r.label << c;
-        } else {
-          EXPECT_EQ(next, r.note) << r.label << c;
+        for (std::size_t i = 0; i < r.under.size(); ++i) EXPECT_EQ(lines[5 + i], r.under[i]) << r.label << c;
+        const std::size_t next = 5 + r.under.size();
+        if (next < lines.size()) {
+          EXPECT_EQ(lines[next], "") << r.label << c;
         }
         EXPECT_EQ(w.file(c).find("TABLE L") != std::string::npos, r.tables) << r.label << c;
         if (c == 16) {
           EXPECT_EQ(w.file(c).find("* PILE GROUP *") != std::string::npos, r.tables) << r.label;
         }
       }
+      // The note without its margin and its tail.
+      const std::string note = r.under.empty() ? "" : r.under[0].substr(5, r.under[0].find(':') - 5);
       const auto st = lines_of(w.file(19));
       ASSERT_EQ(st.size(), 3u) << r.label;
-      const std::string member = r.kind == 1 ? "LOAD CASE" : "LOAD COMBINATION";
-      EXPECT_EQ(st[2], r.tables ? "    1 CALCULATED AND PRINTED" : "    8 NO " + member + " ENDED WITH RESULTS")
-          << r.label;
+      EXPECT_EQ(st[2], r.tables ? "    1 CALCULATED AND PRINTED" : "    8 " + note) << r.label;
       const auto d = lines_of(w.file(14));
       ASSERT_GE(d.size(), 2u) << r.label;
-      EXPECT_EQ(d[1], r.tables ? "     * TABLE L *   COMPUTATION ON PILE CAP" : r.note.substr(5)) << r.label;
+      EXPECT_EQ(d[1], r.tables ? "     * TABLE L *   COMPUTATION ON PILE CAP" : r.under[0].substr(5)) << r.label;
       if (!r.tables) {
         EXPECT_EQ(d.size(), 2u) << r.label;
       }

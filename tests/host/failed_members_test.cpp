@@ -169,17 +169,22 @@ TEST_F(HostMembers, RigidAndFlexibleCapRunsWithFailedMembers) {
             "pilecap: load case 3: results for 37.50 % of the total load\n");
   EXPECT_TRUE(ends_with(out, "\npilecap: status 0: ANALYSIS COMPLETED (2 OF 3 MEMBERS WITHOUT FULL RESULTS)\n")) << out;
   const auto results = lines_of("rigid_cap.out");
-  // Both envelopes cover cases 1 and 3: the minimum vertical load is case 1's 400 kips,
-  // the maximum case 3's 37.5 % of 2,400 kips; case 2 stored nothing.
+  // Both envelopes cover case 1 only: case 2 stored nothing, and case 3's results, for
+  // 37.5 % of its load, bound nothing; both vertical loads are case 1's 400 kips.
   for (int which : {1, 2}) {
-    const auto env = lines_from(results, "     LOAD CASE ENV : " + std::to_string(which), 14);
-    ASSERT_EQ(env.size(), 14u) << which;
-    EXPECT_EQ(env[2], "     OVER LOAD CASES 1, 3 (NO RESULTS FROM 2)") << which;
-    EXPECT_EQ(env[6], "     * TABLE L *   COMPUTATION ON PILE CAP") << which;
-    EXPECT_EQ(env[13].substr(0, 26), which == 1 ? "               4.00000E+05" : "               9.00000E+05") << which;
+    const auto env = lines_from(results, "     LOAD CASE ENV : " + std::to_string(which), 15);
+    ASSERT_EQ(env.size(), 15u) << which;
+    EXPECT_EQ(env[2], "     OVER LOAD CASE 1 (NO RESULTS FROM 2)") << which;
+    EXPECT_EQ(env[3], "     NOT IN ENVELOPE: LOAD CASE 3 (37.50 %)") << which;
+    EXPECT_EQ(env[7], "     * TABLE L *   COMPUTATION ON PILE CAP") << which;
+    EXPECT_EQ(env[14].substr(0, 26), "               4.00000E+05") << which;
   }
   const auto summary = lines_of("rigid_cap.sum");
-  EXPECT_EQ(lines_from(summary, "     LOAD CASE ENV : 2", 3).back(), "     OVER LOAD CASES 1, 3 (NO RESULTS FROM 2)");
+  const std::vector<std::string> summaryHead{"     OVER LOAD CASE 1 (NO RESULTS FROM 2)",
+                                             "     NOT IN ENVELOPE: LOAD CASE 3 (37.50 %)"};
+  const auto summaryEnv = lines_from(summary, "     LOAD CASE ENV : 2", 4);
+  ASSERT_EQ(summaryEnv.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(summaryEnv.begin() + 2, summaryEnv.end()), summaryHead);
   const auto stat = lines_of("rigid_cap.stat");
   EXPECT_EQ(lines_from(stat, "LOAD CASE ENV : 1", 3).back(), "    1 CALCULATED AND PRINTED");
 

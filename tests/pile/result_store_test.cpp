@@ -142,6 +142,46 @@ TEST(Envelopes, EachQuantityOnItsOwn) {
   EXPECT_EQ(a.CaseResults.Node(9, 4, 1), 5.0);
 }
 
+// Results for part of a case's load are the case's own (printed from the current set)
+// but leave the envelopes as they were, also while the first-case flag still asks the
+// next stored values to start them.
+TEST(Envelopes, ResultsForPartOfTheLoadLeaveThem) {
+  for (std::int32_t firstFlag : {1, 2}) {
+    Model m;
+    testing::PileSpec s;
+    s.n = 2;
+    testing::build_piles(m, s);
+    PileAnalysisTables& a = m.pileAnalysis;
+    for (ResultSet* r : {&a.MinEnvelope, &a.MaxEnvelope}) {
+      std::fill(r->HeadStore.begin(), r->HeadStore.end(), kGuard);
+      std::fill(r->NodeStore.begin(), r->NodeStore.end(), kGuard);
+    }
+    m.input.envelopeControl.FirstCaseFlag = firstFlag;
+    a.envelopeMembers.begin_printing(0.6875);
+    std::array<NodeArray, 25> rec{};
+    rec[8][node_index(1)] = 1.0e9;
+    rec[11][node_index(2)] = -1.0e9;
+    const double v[6] = {1e9, -1e9, 1e9, -1e9, 1e9, -1e9};
+    NODEENV(m, 1, 6, rec);
+    HDSTOR(m, 1, 1e9, v, v, v, v);
+    HDSTOR2D(m, 1, 1e9, -1e9, 1e9, -1e9, 1e9, -1e9, 1e9, -1e9, 1e9, -1e9, 1e9, -1e9, 1e9);
+    EXPECT_EQ(a.CaseResults.Node(9, 4, 1), 1.0e9) << firstFlag;
+    EXPECT_EQ(a.CaseResults.Node(12, 5, 1), -1.0e9) << firstFlag;
+    EXPECT_EQ(a.CaseResults.Head(13, 1), 1e9) << firstFlag;
+    for (const ResultSet* r : {&a.MinEnvelope, &a.MaxEnvelope}) {
+      for (double x : r->HeadStore) ASSERT_EQ(x, kGuard) << firstFlag;
+      for (double x : r->NodeStore) ASSERT_EQ(x, kGuard) << firstFlag;
+    }
+    // The full load stores again.
+    a.envelopeMembers.begin_printing(1.0);
+    NODEENV(m, 1, 6, rec);
+    HDSTOR(m, 1, 1e9, v, v, v, v);
+    EXPECT_EQ(a.MinEnvelope.Node(9, 4, 1), firstFlag == 1 ? 1.0e9 : kGuard) << firstFlag;
+    EXPECT_EQ(a.MinEnvelope.Node(12, 5, 1), -1.0e9) << firstFlag;
+    EXPECT_EQ(a.MaxEnvelope.Head(13, 1), 1e9) << firstFlag;
+  }
+}
+
 TEST(Pilrot, MatchesThePileToCapRotation) {
   Model m;
   testing::PileSpec s;
