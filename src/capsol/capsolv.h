@@ -33,6 +33,7 @@ struct CapSolution {
   std::int32_t convergedIterations = 0;  // iterations of the last converged step
   std::int32_t evaluations = 0;   // force evaluations of the load steps (main ones)
   bool reported = false;          // the cap tables were written and the printing pass stored its results
+  bool outOfBalance = false;      // a plate solution whose pile-head forces do not carry its load
   PassiveValues passive;          // embedded cap with passive resistance
   std::array<double, 6> pointForce{};  // case of type 1: the piles' resisting force of the last iteration
   // Of a stiffness-estimation point: the load as applied (at the converged fraction)

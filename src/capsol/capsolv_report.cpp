@@ -336,7 +336,7 @@ bool failure_status_line(Model& m, const CapSolution& sol) {
     status19.write_line("    7 SINGULAR STIFFNESS MATRIX ");
     return true;
   }
-  if (sol.steps == 1 && sol.lastResult == -1) {
+  if ((sol.steps == 1 && sol.lastResult == -1) || sol.outOfBalance) {
     status19.write_line("    3 NO CONVERGENCE ON PILE CAP");
     return true;
   }

@@ -96,8 +96,8 @@ void detail_table(Model& m, const double* load, const double* D, int n);
 // "ANALYSIS COMPLETED", or the partial-solution status line and, with `warning`, its
 // warning on the results and summary files.
 void completion_line(Model& m, double R, bool warning = true);
-// The status line of a solution without results (piles, singular tangent, first step);
-// true when one was written.
+// The status line of a solution without results (piles, singular tangent, first step, a plate
+// out of balance); true when one was written.
 bool failure_status_line(Model& m, const CapSolution& sol);
 
 }  // namespace pilecap

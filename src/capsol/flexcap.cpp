@@ -1,11 +1,15 @@
 // The flexible cap's hand-over and the export of the slab model files.
 #include "capsol/flexcap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "capsol/capsolv_report.h"
@@ -14,6 +18,7 @@
 #include "common/model.h"
 #include "common/run_files.h"
 #include "common/status_messages.h"
+#include "common/units.h"
 #include "io/channel.h"
 #include "io/file_access.h"
 #include "io/format.h"
@@ -242,6 +247,81 @@ std::string plate_stop_text(const SlabOutcome& o) {
   }
 }
 
+// How far the plate solution at load fraction R is from balance: the applied load (R times `entry`)
+// against the resultant about the cap origin of what the piles give back at the final pass. The plate
+// carries every head in its own plane, so the arms are the heads' Y and Z. Each component whose
+// residual exceeds 0.1 % of its scale is named: for forces the larger of the applied force's magnitude
+// and the sum of the head forces' magnitudes, for moments the applied moment's magnitude plus that
+// force scale times half the plate's diagonal. Neither scale vanishes while anything is loaded.
+struct PlateBalance {
+  std::array<double, 6> applied{};
+  std::array<double, 6> carried{};  // the load the pile heads carry (minus their resultant)
+  std::array<bool, 6> out{};
+  bool any() const { return out[0] || out[1] || out[2] || out[3] || out[4] || out[5]; }
+};
+
+PlateBalance plate_balance(const Model& m, const CapPlate& cap, double R, const std::array<double, 6>& entry,
+                           const std::vector<Vec6>& heads) {
+  constexpr double kShare = 1.0E-3;
+  PlateBalance b;
+  const PileArrays& a = m.pileTables.arrays;
+  std::array<double, 6> sum{};
+  double headForces = 0.0;
+  for (std::size_t p = 0; p < heads.size(); ++p) {
+    const Vec6& F = heads[p];
+    const double Y = a.HeadY[p], Z = a.HeadZ[p];
+    sum[0] += F[0];
+    sum[1] += F[1];
+    sum[2] += F[2];
+    sum[3] += F[3] + Y * F[2] - Z * F[1];
+    sum[4] += F[4] + Z * F[0];
+    sum[5] += F[5] - Y * F[0];
+    headForces += std::sqrt(F[0] * F[0] + F[1] * F[1] + F[2] * F[2]);
+  }
+  for (std::size_t k = 0; k < 6; ++k) {
+    b.applied[k] = R * entry[k];
+    b.carried[k] = -sum[k];
+  }
+  auto magnitude = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+  const double forceScale = std::max(magnitude(b.applied.data()), headForces);
+  const double momentScale = magnitude(b.applied.data() + 3) + forceScale * 0.5 * std::hypot(cap.L, cap.W);
+  for (std::size_t k = 0; k < 6; ++k) {
+    const double scale = k < 3 ? forceScale : momentScale;
+    // Not-a-number residuals are out of balance as well.
+    b.out[k] = !(std::fabs(b.applied[k] - b.carried[k]) <= kShare * scale);
+  }
+  return b;
+}
+
+// The warning of a plate solution out of balance, each component out named with its amounts in output
+// units, on the results, summary and log files.
+void balance_warning(Model& m, const PlateBalance& b, double R) {
+  static const char* const kNames[6] = {"VERT. LOAD", "HOR. LOAD Y", "HOR. LOAD Z", "MOMENT X", "MOMENT Y", "MOMENT Z"};
+  const UnitLabels& u = m.unitLabels;
+  auto trimmed = [](std::string_view v) {
+    const auto from = v.find_first_not_of(' ');
+    return from == std::string_view::npos ? std::string()
+                                          : std::string(v.substr(from, v.find_last_not_of(' ') - from + 1));
+  };
+  const std::string force = trimmed(u.OutForce4()),
+                    moment = trimmed(u.OutForce3()) + trimmed(u.Dash()) + trimmed(u.SmallLength2());
+  std::vector<std::string> lines{"", "     ** WARNING **  PLATE SOLUTION OUT OF BALANCE AT " +
+                                         io::format_fixed(100.0 * R, 8, 2) + "% OF THE LOAD:",
+                                 "                    THE PILE HEADS DO NOT CARRY THE LOAD APPLIED TO THE PLATE"};
+  for (std::size_t k = 0; k < 6; ++k) {
+    if (!b.out[k]) continue;
+    const double applied = OUTKIP(m, b.applied[k]), carried = OUTKIP(m, b.carried[k]);
+    lines.push_back("                    " + std::string(kNames[k]) + ", " + (k < 3 ? force : moment) +
+                    ": APPLIED" + io::format_exp(applied, 13, 5, 1) + ", ON PILE HEADS" +
+                    io::format_exp(carried, 13, 5, 1) + ", OUT BY" + io::format_exp(applied - carried, 13, 5, 1));
+  }
+  lines.emplace_back("                    NO RESULTS: CHECK THE CAP'S MODULUS, THICKNESS AND MESH");
+  lines.emplace_back("");
+  for (int ch : {16, 18, 10})
+    for (const std::string& l : lines) m.channels[ch].write_line(l);
+  m.channels[10].flush();
+}
+
 // The plate program on the case: its files, the piles bound to the run's pile analysis, the load
 // level of the piles at every attempt, the stop poll at every iteration and the final pass as the
 // printing pass.
@@ -270,12 +350,16 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
 
   CapPileSprings piles(m, c, status);
   bool scratchOpen = false;
+  // The envelopes before the final pass, which widens them as it stores each pile's results: a
+  // solution found out of balance afterwards puts them back.
+  std::optional<std::pair<ResultSet, ResultSet>> envelopes;
   SlabDriverHooks hooks;
   hooks.attempt = [&](double h) { pile_load_level(m, h); };
   hooks.stop_requested = [&] { return c.file_access().stop(m) == 1; };
   hooks.pile_pass = [&](double R, std::int32_t lastState) {
     // A last attempt that ended on piles without closure or on a singular matrix reports no table.
     if (lastState == 1 || lastState == 2) return false;
+    envelopes.emplace(m.pileAnalysis.MinEnvelope, m.pileAnalysis.MaxEnvelope);
     m.pileAnalysis.envelopeMembers.begin_printing(R);
     pile_load_level(m, R);
     rs.SolutionPass = 1;
@@ -326,6 +410,19 @@ CapSolution solve_plate(Model& m, CapContext& c, const CaseLabel& label, std::in
   const bool passed = rs.SolutionPass == 1;
   if (!passed) rs.BearingCount = rs.PulloutCount = rs.TorsionCount = 0;
   rs.PileState = run.last_state;
+  // The plate's iterations may stop on small displacement increments while the piles are still far
+  // from carrying the load (a very soft plate): such a solution is no result.
+  if (passed && run.head_forces.size() == static_cast<std::size_t>(m.pileTables.PileCount)) {
+    const PlateBalance balance = plate_balance(m, cap, run.R, entry, run.head_forces);
+    if (balance.any()) {
+      balance_warning(m, balance, run.R);
+      sol.outOfBalance = true;
+      if (envelopes) {
+        m.pileAnalysis.MinEnvelope = std::move(envelopes->first);
+        m.pileAnalysis.MaxEnvelope = std::move(envelopes->second);
+      }
+    }
+  }
   capsolv_outcome(m, c, label, status, load, entry, sol, false);
   if (!sol.reported) rs.SolutionPass = 0;
   return sol;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "common/model.h"
 #include "common/run_files.h"
@@ -66,6 +68,37 @@ class WarningScratch {
   io::Channel& ch_;
   bool open_ = false;
 };
+
+// The cap's degrees of freedom that have no stiffness of their own in the tangent K: a diagonal term
+// below 1e-9 of the largest of its kind (translations, rotations; a kind that is zero throughout
+// counts whole), named for the warning of a singular matrix. Empty when there is none.
+std::string unstiff_dofs(const Matrix6& K, int n, int nt) {
+  static const char* const kSpatial[6] = {"VERTICAL X", "HORIZONTAL Y", "HORIZONTAL Z",
+                                          "ROTATION X", "ROTATION Y", "ROTATION Z"};
+  static const char* const kPlane[3] = {"VERTICAL X", "HORIZONTAL Y", "ROTATION"};
+  const char* const* names = n == 6 ? kSpatial : kPlane;
+  auto diagonal = [&](int i) { return std::fabs(K[static_cast<std::size_t>(i * n + i)]); };
+  std::string list;
+  for (const auto& [first, last] : {std::pair{0, nt}, std::pair{nt, n}}) {
+    double largest = 0.0;
+    for (int i = first; i < last; ++i) largest = std::max(largest, diagonal(i));
+    for (int i = first; i < last; ++i) {
+      if (diagonal(i) > 1.0E-9 * largest) continue;
+      list += (list.empty() ? "" : ", ") + std::string(names[i]);
+    }
+  }
+  return list;
+}
+
+// Beside the warning of a singular matrix: the degrees of freedom nothing holds and where to look.
+void unstiff_hint(io::Channel& ch, const Matrix6& K, int n, int nt) {
+  const std::string list = unstiff_dofs(K, n, nt);
+  if (list.empty()) return;
+  ch.write_line("     ** WARNING **  NO STIFFNESS ALONG " + list + " OF THE CAP:");
+  ch.write_line("                    CHECK THE PILE ANGLES (ALL ANGLES 0 LAY A PILE FLAT), THE HEAD CONNECTIONS");
+  ch.write_line("                    AND THE SOIL ALONG THE PILES");
+  ch.write_line("");
+}
 
 }  // namespace
 
@@ -187,7 +220,9 @@ CapSolution run_load_steps(Model& m, CapContext& c, const CaseLabel& label, std:
         }
         if (!hooks.solve(m, it, D, F, K, R, dD)) {
           m.channels[16].write(kSingular16, {});
+          unstiff_hint(m.channels[16], Kcopy, n, nt);
           log.write(kSingular10, {});
+          unstiff_hint(log, Kcopy, n, nt);
           log.flush();
           rs.PileState = 2;
           failed = true;

@@ -168,13 +168,14 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
 }
 
 PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, std::int32_t ITER,
-                        PileSprings& piles, SlabWork& work, const PlateStreams& out) {
+                        PileSprings& piles, SlabWork& work, const PlateStreams& out,
+                        std::vector<Vec6>* forces) {
   PileCallResult first;
   const SlabControl& c = model.control;
   if (c.pile_flag <= 0 || model.pile_heads.empty()) return first;
   const Mat6 C = slab_axis_change();
   struct Slot {
-    Vec6 up{}, dh{};
+    Vec6 up{}, dh{}, Fh{};
     PileCallResult result;
     bool located = false;
   };
@@ -190,8 +191,7 @@ PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, 
     s.located = true;
     s.up = plate_point_value(model, head.element, head.xi, head.eta, ASDIS, {}, w);
     matvec6(s.dh, C, s.up);
-    Vec6 Fh{};
-    s.result = piles.force(pile, s.dh, Fh);
+    s.result = piles.force(pile, s.dh, s.Fh);
   };
   const double seconds = run_pile_loop(piles.pass_team(), static_cast<std::int32_t>(slots.size()), threads, one);
   slab_put(out.trace, " ITER = " + io::format_int(ITER, 12));
@@ -204,6 +204,11 @@ PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, 
     if (first.status == 0 && s.result.status != 0) first = s.result;
   }
   piles.end_pass(seconds);
+  if (forces != nullptr) {
+    forces->assign(slots.size(), Vec6{});
+    for (std::size_t p = 0; p < slots.size(); ++p)
+      if (slots[p].located) (*forces)[p] = slots[p].Fh;
+  }
   return first;
 }
 

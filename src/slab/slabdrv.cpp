@@ -216,7 +216,7 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
   run.STEP = c.STEP;
   run.ITER = c.ITER;
   if (c.STEP > 1 && piles != nullptr && (!hooks.pile_pass || hooks.pile_pass(run.R, run.last_state))) {
-    const PileCallResult r = SLABPILE(model, ASDIS, c.ITER, *piles, work, out);
+    const PileCallResult r = SLABPILE(model, ASDIS, c.ITER, *piles, work, out, &run.head_forces);
     if (r.status != 0) {
       run.outcome.kind = SlabOutcomeKind::pile;
       run.outcome.status = r.status;

@@ -38,6 +38,9 @@ struct SlabRun {
   std::int32_t last_state = 0;    // pile state of the last attempt (1, 4, 5), or 2 after a rejected pivot
   std::vector<double> ASDIS;      // accumulated displacement, 6 per node
   std::vector<double> reactions;  // of the last solve
+  // What each pile gives back to the cap at the final pass (cap-axis components at its head, in pile
+  // order; zero for a head in no element); empty when the final pass did not run.
+  std::vector<Vec6> head_forces;
 };
 
 // Reads the plate input file and runs it. `pile_count` bounds the pile heads when the pile flag is on.
@@ -56,9 +59,10 @@ void SLABSTRS(const PlateModel& model, std::span<const double> ASDIS, const std:
               const PlateStreams& out);
 
 // The piles at the final displacement, in pile order; heads in no element are skipped. Returns the first
-// failing call's result (pile order).
+// failing call's result (pile order). With `forces`, each pile's head force is kept there (pile order).
 PileCallResult SLABPILE(const PlateModel& model, std::span<const double> ASDIS, std::int32_t ITER,
-                        PileSprings& piles, SlabWork& work, const PlateStreams& out);
+                        PileSprings& piles, SlabWork& work, const PlateStreams& out,
+                        std::vector<Vec6>* forces = nullptr);
 
 // Elements (in element order) that hold (x, y), with the local coordinates there.
 struct PointHolder {

@@ -255,6 +255,9 @@ TEST(Capsol2dScenarios, StepsHalvingAndOutcomes) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(g.file("t.out").find("     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos);
     EXPECT_NE(g.file("t.log").find("     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos);
+    // The plane names its own DOFs beside the warning.
+    for (const char* f : {"t.out", "t.log"})
+      EXPECT_NE(g.file(f).find("** WARNING **  NO STIFFNESS ALONG HORIZONTAL Y OF THE CAP:"), std::string::npos) << f;
     EXPECT_EQ(g.file("t.stat"), "    7 SINGULAR STIFFNESS MATRIX \n");
     EXPECT_EQ(g.file("t.out").find("* TABLE L *"), std::string::npos);
   }

@@ -331,6 +331,54 @@ TEST(CapAssembly, PileStatesMergeByRankInPileOrder) {
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
+// Beside the singular-matrix warning, the cap DOFs nothing holds are named (each kind against its own
+// largest diagonal); a matrix that is singular with every diagonal in place names none.
+TEST(CapSolvScenarios, SingularTangentNamesTheDofsWithoutStiffness) {
+  struct Row {
+    const char* name;
+    void (*set)(Matrix6& Kl);
+    const char* named;  // nullptr: no such warning
+  } rows[] = {
+      {"translations only",
+       [](Matrix6& Kl) {
+         Kl.fill(0.0);
+         Kl[m6(1, 1)] = 1e6;
+         Kl[m6(2, 2)] = Kl[m6(3, 3)] = 5e4;
+       },
+       "     ** WARNING **  NO STIFFNESS ALONG ROTATION X, ROTATION Y, ROTATION Z OF THE CAP:"},
+      {"no lateral stiffness along Z",
+       [](Matrix6& Kl) { Kl[m6(3, 3)] = Kl[m6(3, 5)] = Kl[m6(5, 3)] = 0.0; },
+       "     ** WARNING **  NO STIFFNESS ALONG HORIZONTAL Z OF THE CAP:"},
+      {"rank deficient",
+       [](Matrix6& Kl) {
+         Kl.fill(0.0);
+         for (int i = 1; i <= 6; ++i) Kl[m6(i, i)] = 1e6;
+         Kl[m6(1, 2)] = Kl[m6(2, 1)] = 1e6;
+       },
+       nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Group g(1);
+    r.set(g.piles.Kl);
+    std::int32_t status = 0;
+    g.solve(Vec6{1e5, 0, 0, 0, 0, 0}, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g.file("t.stat"), "    7 SINGULAR STIFFNESS MATRIX \n");
+    for (const char* f : {"t.out", "t.log"}) {
+      const std::string text = g.file(f);
+      EXPECT_NE(text.find("** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos) << f;
+      if (r.named == nullptr) {
+        EXPECT_EQ(text.find("NO STIFFNESS ALONG"), std::string::npos) << f;
+      } else {
+        const std::size_t at = text.find(r.named);
+        ASSERT_NE(at, std::string::npos) << f << "\n" << text;
+        EXPECT_NE(text.find("CHECK THE PILE ANGLES", at), std::string::npos) << f;
+      }
+    }
+  }
+}
+
 TEST(CapSolvScenarios, SingularTangentAndReductionDirection) {
   {
     Group g(1);

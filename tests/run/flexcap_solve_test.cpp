@@ -260,6 +260,60 @@ TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
   }
 }
 
+// The shipped example with its plate modulus typed ten million times too small: the plate's iterations
+// stop on small displacement increments while the pile heads carry far less than the load. Such a case
+// ends with 3, warns which components are out and by how much, and stays out of the envelopes; a case
+// light enough for the pile under it alone balances and is the envelopes' only member.
+TEST_F(FlexibleCapSolve, PlateOutOfBalanceIsNoResult) {
+  const std::string example = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples" / "flexible_cap" / "flexible_cap.inp");
+  std::string soft = std::regex_replace(example, std::regex("0\\.0 0\\.0 6 6 3\\.6E6 0\\.2"), "0.0 0.0 6 6 0.36 0.2");
+  soft = std::regex_replace(soft, std::regex("720000\\. 0\\. 0\\. 0\\. 0\\. 0\\."), "720. 0. 0. 0. 0. 0.");
+  ASSERT_NE(soft.find("6 6 0.36 0.2"), std::string::npos);
+  ASSERT_NE(soft.find("720. 0. 0. 0. 0. 0."), std::string::npos);
+  write_names();
+  spit("t.inp", soft);
+  ASSERT_EQ(run(), 0) << slurp("t.log");
+  const std::string stat = slurp("t.stat");
+  const std::size_t case2 = stat.find("LOAD CASE :     2");
+  ASSERT_NE(case2, std::string::npos);
+  EXPECT_NE(stat.substr(0, case2).find("    1 ANALYSIS COMPLETED"), std::string::npos) << stat;
+  const std::string rest = stat.substr(case2, stat.find("LOAD CASE ENV") - case2);
+  EXPECT_EQ(rest.find("ANALYSIS COMPLETED"), std::string::npos) << stat;
+  std::size_t lines3 = 0;
+  for (std::size_t k = rest.find("    3 NO CONVERGENCE ON PILE CAP"); k != std::string::npos;
+       k = rest.find("    3 NO CONVERGENCE ON PILE CAP", k + 1))
+    ++lines3;
+  EXPECT_EQ(lines3, 2u) << stat;
+  for (const char* f : {"t.out", "t.sum", "t.log"}) {
+    const std::string text = slurp(f);
+    const std::size_t at = text.find("** WARNING **  PLATE SOLUTION OUT OF BALANCE AT   100.00% OF THE LOAD");
+    ASSERT_NE(at, std::string::npos) << f;
+    // The vertical load of 720 kips is applied in full; the piles carry less of it.
+    const std::size_t vert = text.find("VERT. LOAD, LBS: APPLIED  7.20000E+05, ON PILE HEADS", at);
+    EXPECT_NE(vert, std::string::npos) << f << "\n" << text.substr(at, 800);
+  }
+  // Only the first case's tables; the envelopes cover it alone and hold its pile results.
+  const auto sets = read_detail("t.detl");
+  const DetailSet *first = nullptr, *low = nullptr, *high = nullptr;
+  std::size_t cases = 0;
+  for (const DetailSet& d : sets) {
+    if (d.heading.rfind("LOAD CASE :", 0) == 0 && !d.piles.empty()) {
+      ++cases;
+      first = &d;
+    }
+    if (d.heading == "LOAD CASE ENV : 1") low = &d;
+    if (d.heading == "LOAD CASE ENV : 2") high = &d;
+  }
+  EXPECT_EQ(cases, 1u);
+  ASSERT_TRUE(first != nullptr && low != nullptr && high != nullptr);
+  ASSERT_EQ(first->piles.size(), 9u);
+  for (std::size_t p = 0; p < 9; ++p) {
+    EXPECT_EQ(low->piles.at(p).head[7], first->piles[p].head[7]) << p;
+    EXPECT_EQ(high->piles.at(p).head[7], first->piles[p].head[7]) << p;
+  }
+  EXPECT_NE(slurp("t.out").find("OVER LOAD CASE 1 (NO RESULTS FROM 2, 3)"), std::string::npos);
+}
+
 // Records the stop polls; answers 1 at the poll numbered `stopAt`.
 class StopAt final : public RunFileAccess {
  public:
