@@ -259,8 +259,8 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const std::int32_t threads = ENVTHRD(m, N);
   // Piles are formatted in blocks of two per thread (at least eight piles) and appended
   // in pile order: the text held at once stays small (its pages are touched once per
-  // run and reused), and a thread that the machine holds up delays only its block's
-  // barrier. (An ordered loop, one pile at a time, stalled every thread behind any
+  // run and reused), and a thread that the machine holds up delays only the end of its
+  // block. (An ordered loop, one pile at a time, stalled every thread behind any
   // preempted one.) Two sets of buffers: while the other threads format a block, two
   // threads hand the one before to the files, then join them. Handing a block on takes
   // longer than formatting it on many threads, so blocks are kept short: the writes
