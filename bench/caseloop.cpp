@@ -7,7 +7,6 @@
 // local distributed load from 40 lb/in at the head to 0 at 30 ft), so the cost of the
 // load profiles shows as the ratio of the two rows.
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <unistd.h>
 
@@ -87,7 +86,7 @@ void case_controls(Model& m, int requested) {
   m.solutionControl.MinStepFactor = 0.1;
   m.solutionControl.MaxIterations = 50;
   m.runControl.RequestedThreads = requested;
-  m.runControl.ThreadsAvailable = omp_get_num_procs();
+  m.runControl.ThreadsAvailable = available_processors();
   m.files.Record[21] = scratch(".s25");
   m.files.Record[17] = scratch(".s13");
 }

@@ -79,6 +79,7 @@ struct Arrays {
   std::vector<ElementRecord> records;
   LinearPileSprings piles{{pile_stiffness()}};
   explicit Arrays(PlateModel model) : m(std::move(model)), gauss(SLABGAUS(m.control.NGAUS)) {
+    frontal.team = &team;
     const std::size_t ntotv = 6 * static_cast<std::size_t>(m.control.NPOIN);
     ASDIS.assign(ntotv, 0.0);
     TSDIS = DSDIS = nodal = ASDIS;
@@ -90,6 +91,7 @@ struct Arrays {
     return SLABSTIF(m, gauss, ASDIS, TSDIS, ER, EK, records, work, &piles, {}, {}).ok();
   }
   bool loads() { return SLABLOAD(m, gauss, ER, work, {}).ok(); }
+  WorkTeam team;             // the run's team, which the driver hands the solver
   FrontalWorkspace frontal;  // kept over the solves, as the driver keeps it over a run
   SlabOutcome solve(FrontalStats* stats) {
     return SLABFRNT(m, std::vector<double>(6 * m.restraints.size(), 0.0), DSDIS, ER, nodal, EK, {}, stats,

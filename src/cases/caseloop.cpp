@@ -1,7 +1,5 @@
 #include "cases/caseloop.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -88,7 +86,7 @@ std::string case_item(std::int32_t c) { return "LOAD CASE " + std::to_string(c);
 
 void time_phase(Model& m) {
   RunControl& rc = m.runControl;
-  const double elapsed = omp_get_wtime() - rc.RunTime;
+  const double elapsed = wall_seconds() - rc.RunTime;
   rc.PhaseTime = elapsed - rc.PhaseMark;
   PHASETIM(m, 0);
   rc.PhaseMark = elapsed;

@@ -1,12 +1,7 @@
 #include "cases/envewr.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <atomic>
-#include <barrier>
-#include <exception>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -293,8 +288,8 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   const std::int32_t threads = ENVTHRD(m, N);
   // Piles are formatted in blocks of two per thread (at least eight piles) and appended
   // in pile order: the text held at once stays small (its pages are touched once per
-  // run and reused), and a thread that the machine holds up delays only its block's
-  // barrier. (An ordered loop, one pile at a time, stalled every thread behind any
+  // run and reused), and a thread that the machine holds up delays only the end of its
+  // block. (An ordered loop, one pile at a time, stalled every thread behind any
   // preempted one.) Two sets of buffers: while the other threads format a block, two
   // threads hand the one before to the files, then join them. Handing a block on takes
   // longer than formatting it on many threads, so blocks are kept short: the writes
@@ -338,35 +333,33 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
   };
   // The flags of the summary tables, whose rows each pile forms in the loop.
   const PrintFlags summaryFlags = PRTSEL(m, envFlag, axialFlag, rc.AxialDistSwitch, type);
-  const double start = omp_get_wtime();
+  const double start = wall_seconds();
   const Model& cm = m;
-  // Piles are dealt one at a time to whichever member is free; each block ends at a
-  // barrier, whose last member to arrive opens the next block.
+  // Each block is one call on the run's team, whose end is the block's end: members 0
+  // and 1 first hand the block before on, then every member takes the block's piles one
+  // at a time while there are any. The call after the last block hands that one on. A
+  // pile or a hand-on that throws ends the loop: no member starts another pile, and the
+  // team throws the exception again here once the call's members are done.
   const int members = m.team.size_for(threads);
-  std::mutex failedLock;
-  std::exception_ptr failed;
-  std::atomic<std::int32_t> next{1};
-  std::int32_t current = 0;
-  std::barrier blockEnd(members, [&]() noexcept {
-    ++current;
-    next.store(current * block + 1, std::memory_order_relaxed);
-  });
-  // Every member must reach each block's barrier: a failure is kept and raised after the loop.
-  auto guarded = [&](auto&& work) {
+  std::atomic<bool> failed{false};
+  auto noting = [&](auto&& work) {
     try {
       work();
     } catch (...) {
-      const std::lock_guard<std::mutex> lock(failedLock);
-      if (!failed) failed = std::current_exception();
+      failed.store(true, std::memory_order_relaxed);
+      throw;
     }
   };
-  m.team.run(members, [&](int me, int team) {
-    for (std::int32_t b = 0; b < blocks; ++b) {
-      if (b > 0 && me < 2) guarded([&] { hand_on(b - 1, team == 1 || me == 1, me == 0); });
-      const std::int32_t last = std::min(N, (b + 1) * block);
-      for (std::int32_t p = next.fetch_add(1, std::memory_order_relaxed); p <= last;
-           p = next.fetch_add(1, std::memory_order_relaxed)) {
-        guarded([&] {
+  for (std::int32_t b = 0; b < blocks || (b == blocks && blocks > 0); ++b) {
+    const std::int32_t last = std::min(N, (b + 1) * block);
+    std::atomic<std::int32_t> next{b * block + 1};
+    m.team.run(members, [&](int me, int team) {
+      if (b > 0 && me < 2) noting([&] { hand_on(b - 1, team == 1 || me == 1, me == 0); });
+      if (b == blocks) return;
+      for (std::int32_t p = next.fetch_add(1, std::memory_order_relaxed);
+           p <= last && !failed.load(std::memory_order_relaxed); p = next.fetch_add(1, std::memory_order_relaxed)) {
+        noting([&] {
+          cm.team.enter_chunk(TeamLoop::results, p);
           PileTexts& t = texts_of(p);
           form_work_set(cm, rs, p, t.work);
           forms.sectionA(cm, t.work, t.detail);
@@ -385,13 +378,9 @@ void write_results(Model& m, std::int32_t kind, std::int32_t which, std::int32_t
           if (t.readable) form_summary_rows(back, summaryFlags, forms.plane);
         });
       }
-      blockEnd.arrive_and_wait();
-    }
-    // The last block as the others: its two parts on two threads at once.
-    if (blocks > 0 && me < 2) guarded([&] { hand_on(blocks - 1, team == 1 || me == 1, me == 0); });
-  });
-  if (failed) std::rethrow_exception(failed);
-  m.runControl.PrintTime += omp_get_wtime() - start;
+    });
+  }
+  m.runControl.PrintTime += wall_seconds() - start;
 
   io::Channel& scratch = m.channels[13];
   const bool wrote = !scratch.failed();

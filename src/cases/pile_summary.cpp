@@ -6,9 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <omp.h>
-
-#include "common/pile_loop.h"
 #include "common/field_writers.h"
 #include "common/units.h"
 
@@ -186,41 +183,22 @@ bool parse_pile(const std::string_view* recs, std::size_t first, std::int32_t p,
 }  // namespace
 
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, std::int32_t threads, bool plane) {
-  return parse_scratch(std::vector<std::string_view>(lines.begin(), lines.end()), pileCount, out, reason, threads,
-                       plane);
+                   std::string& reason, bool plane) {
+  return parse_scratch(std::vector<std::string_view>(lines.begin(), lines.end()), pileCount, out, reason, plane);
 }
 
 bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, std::int32_t threads, bool plane) {
+                   std::string& reason, bool plane) {
   out.assign(static_cast<std::size_t>(std::max(pileCount, 0)), ScratchPile{});
   const std::size_t expected = 8 * out.size();
   if (lines.size() != expected) {
     reason = std::to_string(lines.size()) + " RECORDS READ, " + std::to_string(expected) + " EXPECTED";
     return false;
   }
-  // Piles are parsed apart; the first failure in pile order is the one reported.
-  const auto N = static_cast<std::int64_t>(out.size());
-  std::int64_t firstBad = N;
-  std::vector<std::string> reasons;
-#pragma omp parallel for num_threads(std::max(threads, 1)) schedule(static) if (threads > 1)
-  for (std::int64_t k = 0; k < N; ++k) {
-    std::string why;
-    const auto i = static_cast<std::size_t>(k);
-    if (!parse_pile(lines.data() + 8 * i, 8 * i + 1, static_cast<std::int32_t>(k + 1), out[i], why, plane)) {
-#pragma omp critical(pilecap_scratch_parse)
-      {
-        if (k < firstBad) {
-          firstBad = k;
-          reasons.assign(1, why);
-        }
-      }
-    }
-  }
-  if (firstBad < N) {
-    reason = reasons.front();
-    return false;
-  }
+  // The first failure in pile order is the one reported.
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (!parse_pile(lines.data() + 8 * i, 8 * i + 1, static_cast<std::int32_t>(i + 1), out[i], reason, plane))
+      return false;
   return true;
 }
 
@@ -264,12 +242,6 @@ void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtrem
       e.loPile[i] = p;
     }
   }
-}
-
-std::int32_t summary_threads(const Model& m, const std::vector<ScratchPile>& piles) {
-  if (piles.empty() || piles.front().rowsFormed) return 1;
-  return thread_count(m.runControl.RequestedThreads, processor_count(m),
-                      static_cast<std::int32_t>(std::min<std::size_t>(piles.size(), 1u << 30)), false);
 }
 
 namespace {
@@ -427,7 +399,7 @@ void TOPTAB(Model& m, std::int32_t g, std::int32_t i, const std::vector<ScratchP
 
   const std::int32_t mcols = g == 3 ? 25 : (i == 3 ? 7 : 6);
   const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
-  pile_rows(sum, piles, summary_threads(m, piles), [&](ReportText& out, const ScratchPile& s) {
+  pile_rows(sum, piles, [&](ReportText& out, const ScratchPile& s) {
     append_summary_row(out, s, g, i, flags, false);
   });
   RunningExtremes e;

@@ -58,12 +58,11 @@ void append_summary_row(ReportText& out, const ScratchPile& s, std::int32_t g, s
 
 // Parses the scratch text of `pileCount` piles: exactly eight records per pile, every
 // field in its columns and readable. On failure returns false with the reason (the
-// first failing pile's). Piles are parsed on up to `threads` threads. The plane's
-// records 1 to 4 hold three and four values.
+// first failing pile's). The plane's records 1 to 4 hold three and four values.
 bool parse_scratch(const std::vector<std::string_view>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, std::int32_t threads = 1, bool plane = false);
+                   std::string& reason, bool plane = false);
 bool parse_scratch(const std::vector<std::string>& lines, std::int32_t pileCount, std::vector<ScratchPile>& out,
-                   std::string& reason, std::int32_t threads = 1, bool plane = false);
+                   std::string& reason, bool plane = false);
 
 // Parses the eight records of pile `pile` (1-based: the file's records 8 (pile - 1) + 1
 // onwards), the text of one pile as the writer hands it to the file. False with the
@@ -83,23 +82,13 @@ struct RunningExtremes {
 // Folds pile p's m values into the running extremes (reset at p = 1); a tie keeps the earlier pile.
 void MINMAXP(std::int32_t p, std::int32_t m, const double* values, RunningExtremes& e);
 
-// The threads that format the rows of a summary table: one where the piles' rows are
-// formed already (appending them is no work to share), else the pile-loop rule.
-std::int32_t summary_threads(const Model& m, const std::vector<ScratchPile>& piles);
-
-// Appends row(out, pile) of every pile to `ch` in pile order. The rows are formatted on
-// up to `threads` threads, each into its own text of consecutive piles.
+// Appends row(out, pile) of every pile to `ch` in pile order. The results writer forms
+// the piles' rows in its loop: appending them here is no work to share.
 template <class Row>
-void pile_rows(io::Channel& ch, const std::vector<ScratchPile>& piles, std::int32_t threads, Row row) {
-  const auto N = static_cast<std::int64_t>(piles.size());
-  const std::int64_t parts = std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(N, 1));
-  std::vector<ReportText> texts(static_cast<std::size_t>(parts));
-#pragma omp parallel for num_threads(static_cast<int>(parts)) schedule(static, 1) if (parts > 1)
-  for (std::int64_t t = 0; t < parts; ++t) {
-    ReportText& out = texts[static_cast<std::size_t>(t)];
-    for (std::int64_t k = N * t / parts; k < N * (t + 1) / parts; ++k) row(out, piles[static_cast<std::size_t>(k)]);
-  }
-  for (ReportText& t : texts) emit(ch, t);
+void pile_rows(io::Channel& ch, const std::vector<ScratchPile>& piles, Row row) {
+  ReportText text;
+  for (const ScratchPile& s : piles) row(text, s);
+  emit(ch, text);
 }
 
 // The titles of summary table (G, I) on channels 18 and 30.

@@ -107,7 +107,7 @@ void TOPTAB2D(Model& m, std::int32_t g, std::int32_t i, const std::vector<Scratc
   plane_heading(m, g, i, true);
   const std::int32_t cols = i == 1 ? 3 : 4;
   const std::size_t rec = static_cast<std::size_t>((g - 1) * 2 + (i == 1 ? 0 : 1));
-  pile_rows(sum, piles, summary_threads(m, piles), [&](ReportText& out, const ScratchPile& s) {
+  pile_rows(sum, piles, [&](ReportText& out, const ScratchPile& s) {
     append_summary_row(out, s, g, i, flags, true);
   });
   RunningExtremes e;

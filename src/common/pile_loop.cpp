@@ -1,8 +1,7 @@
 #include "common/pile_loop.h"
 
-#include <omp.h>
-
 #include <algorithm>
+#include <atomic>
 
 namespace pilecap {
 
@@ -24,7 +23,7 @@ std::int32_t thread_count(std::int32_t requested, std::int32_t processors, std::
 }
 
 std::int32_t processor_count(const Model& m) {
-  return m.runControl.ProcessorsForTest > 0 ? m.runControl.ProcessorsForTest : omp_get_num_procs();
+  return m.runControl.ProcessorsForTest > 0 ? m.runControl.ProcessorsForTest : available_processors();
 }
 
 std::int32_t apply_thread_rule(Model& m, std::int32_t items, bool twoCap) {
@@ -40,17 +39,26 @@ std::int32_t pile_loop_threads(Model& m, std::int32_t piles, bool counted) {
 }
 
 double run_pile_loop(WorkTeam* team, std::int32_t count, std::int32_t threads, PileBody body) {
-  const double t0 = omp_get_wtime();
+  const double t0 = wall_seconds();
+  // A pile that throws ends the loop: the other members stop at their next pile, and
+  // the team throws the first exception again on the caller.
+  std::atomic<bool> failed{false};
   auto share = [&](int t, int size) {
-    const TeamShare s = team_share(count, size, t);
-    for (std::int32_t p = s.begin + 1; p <= s.end; ++p) body(p, t);
+    try {
+      if (team != nullptr) team->enter_chunk(TeamLoop::piles, t);
+      const TeamShare s = team_share(count, size, t);
+      for (std::int32_t p = s.begin + 1; p <= s.end && !failed.load(std::memory_order_relaxed); ++p) body(p, t);
+    } catch (...) {
+      failed.store(true, std::memory_order_relaxed);
+      throw;
+    }
   };
   const int n = std::max<std::int32_t>(threads, 1);
   if (team == nullptr || n == 1)
     share(0, 1);
   else
     team->run(n, share);
-  return omp_get_wtime() - t0;
+  return wall_seconds() - t0;
 }
 
 std::int32_t pile_loop_thread(const WorkTeam& team) { return team.member_index(); }

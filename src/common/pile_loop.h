@@ -33,7 +33,8 @@ std::int32_t pile_loop_threads(Model& m, std::int32_t piles, bool counted = true
 
 // What one pile does: called as body(p, t) for pile p (1-based) on the thread of index
 // t (0 .. threads - 1), the index of a per-thread work area. A reference to any
-// callable; the callable must outlive the loop and must not throw.
+// callable, which must outlive the loop. A body that throws ends the loop (no member
+// starts another pile) and the exception reaches the loop's caller.
 class PileBody {
  public:
   template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, PileBody>>>

@@ -1,11 +1,24 @@
 #include "common/work_team.h"
 
-#include <omp.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace pilecap {
+
+double wall_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int available_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
 
 TeamShare team_share(std::int32_t items, int n, int t) {
   if (items <= 0 || n <= 0 || t < 0 || t >= n) return {};
@@ -19,6 +32,12 @@ int WorkTeam::member_index() const {
   for (std::size_t i = 0; i < members_.size(); ++i)
     if (members_[i]->thread.get_id() == me) return static_cast<int>(i) + 1;
   return 0;
+}
+
+std::vector<long> WorkTeam::member_tids() const {
+  std::vector<long> tids;
+  for (const auto& m : members_) tids.push_back(m->tid.load(std::memory_order_acquire));
+  return tids;
 }
 
 WorkTeam::~WorkTeam() {
@@ -37,6 +56,7 @@ void WorkTeam::call(int t) noexcept {
 }
 
 void WorkTeam::work(Member& me, int t) {
+  me.tid.store(static_cast<long>(gettid()), std::memory_order_release);
   for (;;) {
     me.go.acquire();
     if (stopping_) return;
@@ -47,7 +67,7 @@ void WorkTeam::work(Member& me, int t) {
 }
 
 int WorkTeam::size_for(int n) {
-  if (n <= 1 || busy_ || omp_in_parallel()) return 1;
+  if (n <= 1 || busy_) return 1;
   // A member that cannot be started leaves the call to those there are.
   while (members_.size() < static_cast<std::size_t>(n - 1)) {
     const int t = static_cast<int>(members_.size()) + 1;

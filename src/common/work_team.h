@@ -1,4 +1,5 @@
-// The run's own team of threads for its parallel loops, whose idle members sleep.
+// The run's own team of threads for all its parallel loops (the pile loop, the results
+// writer, the plate solver), whose idle members sleep.
 //
 // An OpenMP runtime keeps the threads of a finished region spinning for a while before
 // they sleep, unless the process was started with a passive wait policy, which a library
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <semaphore>
@@ -36,6 +38,15 @@ struct TeamShare {
 };
 TeamShare team_share(std::int32_t items, int n, int t);
 
+// Seconds on a steady clock: wall times are the differences of two readings.
+double wall_seconds();
+
+// The processors this process may run on (its affinity mask), at least 1.
+int available_processors();
+
+// The kinds of parallel loop that run on a team.
+enum class TeamLoop { piles, results, plate };
+
 class WorkTeam {
  public:
   WorkTeam() = default;
@@ -45,7 +56,7 @@ class WorkTeam {
 
   // Runs body(t, n) on n members at once (t = 0 .. n-1, member 0 on the calling thread)
   // and returns when all have finished. A call with n of 1 or less, or from inside one of
-  // this team's calls or an OpenMP region, runs body(0, 1) alone. The first exception a
+  // this team's calls, runs body(0, 1) alone. The first exception a
   // member throws is thrown again here once every member has finished; a member that
   // cannot be started makes the call run on the members already there.
   template <class Body>
@@ -65,11 +76,25 @@ class WorkTeam {
   // The members started so far, the calling thread not counted.
   std::size_t started() const { return members_.size(); }
 
+  // The members' thread ids as the kernel numbers them (gettid), in member order.
+  std::vector<long> member_tids() const;
+
+  // Called by every loop on this team at the start of each of its chunks (a member's
+  // share of piles, one pile of the results writer, one stretch of the plate solver),
+  // on the thread that runs the chunk, and by the same loops run alone on the caller. A
+  // throw from it is that chunk's failure. Empty in runs: tests set it to show that a
+  // failing chunk ends its loop and reaches the thread that started it.
+  std::function<void(TeamLoop loop, std::int32_t chunk)> chunk_probe;
+  void enter_chunk(TeamLoop loop, std::int32_t chunk) const {
+    if (chunk_probe) chunk_probe(loop, chunk);
+  }
+
  private:
   using Fn = void (*)(void*, int, int);
   struct Member {
     std::binary_semaphore go{0};
     std::thread thread;
+    std::atomic<long> tid{0};  // set by the member as it starts
   };
 
   void run_erased(int n, Fn fn, void* body);

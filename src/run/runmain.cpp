@@ -1,6 +1,4 @@
 // The entry and the run driver.
-#include <omp.h>
-
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -34,8 +32,8 @@ void guarded(Model& m, std::int32_t& status, F&& stage) {
 
 void RUNMAIN(Model& m, std::int32_t& status) {
   status = 0;
-  m.runControl.PhaseTime = omp_get_wtime();
-  m.runControl.RunTime = omp_get_wtime();
+  m.runControl.PhaseTime = wall_seconds();
+  m.runControl.RunTime = wall_seconds();
   m.runControl.PhaseMark = 0.0;
   m.runControl.ParallelTime = 0.0;
   m.runControl.SerialTime = 0.0;
@@ -50,7 +48,7 @@ void RUNMAIN(Model& m, std::int32_t& status) {
   guarded(m, status, [&] { RDNAMES(m, status); });
   if (status == 0) guarded(m, status, [&] { RDINPUT(m, status); });
 
-  m.runControl.ThreadsAvailable = omp_get_max_threads();
+  m.runControl.ThreadsAvailable = available_processors();
   m.runControl.ThreadsUsedPhase = 1;
   m.runControl.ThreadsUsedRun = 1;
 
@@ -63,7 +61,7 @@ void RUNMAIN(Model& m, std::int32_t& status) {
     guarded(m, status, [&] { CASELOOP(m, pyRequest, status); });
   }
 
-  m.runControl.RunTime = omp_get_wtime() - m.runControl.RunTime;
+  m.runControl.RunTime = wall_seconds() - m.runControl.RunTime;
   guarded(m, status, [&] { ENDREP(m, status); });
   // Whatever happened, no file of the run stays open.
   m.channels.close_all();

@@ -14,11 +14,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "common/zeroed_vector.h"
 #include "slab/slab_lines.h"
+
+// The row kernels below come in versions for the processor's vector units; a sanitized build
+// has one version of each (the build says why).
+#ifdef PILECAP_ONE_KERNEL_VERSION
+#define PILECAP_CLONES(...)
+#else
+#define PILECAP_CLONES(...) __attribute__((target_clones(__VA_ARGS__)))
+#endif
 
 namespace pilecap {
 
@@ -379,8 +389,8 @@ template <std::size_t N>
 }
 
 // Applies the terms to the row in their order, eight to a pass and the rest in one more.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void update_row(double* row, const RowTerm* t,
-                                                                   std::size_t count) {
+PILECAP_CLONES("avx512f", "avx2", "default") void update_row(double* row, const RowTerm* t,
+                                                             std::size_t count) {
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) apply_terms<8>(row, t + i);
   switch (count - i) {
@@ -407,11 +417,11 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void update_row(dou
                                (std::bit_cast<std::uint64_t>(otherwise) & ~mask));
 }
 
-__attribute__((target_clones("avx2", "default"))) void lose_column_terms(double* __restrict b,
-                                                                         const double* __restrict bl,
-                                                                         const double* __restrict fl,
-                                                                         double blp, std::size_t begin,
-                                                                         std::size_t end) {
+PILECAP_CLONES("avx2", "default") void lose_column_terms(double* __restrict b,
+                                                         const double* __restrict bl,
+                                                         const double* __restrict fl,
+                                                         double blp, std::size_t begin,
+                                                         std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) {
     const double kept = b[k];
     b[k] = choose(bl[k] != 0.0, kept - fl[k] * blp, kept);
@@ -420,11 +430,11 @@ __attribute__((target_clones("avx2", "default"))) void lose_column_terms(double*
 
 // A free pivot's part in the right-hand side: entry k, other than the pivot's own position p, loses
 // f(k) * r where the pivot row b(k) is not 0.
-__attribute__((target_clones("avx2", "default"))) void lose_rhs_terms(double* __restrict rhs,
-                                                                      const double* __restrict b,
-                                                                      const double* __restrict f, double r,
-                                                                      std::size_t p, std::size_t begin,
-                                                                      std::size_t end) {
+PILECAP_CLONES("avx2", "default") void lose_rhs_terms(double* __restrict rhs,
+                                                      const double* __restrict b,
+                                                      const double* __restrict f, double r,
+                                                      std::size_t p, std::size_t begin,
+                                                      std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) {
     const double kept = rhs[k];
     rhs[k] = choose(k != p && b[k] != 0.0, kept - f[k] * r, kept);
@@ -445,9 +455,9 @@ double row_sum(const double* row, const double* x, const std::int32_t* pos, std:
 }
 
 // The same at the entries from the later pivot's position on: entry k loses fp * bl(k).
-__attribute__((target_clones("avx2", "default"))) void lose_row_terms(double* __restrict b,
-                                                                      const double* __restrict bl, double fp,
-                                                                      std::size_t begin, std::size_t end) {
+PILECAP_CLONES("avx2", "default") void lose_row_terms(double* __restrict b,
+                                                      const double* __restrict bl, double fp,
+                                                      std::size_t begin, std::size_t end) {
   for (std::size_t k = begin; k < end; ++k) b[k] -= fp * bl[k];
 }
 
@@ -461,6 +471,10 @@ __attribute__((target_clones("avx2", "default"))) void lose_row_terms(double* __
 // Between groups a helper watches for the next one for a few tens of microseconds (the caller's own
 // work between two groups is shorter than that), then sleeps until woken: it never spins while the
 // elimination has nothing for it, and a solve that ends leaves it asleep.
+//
+// A chunk that throws fails its group: every chunk still counts as done (those not yet started are
+// skipped), so no thread waits for work that will never come, and once the group is over `run` throws
+// the first exception again on the caller's thread, which ends the elimination.
 class Team {
  public:
   static constexpr std::uint32_t MaxChunks = 32;  // per phase: one bit each in a claim word
@@ -482,6 +496,12 @@ class Team {
     epoch_.notify_all();
     work_through(0, e);
     while (done_.load(std::memory_order_acquire) < 2 * chunks) std::this_thread::yield();
+    if (failed_.load(std::memory_order_acquire)) {
+      std::exception_ptr error = std::move(error_);
+      error_ = nullptr;
+      failed_.store(false, std::memory_order_relaxed);
+      std::rethrow_exception(error);
+    }
   }
 
   // A helper's life: works through each group it sees, waits for the next, leaves after `finish`.
@@ -534,7 +554,17 @@ class Team {
         // taken by then, by threads that are running them.
         if (phase == 1)
           while (done_.load(std::memory_order_acquire) < chunks_) std::this_thread::yield();
-        call_(work_, phase * chunks_ + c);
+        if (!failed_.load(std::memory_order_acquire)) {
+          try {
+            call_(work_, phase * chunks_ + c);
+          } catch (...) {
+            const std::lock_guard<std::mutex> lock(error_lock_);
+            if (!failed_.load(std::memory_order_relaxed)) {
+              error_ = std::current_exception();
+              failed_.store(true, std::memory_order_release);
+            }
+          }
+        }
         done_.fetch_add(1, std::memory_order_acq_rel);
       };
       for (std::uint32_t c = member; c < MaxChunks; c += members_) take(c);
@@ -546,6 +576,9 @@ class Team {
   std::atomic<std::uint32_t> epoch_{0};
   std::atomic<std::uint32_t> done_{0};
   std::atomic<bool> over_{false};
+  std::atomic<bool> failed_{false};  // a chunk of the current group threw: error_ holds it
+  std::mutex error_lock_;
+  std::exception_ptr error_;
   std::uint32_t epoch_count_ = 0;
   std::uint32_t chunks_ = 0;
   void* work_ = nullptr;
@@ -887,6 +920,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
         split_rows(H, parts, st.bounds);
         const std::size_t* bounds = st.bounds.data();
         auto chunk = [&](std::uint32_t t) {
+          ws.team->enter_chunk(TeamLoop::plate, static_cast<std::int32_t>(t));
           if (t < parts) {
             pivot_rows(bounds[t], bounds[t + 1]);
             return;
@@ -896,6 +930,7 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
         };
         team->run(static_cast<std::uint32_t>(parts), chunk);
       } else {
+        if (ws.team != nullptr) ws.team->enter_chunk(TeamLoop::plate, 0);
         pivot_rows(0, H);
         update(0, H, terms);
       }
@@ -906,9 +941,9 @@ SlabOutcome SLABFRNT(const PlateModel& model, std::span<const double> prescribed
     return {};
   };
   SlabOutcome outcome;
-  if (threads > 1) {
+  if (threads > 1 && ws.team != nullptr) {
     Team team(static_cast<std::uint32_t>(threads));
-    ws.team.run(static_cast<int>(threads), [&](int t, int) {
+    ws.team->run(static_cast<int>(threads), [&](int t, int) {
       if (t != 0) {
         team.serve(static_cast<std::uint32_t>(t));
         return;

@@ -79,8 +79,9 @@ class FrontalWorkspace {
 
   struct Store;
   std::unique_ptr<Store> store;
-  // The solve's threads, kept with the workspace; they sleep between solves.
-  WorkTeam team;
+  // The team whose members share the solve with the caller when `threads` is more than 1: the run's
+  // own (its members sleep between solves). None: the caller's thread alone.
+  WorkTeam* team = nullptr;
 };
 
 // Solves K dx = R by frontal elimination in element order, K being the mirrored upper triangles of the

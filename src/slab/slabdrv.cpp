@@ -155,6 +155,7 @@ void run_plate_steps(SlabRun& run, PileSprings* piles, const PlateStreams& out, 
       if (!finite_all({RHS, RRHS})) break;  // overflowing iterations fail at once
       const std::vector<double> prescribed = prescribed_increments(model, ASDIS, TSDIS, c.ITER == 0);
       frontal.threads = counted ? counted->threads : 1;
+      frontal.team = counted ? counted->pass_team() : nullptr;
       o = SLABFRNT(model, prescribed, DSDIS, ER, nodal, EK, sinks, nullptr, &frontal);
       if (o.kind == SlabOutcomeKind::pivot) {
         slab_put(out.console, pivot_halt_line(o.variable, o.pivot));

@@ -9,7 +9,6 @@
 #include "capsol/matinv.h"
 #include "common/pile_loop.h"
 
-#include <omp.h>
 
 namespace pilecap {
 namespace {
@@ -132,12 +131,10 @@ TEST(ThreadRule, RaisesThreadsUsedWordsOnly) {
   m.runControl.ThreadsUsedPhase = 1;
   m.runControl.ThreadsUsedRun = 3;
   m.runControl.RequestedThreads = 2;
-  const int expect = thread_count(2, omp_get_num_procs(), 100, false);
-  const int before = omp_get_max_threads();
+  const int expect = thread_count(2, available_processors(), 100, false);
   EXPECT_EQ(apply_thread_rule(m, 100, false), expect);
   EXPECT_EQ(m.runControl.ThreadsUsedPhase, std::max(1, expect));
   EXPECT_EQ(m.runControl.ThreadsUsedRun, std::max(3, expect));
-  EXPECT_EQ(omp_get_max_threads(), before);  // the process-wide default is left alone
 }
 
 }  // namespace

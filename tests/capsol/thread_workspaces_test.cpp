@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include <omp.h>
-
 #include "capsol/cap_context.h"
+#include "common/work_team.h"
 
 namespace pilecap {
 namespace {
@@ -49,17 +48,15 @@ TEST(ThreadWorkspaces, EachHasMemoryOfItsOwn) {
 }
 
 TEST(ThreadWorkspaces, SizedFromInsideAParallelRegion) {
-  // Sized by one thread of a team, for more threads than the team has.
+  // Sized by one member of a team, for more threads than the team has.
   ThreadWorkspaces w;
   bool complete = true;
-#pragma omp parallel num_threads(2)
-  {
-#pragma omp single
-    {
-      w.ensure(4);
-      for (std::size_t t = 0; t < w.size(); ++t) complete = complete && w[t].springs == nullptr;
-    }
-  }
+  WorkTeam team;
+  team.run(2, [&](int t, int) {
+    if (t != 1) return;
+    w.ensure(4);
+    for (std::size_t i = 0; i < w.size(); ++i) complete = complete && w[i].springs == nullptr;
+  });
   EXPECT_EQ(w.size(), 4u);
   EXPECT_TRUE(complete);
 }

@@ -261,8 +261,8 @@ TEST_F(CapElement, EvaluationsPerIteration) {
   ASSERT_EQ(status, 0);
   ASSERT_EQ(s.steps, 1);
   EXPECT_GT(s.iterations, 1);
-  EXPECT_EQ(piles.tangents, 2L * s.iterations);
-  EXPECT_EQ(piles.heads, 13L * 2 * s.iterations + 2);  // and the printing pass
+  EXPECT_EQ(piles.tangents.load(), 2L * s.iterations);
+  EXPECT_EQ(piles.heads.load(), 13L * 2 * s.iterations + 2);  // and the printing pass
   m.channels[16].close();
   const std::string out = slurp("solve.out");
   std::size_t traces = 0;

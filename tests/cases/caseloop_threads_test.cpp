@@ -1,10 +1,8 @@
-// A nonlinear battered group run with 1 and with 4 requested threads gives the same
-// files byte for byte (time and thread-count lines masked), and leaves the process's
-// default thread count alone; a recorder in place of the progress and stop files sees
+// A nonlinear battered group run with 1, 3 and 8 requested threads gives the same
+// files byte for byte (time and thread-count lines masked); a recorder in place of the progress and stop files sees
 // the whole event sequence of a two-step case, and a stop answered at the second poll
 // of step 2 ends the run at once.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <algorithm>
@@ -122,11 +120,10 @@ std::string masked(const std::string& text) {
 
 using CaseLoopThreads = RunDir;
 
-TEST_F(CaseLoopThreads, OneAndFourThreadsGiveTheSameFiles) {
+TEST_F(CaseLoopThreads, OneThreeAndEightThreadsGiveTheSameFiles) {
   const char* files[] = {"t.out", "t.sum", "t.log", "t.stat", "t.detl", "t.itr", "t.s30", "t.echo", "t.prog", "t.s25"};
   std::map<std::string, std::string> first;
-  omp_set_num_threads(3);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     write_names();
     RunSpec spec = battered_group(threads);
@@ -152,7 +149,6 @@ TEST_F(CaseLoopThreads, OneAndFourThreadsGiveTheSameFiles) {
       }
     }
   }
-  EXPECT_EQ(omp_get_max_threads(), 3);
 }
 
 // Records every progress text and stop poll; answers 1 at the poll numbered `stopAt`.

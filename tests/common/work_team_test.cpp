@@ -1,12 +1,9 @@
 #include "common/work_team.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -17,22 +14,31 @@
 namespace pilecap {
 namespace {
 
-// The shares must be the blocks OpenMP's static schedule deals, so that the loops that
-// moved to the team give each thread the piles it had before.
-TEST(WorkTeam, SharesAreOpenMPStaticBlocks) {
+// The shares are the blocks a static schedule without a chunk size deals, so that every
+// loop gives each thread the piles it had when the loops ran on OpenMP: contiguous
+// blocks in member order, the first items % n members one item more.
+TEST(WorkTeam, SharesAreStaticBlocks) {
   struct Case {
     int items, n;
+    std::vector<int> ends;  // each member's end; its begin is the member before's end
   };
-  for (const Case c : {Case{1, 1}, Case{7, 3}, Case{100, 6}, Case{3, 8}, Case{64, 8}, Case{901, 7}, Case{0, 4}}) {
-    std::vector<int> byOmp(static_cast<std::size_t>(c.items), -1);
-#pragma omp parallel for num_threads(c.n) schedule(static)
-    for (int i = 0; i < c.items; ++i) byOmp[static_cast<std::size_t>(i)] = omp_get_thread_num();
-    std::vector<int> byTeam(static_cast<std::size_t>(c.items), -1);
+  const Case cases[] = {{1, 1, {1}},
+                        {7, 3, {3, 5, 7}},
+                        {100, 6, {17, 34, 51, 68, 84, 100}},
+                        {3, 8, {1, 2, 3, 3, 3, 3, 3, 3}},
+                        {0, 4, {0, 0, 0, 0}},
+                        {901, 7, {129, 258, 387, 516, 645, 773, 901}}};
+  for (const Case& c : cases) {
+    int begin = 0;
     for (int t = 0; t < c.n; ++t) {
       const TeamShare s = team_share(c.items, c.n, t);
-      for (int i = s.begin; i < s.end; ++i) byTeam[static_cast<std::size_t>(i)] = t;
+      const int end = c.ends[static_cast<std::size_t>(t)];
+      EXPECT_EQ(s.end - s.begin, end - begin) << c.items << " items on " << c.n << ", member " << t;
+      if (end > begin) {
+        EXPECT_EQ(s.begin, begin) << c.items << " items on " << c.n << ", member " << t;
+      }
+      begin = end;
     }
-    EXPECT_EQ(byTeam, byOmp) << c.items << " items on " << c.n;
   }
 }
 
@@ -78,13 +84,6 @@ TEST(WorkTeam, NestedCallsRunOnTheirMemberAlone) {
     });
   });
   EXPECT_EQ(inner.load(), 3);
-  int fromOmp = 0;
-#pragma omp parallel num_threads(2)
-  {
-#pragma omp single
-    team.run(4, [&](int, int n) { fromOmp = n; });
-  }
-  EXPECT_EQ(fromOmp, 1);
 }
 
 TEST(WorkTeam, AMembersExceptionReachesTheCallerAfterAllFinish) {
@@ -104,40 +103,53 @@ TEST(WorkTeam, AMembersExceptionReachesTheCallerAfterAllFinish) {
   EXPECT_EQ(calls.load(), 4);
 }
 
-// The scheduler states of the process's other threads ('R' running or runnable,
-// 'S' asleep, ...), read from /proc.
-std::string other_thread_states() {
-  std::string states;
-  const std::string self = std::to_string(static_cast<long>(gettid()));
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (e.path().filename() == self) continue;
-    std::ifstream f(e.path() / "stat");
-    std::string line;
-    std::getline(f, line);
-    const auto close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size()) states += line[close + 2];
-  }
-  return states;
+// The scheduler state of thread `tid` of this process ('R' running or runnable, 'S'
+// asleep, ...), read from /proc; '?' when it cannot be read.
+char thread_state(long tid) {
+  std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(f, line);
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
 // Between loops the members sleep: once a call has returned they fall asleep at once
 // and stay asleep, whatever the load of the machine (a spinning member shows as
-// running or runnable for as long as it spins).
+// running or runnable for as long as it spins). Only the team's own members are
+// watched: another thread of the process that spins all along (a runtime's, a
+// sanitizer's) is none of the team's business.
 TEST(WorkTeam, IdleMembersSleep) {
+  std::atomic<bool> stop{false};
+  std::thread spinner([&] {
+    while (!stop.load(std::memory_order_relaxed)) {
+    }
+  });
+  struct Join {
+    std::atomic<bool>& stop;
+    std::thread& t;
+    ~Join() {
+      stop.store(true);
+      t.join();
+    }
+  } join{stop, spinner};
   WorkTeam team;
   std::vector<double> sink(8, 0.0);
   team.run(8, [&](int t, int) {
     for (int i = 0; i < 1000; ++i) sink[static_cast<std::size_t>(t)] += i;
   });
-  const auto asleep = [] {
-    const std::string s = other_thread_states();
-    return s.find_first_not_of("S") == std::string::npos;
+  const std::vector<long> tids = team.member_tids();
+  ASSERT_EQ(tids.size(), 7u);
+  const auto states = [&] {
+    std::string s;
+    for (long tid : tids) s += thread_state(tid);
+    return s;
   };
+  const auto asleep = [&] { return states().find_first_not_of("S") == std::string::npos; };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (!asleep() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   for (int sample = 0; sample < 20; ++sample) {
-    ASSERT_TRUE(asleep()) << "thread states: " << other_thread_states();
+    ASSERT_TRUE(asleep()) << "member states: " << states();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

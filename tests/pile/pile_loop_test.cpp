@@ -3,7 +3,6 @@
 // an evaluation that raises no message allocates nothing; a reused workspace gives
 // the results of a fresh one.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/pile_loop.h"
 #include "pile/llp2d.h"
 #include "pile/pilehead.h"
 #include "pile_fixture.h"
@@ -80,22 +80,23 @@ LoopRun run_loop(int threads) {
   std::vector<PileWorkspace> ws(static_cast<std::size_t>(threads));
   m.runStatus.SolutionPass = 1;
   m.input.envelopeControl.FirstCaseFlag = 1;
-#pragma omp parallel for num_threads(threads) schedule(static)
-  for (int p = 1; p <= kPiles; ++p) {
-    PileWorkspace& w = ws[static_cast<std::size_t>(omp_get_thread_num())];
+  WorkTeam team;
+  auto head = [&](std::int32_t p, std::int32_t t) {
+    PileWorkspace& w = ws[static_cast<std::size_t>(t)];
     const auto u = u_of(p);
     PILEHEAD(m, p, r.F[static_cast<std::size_t>(p - 1)].data(), u.data(), w, outcomes[static_cast<std::size_t>(p - 1)]);
-  }
+  };
+  run_pile_loop(&team, kPiles, threads, head);
   merge_outcomes(m, outcomes, r.status);
   m.runStatus.SolutionPass = 0;
   m.runStatus.WarningToScratch = 0;
-#pragma omp parallel for num_threads(threads) schedule(static)
-  for (int p = 1; p <= kPiles; ++p) {
-    PileWorkspace& w = ws[static_cast<std::size_t>(omp_get_thread_num())];
+  auto tangent = [&](std::int32_t p, std::int32_t t) {
+    PileWorkspace& w = ws[static_cast<std::size_t>(t)];
     const auto u = u_of(p);
     const double dn[6] = {1e-3, 0, 0, 1e-8, 0, 0};
     PILEKTAN(m, p, r.K[static_cast<std::size_t>(p - 1)], u.data(), dn, 4, 0, w, outcomes[static_cast<std::size_t>(p - 1)]);
-  }
+  };
+  run_pile_loop(&team, kPiles, threads, tangent);
   merge_outcomes(m, outcomes, r.status);
   const ResultSet& cr = m.pileAnalysis.CaseResults;
   r.nodes.assign(cr.NodeStore.begin(), cr.NodeStore.end());

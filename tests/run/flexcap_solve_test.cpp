@@ -209,13 +209,13 @@ TEST_F(FlexibleCapSolve, EachCaseKeepsItsPlateFiles) {
 }
 
 
-// The shipped example with its cases asking for 1 and for 4 threads: the same run and plate files, and
+// The shipped example with its cases asking for 1, 3 and 8 threads: the same run and plate files, and
 // case envelopes made of the plate cases' pile results.
-TEST_F(FlexibleCapSolve, OneAndFourThreadsGiveTheSameFiles) {
+TEST_F(FlexibleCapSolve, OneThreeAndEightThreadsGiveTheSameFiles) {
   const std::string example = slurp(fs::path(PILECAP_SOURCE_DIR) / "examples" / "flexible_cap" / "flexible_cap.inp");
   ASSERT_NE(example.find("0 0 0 1 100 100 100"), std::string::npos);
   std::map<std::string, std::string> first;
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     write_names();
     spit("t.inp", std::regex_replace(example, std::regex("0 0 0 1 100 100 100"),

@@ -3,7 +3,9 @@
 // pivot rows spilled to the scratch file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <random>
 
 #include "slab/plate_fixture.h"
@@ -166,7 +168,9 @@ TEST(SLABFRNT, SameBitsForAnyThreadCountReuseAndSpill) {
     std::size_t memory_bound;  // bytes; small bounds send most pivot rows to the scratch file
   };
   const Setting settings[] = {{1, std::size_t{160} << 20}, {8, std::size_t{160} << 20}, {3, 4096}, {1, 1}};
+  WorkTeam team;
   FrontalWorkspace reused;  // one workspace through every solve below, models alternating
+  reused.team = &team;
   for (const Setting& s : settings)
       for (const Problem& p : problems) {
         SCOPED_TRACE(testing::Message() << p.what << ", " << s.threads << " threads, bound " << s.memory_bound);
@@ -201,7 +205,9 @@ TEST(SLABFRNT, PivotStopInAGroupLeavesTheWorkspaceUsable) {
   // Element 1's node 1, betay: no stiffness at all (a free zero pivot in the middle of a group).
   const std::size_t nevab = 48;
   for (std::size_t j = 0; j < nevab; ++j) broken[j * nevab + 4] = broken[4 * nevab + j] = 0.0;
+  WorkTeam team;
   FrontalWorkspace reused;
+  reused.team = &team;
   reused.threads = 4;
   reused.memory_bound = 1;
   reused.parallel_work = 0.0;
@@ -213,6 +219,41 @@ TEST(SLABFRNT, PivotStopInAGroupLeavesTheWorkspaceUsable) {
   ASSERT_TRUE(SLABFRNT(p.m, p.prescribed, x, p.ER, reactions, p.EK, {}, nullptr, &reused).ok());
   EXPECT_TRUE(same_bits(x, p.expected.x));
   EXPECT_TRUE(same_bits(reactions, p.expected.reactions));
+}
+
+// A stretch that throws, on the caller's thread or a helper's, early or late in a group's two phases,
+// ends the solve: the exception reaches the caller, no thread is left waiting for the group, and the
+// workspace solves the next system as if nothing had happened.
+TEST(SLABFRNT, AThrowingStretchEndsTheSolve) {
+  Problem p = random_plate();
+  p.expected = sweep_per_pivot(p.m, p.EK, p.ER, p.prescribed);
+  WorkTeam team;
+  FrontalWorkspace reused;
+  reused.team = &team;
+  reused.parallel_work = 0.0;
+  const std::size_t ntotv = 6 * static_cast<std::size_t>(p.m.control.NPOIN);
+  std::vector<double> x(ntotv), reactions(ntotv);
+  for (int threads : {1, 3, 8}) {
+    for (int failing : {1, 2, 7, 19}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, stretch " << failing);
+      reused.threads = threads;
+      std::atomic<int> calls{0};
+      team.chunk_probe = [&](TeamLoop loop, std::int32_t) {
+        EXPECT_EQ(loop, TeamLoop::plate);
+        if (calls.fetch_add(1) + 1 == failing) throw std::runtime_error("stretch failed");
+      };
+      try {
+        (void)SLABFRNT(p.m, p.prescribed, x, p.ER, reactions, p.EK, {}, nullptr, &reused);
+        ADD_FAILURE() << "no exception";
+      } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "stretch failed");
+      }
+      team.chunk_probe = nullptr;
+      ASSERT_TRUE(SLABFRNT(p.m, p.prescribed, x, p.ER, reactions, p.EK, {}, nullptr, &reused).ok());
+      EXPECT_TRUE(same_bits(x, p.expected.x));
+      EXPECT_TRUE(same_bits(reactions, p.expected.reactions));
+    }
+  }
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // values computed independently from the published p-y formulas (US internal units).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <omp.h>
 #include <string>
 #include <vector>
 
@@ -479,7 +479,7 @@ TEST(PySoil, StatusCodes) {
                                                        "    AND HAS NO DEFAULT HERE"}));
 }
 
-// 64 piles in an OpenMP loop with 1 and with 4 threads: every output, per-pile record,
+// 64 piles dealt one at a time to 1 and to 4 threads: every output, per-pile record,
 // status and warning line must be byte-identical. The profiles cover every criterion,
 // the running strength averages of the stiff clays in lower layers, the three silt
 // shapes and the warnings of a unit-weight profile that ends above the deepest nodes.
@@ -530,25 +530,28 @@ TEST(PySoil, ThreadCountDoesNotChangeResults) {
       std::vector<BufferedSink> sinks(64);
       std::vector<std::int32_t> states(64, 0);
       out.assign(64, {});
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-      for (int i = 0; i < 64; ++i) {
-        std::vector<std::string> detail;
-        PyPileEnv env{sinks[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)], false, &detail};
-        NodeArrays a(31, 0.01 * (i + 1));
-        a.y[static_cast<std::size_t>(i % 31)] = 0.0;  // one zero deflection per pile
-        std::int32_t st = 0;
-        PYSOIL(*m, env, 1, st, i + 1, i + 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
-        auto& o = out[static_cast<std::size_t>(i)];
-        o = a.Es;
-        o.insert(o.end(), a.pr.begin(), a.pr.end());
-        o.push_back(m->lateralSoil.ground(i + 1));
-        for (std::int32_t L = 1; L <= 3; ++L) {
-          o.push_back(m->lateralSoil.LayerResistanceSum(L, i + 1));
-          o.push_back(m->lateralSoil.EquivalentDepth(L, i + 1));
+      std::atomic<int> next{0};
+      WorkTeam team;
+      team.run(threads, [&](int, int) {
+        for (int i = next.fetch_add(1); i < 64; i = next.fetch_add(1)) {
+          std::vector<std::string> detail;
+          PyPileEnv env{sinks[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)], false, &detail};
+          NodeArrays a(31, 0.01 * (i + 1));
+          a.y[static_cast<std::size_t>(i % 31)] = 0.0;  // one zero deflection per pile
+          std::int32_t st = 0;
+          PYSOIL(*m, env, 1, st, i + 1, i + 1, a.y, a.Es, a.m1, a.m2, a.EsM, a.pr);
+          auto& o = out[static_cast<std::size_t>(i)];
+          o = a.Es;
+          o.insert(o.end(), a.pr.begin(), a.pr.end());
+          o.push_back(m->lateralSoil.ground(i + 1));
+          for (std::int32_t L = 1; L <= 3; ++L) {
+            o.push_back(m->lateralSoil.LayerResistanceSum(L, i + 1));
+            o.push_back(m->lateralSoil.EquivalentDepth(L, i + 1));
+          }
+          o.push_back(st);
+          o.push_back(states[static_cast<std::size_t>(i)]);
         }
-        o.push_back(st);
-        o.push_back(states[static_cast<std::size_t>(i)]);
-      }
+      });
       warn.clear();
       for (auto& s : sinks)
         for (auto& l : s.lines()) warn.push_back(std::to_string(l.first) + ":" + l.second);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -102,16 +103,14 @@ class TestPiles final : public PileEvaluator {
 class CountingPiles : public PileEvaluator {
  public:
   explicit CountingPiles(PileEvaluator& inner) : inner_(inner) {}
-  long heads = 0, tangents = 0;
+  std::atomic<long> heads{0}, tangents{0};
   void head(Model& m, std::int32_t p, double* F, const double* u, PileWorkspace& ws,
             PileOutcome& out) noexcept override {
-#pragma omp atomic
     ++heads;
     inner_.head(m, p, F, u, ws, out);
   }
   void tangent(Model& m, std::int32_t p, Matrix6& K, const double* u, const double* dn, std::int32_t it,
                std::int32_t f, PileWorkspace& ws, PileOutcome& out) noexcept override {
-#pragma omp atomic
     ++tangents;
     inner_.tangent(m, p, K, u, dn, it, f, ws, out);
   }

@@ -45,13 +45,15 @@ inline std::int32_t run_with_context(CapContext& c, const std::function<void(Mod
 }
 
 // A whole run in process, on a machine of `processors` processors: its status and the threads it used.
+// `prepare` (optional) sees the model before the run starts.
 struct InProcessRun {
   std::int32_t status = 0;
   std::int32_t threads = 0;
 };
-inline InProcessRun run_in_process(std::int32_t processors) {
+inline InProcessRun run_in_process(std::int32_t processors, const std::function<void(Model&)>& prepare = {}) {
   auto model = std::make_unique<Model>();
   model->runControl.ProcessorsForTest = processors;
+  if (prepare) prepare(*model);
   InProcessRun r;
   RUNMAIN(*model, r.status);
   r.threads = model->runControl.ThreadsUsedRun;
