@@ -17,7 +17,7 @@ void group_stiffness(benchmark::State& state) {
   const int N = static_cast<int>(state.range(0));
   const int requested = static_cast<int>(state.range(1));
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   s.piles = N;
   s.n = 100;
   testing::build_piles(m, s);

@@ -44,8 +44,8 @@ void report_piles(M& m, const CapSolution& sol, std::int32_t& status) {
 
 // N generated vertical piles of 60 increments over 60 ft, 24 in wide, in the fixture's
 // soil, the ground `headToGround` below the heads.
-void group_piles(Model& m, int N, double headToGround = testing::PileSpec{}.headToGround) {
-  testing::PileSpec s;
+void group_piles(Model& m, int N, double headToGround = testing::PileInput{}.headToGround) {
+  testing::PileInput s;
   s.piles = N;
   s.n = 60;
   s.L = 720.0;

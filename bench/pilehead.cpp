@@ -31,7 +31,7 @@ enum class Soil { Elastic, SoftClay, Sand };
 std::unique_ptr<Model> pile(Soil soil) {
   auto mp = std::make_unique<Model>();
   Model& m = *mp;
-  testing::PileSpec s;
+  testing::PileInput s;
   testing::build_piles(m, s);
   testing::prepare_frame(m);
   SETUNITS(m);

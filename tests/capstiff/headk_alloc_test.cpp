@@ -11,7 +11,7 @@ namespace {
 
 TEST(HeadkAllocations, NoneOncePrepared) {
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   s.piles = 6;
   testing::build_piles(m, s);
   EquivStiffness& e = m.pileAnalysis.equivStiffness;

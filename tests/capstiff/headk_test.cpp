@@ -92,7 +92,7 @@ TEST(Headk, CondenseStopsAtAnExactZeroPivot) {
 struct FixturePile {
   std::unique_ptr<Model> m;
   explicit FixturePile(int conn = 2, double kr = 0.0) {
-    testing::RunSpec s = testing::linear_piles({{0.0, 0.0, conn}});
+    testing::RunInput s = testing::linear_piles({{0.0, 0.0, conn}});
     s.in.piles.Pile[0].SpringY = s.in.piles.Pile[0].SpringZ = kr;
     testing::TempDir dir;
     testing::InputBuilder(s).write(dir.path("t.inp"));

@@ -28,8 +28,8 @@ namespace {
 
 constexpr double kEs = 1200.0, kL = 48.0, kX = -48.0;  // element modulus, length, head X (in)
 
-RunSpec pe0(const std::vector<Vec6>& loads, const std::vector<PileAt>& piles = {PileAt{}}) {
-  RunSpec s = linear_run(piles, loads);
+RunInput pe0(const std::vector<Vec6>& loads, const std::vector<PileAt>& piles = {PileAt{}}) {
+  RunInput s = linear_run(piles, loads);
   InputTables& in = s.in;
   in.Option[3] = 2;
   in.capInput.Thickness = 4.0;
@@ -51,9 +51,9 @@ RunSpec pe0(const std::vector<Vec6>& loads, const std::vector<PileAt>& piles = {
   return s;
 }
 
-// The model of a run on `spec` ready for its first case.
-std::unique_ptr<Model> ready(const RunSpec& spec) {
-  InputBuilder(spec).write("t.inp");
+// The model of a run on `setup` ready for its first case.
+std::unique_ptr<Model> ready(const RunInput& setup) {
+  InputBuilder(setup).write("t.inp");
   auto m = std::make_unique<Model>();
   std::int32_t status = 0;
   run_input_stages(*m, status);
@@ -204,7 +204,7 @@ TEST_F(CapElement, TraceAsGfortranWritesIt) {
 // springs from the soil layers, ends the evaluation with status 3 and the fatal block.
 TEST_F(CapElement, LayersAlongTheElement) {
   write_names();
-  RunSpec s = pe0({Vec6{0, 1e4, 0, 0, 0, 0}});
+  RunInput s = pe0({Vec6{0, 1e4, 0, 0, 0, 0}});
   InputSoilLayer lower = s.in.soilLayers.Layer[0];
   lower.Tag = 2;
   lower.Top = -2.5;
@@ -321,7 +321,7 @@ TEST_F(CapElement, InSand) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     write_names();
-    RunSpec s = linear_run({PileAt{}}, {Vec6{0, 1e4, 0, 0, 0, 0}});
+    RunInput s = linear_run({PileAt{}}, {Vec6{0, 1e4, 0, 0, 0, 0}});
     s.in.Option[3] = k.option;
     s.in.capInput.Thickness = 4.0;
     s.in.capInput.EqDiameter = 10.0;
@@ -349,7 +349,7 @@ TEST_F(CapElement, InSand) {
 // element's soil ends 2 ft above the pile heads.
 TEST_F(CapElement, StatusOfTheElementEndsTheRun) {
   write_names();
-  RunSpec s = pe0({Vec6{0, 1e4, 0, 0, 0, 0}});
+  RunInput s = pe0({Vec6{0, 1e4, 0, 0, 0, 0}});
   s.in.soilLayers.Layer[0].Bottom = -2.0;
   InputBuilder(s).write("t.inp");
   const std::int32_t status = run();

@@ -70,7 +70,7 @@ LoadCase point_case(const LoadCase& proto, std::int32_t rz) {
 }
 
 // The minimal run's case with Fx = 100 lb at the origin, scale 1.
-LoadCase plain_case(const RunSpec& s) {
+LoadCase plain_case(const RunInput& s) {
   LoadCase c = s.in.loadCaseTables.Case[0];
   ConcentratedLoad q;
   q.Fx = 100.0;
@@ -80,8 +80,8 @@ LoadCase plain_case(const RunSpec& s) {
   return c;
 }
 
-std::vector<Recorder::Call> run_loop(RunSpec spec, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
-  InputBuilder(spec).write("t.inp");
+std::vector<Recorder::Call> run_loop(RunInput setup, std::int32_t failCall = 0, std::int32_t expectStatus = 0) {
+  InputBuilder(setup).write("t.inp");
   Recorder rec;
   rec.failCall = failCall;
   CapContext c;
@@ -98,7 +98,7 @@ using CaseLoopHandover = RunDir;
 
 TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
   write_names();
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
   const auto calls = run_loop(s);
@@ -125,7 +125,7 @@ TEST_F(CaseLoopHandover, SpatialPointOfDefinition) {
 // the solution ends the loop at once.
 TEST_F(CaseLoopHandover, Combinations) {
   write_names();
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), plain};
   LoadComb k;
@@ -154,7 +154,7 @@ TEST_F(CaseLoopHandover, Combinations) {
 
 TEST_F(CaseLoopHandover, PlanePointOfDefinition) {
   write_names();
-  RunSpec s = minimal_plane();
+  RunInput s = minimal_plane();
   const LoadCase plain = plain_case(s);
   s.in.loadCaseTables.Case = {point_case(plain, 1), point_case(plain, 0), plain};
   const auto calls = run_loop(s);

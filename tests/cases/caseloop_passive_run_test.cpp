@@ -33,7 +33,7 @@ std::vector<double> detail_line(const fs::path& file, const std::string& heading
   return v;
 }
 
-void embed(RunSpec& s) {
+void embed(RunInput& s) {
   s.in.Option[3] = 1;
   s.in.capInput.Thickness = 2.0;
   s.in.piles.Pile[0].HeadToGround = -4.0;
@@ -56,7 +56,7 @@ TEST_F(PassiveRun, SpatialCapOnOnePile) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     write_names();
-    RunSpec s = linear_run({PileAt{}}, {k.load});
+    RunInput s = linear_run({PileAt{}}, {k.load});
     embed(s);
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
@@ -84,7 +84,7 @@ TEST_F(PassiveRun, PlaneCapOnOneRow) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.load[1]);
     write_names();
-    RunSpec s = linear_rows({RowAt{}}, {k.load});
+    RunInput s = linear_rows({RowAt{}}, {k.load});
     embed(s);
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
@@ -153,7 +153,7 @@ TEST_F(PassiveRun, TablesAsTheLayoutsGiveThem) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     write_names();
-    RunSpec s = k.plane ? linear_rows({RowAt{}}, {std::array<double, 3>{k.load[0], k.load[1], k.load[2]}})
+    RunInput s = k.plane ? linear_rows({RowAt{}}, {std::array<double, 3>{k.load[0], k.load[1], k.load[2]}})
                         : linear_run({PileAt{}}, {k.load});
     embed(s);
     s.in.Option[17] = k.kips ? 1 : 0;
@@ -175,7 +175,7 @@ TEST_F(PassiveRun, GroundAtTheHeadsChangesNothing) {
   std::string without;
   for (int option : {0, 1}) {
     write_names();
-    RunSpec s = linear_run({PileAt{}}, {Vec6{0, 1e4, 0, 0, 0, 0}});
+    RunInput s = linear_run({PileAt{}}, {Vec6{0, 1e4, 0, 0, 0, 0}});
     s.in.Option[3] = option;
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");

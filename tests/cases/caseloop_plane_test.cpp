@@ -131,7 +131,7 @@ TEST_F(PlaneRun, HeadValuesOfTheRowsShowOnePile) {
 
 // Soft clay over medium dense sand from the soil criteria in place of the linear user
 // curves, and tight tolerances.
-void soft_clay_over_sand(RunSpec& s) {
+void soft_clay_over_sand(RunInput& s) {
   InputTables& in = s.in;
   for (InputPile& p : in.piles.Pile) p.PySet = 0;
   InputSoilLayer clay;
@@ -180,7 +180,7 @@ TEST_F(PlaneRun, SameCapDisplacementAsTheEquivalentSpatialGroup) {
       p.alpha = y > 0 ? 0.0 : 180.0;
       piles.push_back(p);
     }
-  RunSpec spatial = linear_run(piles, {{load[0], load[1], 0, 0, 0, load[2]}});
+  RunInput spatial = linear_run(piles, {{load[0], load[1], 0, 0, 0, load[2]}});
   soft_clay_over_sand(spatial);
   write_names();
   InputBuilder(spatial).write("t.inp");
@@ -188,7 +188,7 @@ TEST_F(PlaneRun, SameCapDisplacementAsTheEquivalentSpatialGroup) {
   const auto d3 = detail_displacements("t.detl");
   ASSERT_EQ(d3.size(), 1u);
 
-  RunSpec plane = linear_rows({RowAt{0, 5, kBatter, 2, 2}, RowAt{0, -5, -kBatter, 2, 2}}, {{load[0], load[1], load[2]}});
+  RunInput plane = linear_rows({RowAt{0, 5, kBatter, 2, 2}, RowAt{0, -5, -kBatter, 2, 2}}, {{load[0], load[1], load[2]}});
   soft_clay_over_sand(plane);
   write_names();
   InputBuilder(plane).write("t.inp");

@@ -42,7 +42,7 @@ TEST_F(PointRun, PrescribedDisplacementsReproduceThePlainCase) {
   // The displacement of P = (0, 120, 0) in: t + theta x r.
   const double Y = 120.0;
   const Vec6 atP{D[0] - D[5] * Y, D[1], D[2] + D[3] * Y, D[3], D[4], D[5]};
-  RunSpec s = linear_run(square, {Vec6{}});
+  RunInput s = linear_run(square, {Vec6{}});
   LoadCase& c = s.in.loadCaseTables.Case[0];
   c.CaseType = 1;
   c.Loads.clear();
@@ -83,7 +83,7 @@ TEST_F(PointRun, PlaneRowsReproduceThePlainCase) {
   }
   ASSERT_NE(D[1], 0.0);
 
-  RunSpec s = linear_rows(rows, {std::array<double, 3>{}});
+  RunInput s = linear_rows(rows, {std::array<double, 3>{}});
   LoadCase& c = s.in.loadCaseTables.Case[0];
   c.CaseType = 1;
   c.Loads.clear();

@@ -21,8 +21,8 @@ namespace {
 
 // 3x3 piles at 6 ft, the outer ones battered outward, on curved user p-y, load-settlement
 // and torque-rotation curves; case 2 pushes some piles past the end of their curves.
-RunSpec battered_group(int threads, double stepFactor = 1.0) {
-  RunSpec s = minimal_spatial();
+RunInput battered_group(int threads, double stepFactor = 1.0) {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[5] = in.Option[6] = in.Option[7] = 1;
   in.LsList.clear();
@@ -126,10 +126,10 @@ TEST_F(CaseLoopThreads, OneThreeAndEightThreadsGiveTheSameFiles) {
   for (int threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     write_names();
-    RunSpec spec = battered_group(threads);
-    for (auto& c : spec.in.loadCaseTables.Case) c.RequestedThreads = threads;
-    for (auto& k : spec.in.loadCombTables.Comb) k.RequestedThreads = threads;
-    InputBuilder(spec).write("t.inp");
+    RunInput setup = battered_group(threads);
+    for (auto& c : setup.in.loadCaseTables.Case) c.RequestedThreads = threads;
+    for (auto& k : setup.in.loadCombTables.Comb) k.RequestedThreads = threads;
+    InputBuilder(setup).write("t.inp");
     // The echo shows the requested count: write both inputs with the same text there.
     const InProcessRun r = run_in_process(8);
     ASSERT_EQ(r.status, 0) << slurp("t.log");

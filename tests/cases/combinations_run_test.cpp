@@ -24,8 +24,8 @@ namespace {
 const std::vector<PileAt> kG2 = {{0, 5}, {0, -5}};
 const int kCaseColumns[] = {2, 3, 9, 10, 11, 12, 13, 14, 22, 23};
 
-RunSpec g2() {
-  RunSpec s = linear_piles(kG2);
+RunInput g2() {
+  RunInput s = linear_piles(kG2);
   InputTables& in = s.in;
   in.sections.Section[0].TopConst.Mn = in.sections.Section[0].BotConst.Mn = 1e7;
   in.sections.Section[0].TopConst.Vn = in.sections.Section[0].BotConst.Vn = 1e5;
@@ -218,7 +218,7 @@ TEST_F(CombinationRuns, TextsOfEachChannel) {
 
 // A combination that does not converge reports so and the loop goes on to the next one.
 TEST_F(CombinationRuns, UnconvergedCombinationLetsTheLoopGoOn) {
-  RunSpec s = g2();
+  RunInput s = g2();
   LoadComb& k1 = s.in.loadCombTables.Comb[0];
   k1.MaxIterations = 1;  // iteration 1 never converges
   k1.MinStepFactor = 0.6;

@@ -93,12 +93,12 @@ std::vector<std::string> ints(std::initializer_list<int> v) {
 // One vertical pile of 40 increments of 12 in (L = 480 in), D = 24 in, in one elastic
 // layer (k = 50 pci, no limit): p = 1200 y per unit length.
 std::unique_ptr<Model> elastic_pile(double headToGround, std::int32_t steps, std::vector<double> deflections) {
-  pytest::PileSpec ps;
+  pytest::PileInput ps;
   ps.n = 40;
   ps.h = 12.0;
   ps.D = 24.0;
   ps.headToGround = headToGround;
-  pytest::LayerSpec l;
+  pytest::LayerInput l;
   l.code = 12;
   l.top = 0.0;
   l.bottom = 600.0;
@@ -305,11 +305,11 @@ TEST(CurveExport, IdenticalPilesExportAlike) {
   // Three identical plane rows (batter 0): their pile-data and p-y blocks differ only in
   // the pile number of the block headers, whatever their position, and the run's pi is
   // what it was.
-  pytest::PileSpec ps;
+  pytest::PileInput ps;
   ps.piles = 3;
   ps.n = 40;
   ps.h = 12.0;
-  pytest::LayerSpec clay;
+  pytest::LayerInput clay;
   clay.code = 1;
   clay.top = 0.0;
   clay.bottom = 600.0;

@@ -38,7 +38,7 @@ LoadCase dist_case(const LoadCase& proto, DistLoadRow row, std::int32_t toHead) 
 using DistLoadRuns = RunDir;
 
 TEST_F(DistLoadRuns, FreePileMovesWithItsLoad) {
-  RunSpec s = linear_piles({PileAt{}});
+  RunInput s = linear_piles({PileAt{}});
   s.in.distLoadCurves.Set = {{2, {0.0, 100.0}, {60.0, 20.0}}};
   s.in.distLoadCurves.SetCount = 1;
   const LoadCase proto = s.in.loadCaseTables.Case[0];
@@ -79,7 +79,7 @@ TEST_F(DistLoadRuns, FreePileMovesWithItsLoad) {
 TEST_F(DistLoadRuns, AxialPartOfAGlobalLoadAtTheHead) {
   const double beta = std::atan(4.0) * 180.0 / 3.141592653589793;  // 1 horizontal to 4 vertical
   const std::vector<PileAt> pile = {{5, 5, 2, beta, 0, 0}};
-  RunSpec s = linear_piles(pile);
+  RunInput s = linear_piles(pile);
   s.in.distLoadCurves.Set = {{2, {0.0, 100.0}, {10.0, 10.0}}};
   s.in.distLoadCurves.SetCount = 1;
   const LoadCase proto = s.in.loadCaseTables.Case[0];
@@ -110,7 +110,7 @@ TEST_F(DistLoadRuns, AxialPartOfAGlobalLoadAtTheHead) {
 
 TEST_F(DistLoadRuns, PlaneTwins) {
   {  // one free row at the origin
-    RunSpec s = linear_rows({RowAt{}}, {{0, 0, 0}});
+    RunInput s = linear_rows({RowAt{}}, {{0, 0, 0}});
     s.in.distLoadCurves.Set = {{2, {0.0, 100.0}, {60.0, 20.0}}};
     s.in.distLoadCurves.SetCount = 1;
     s.in.loadCaseTables.Case = {dist_case(s.in.loadCaseTables.Case[0], {0, 0, 1, 1, 0, 1, 1.0, 0, 0.0}, 0)};
@@ -127,7 +127,7 @@ TEST_F(DistLoadRuns, PlaneTwins) {
   for (std::int32_t toHead : {1, 0}) {
     SCOPED_TRACE(toHead);
     const double batter = std::atan(0.25) * 180.0 / 3.141592653589793;
-    RunSpec s = linear_rows({RowAt{0, 2, batter}}, {{0, 0, 0}});
+    RunInput s = linear_rows({RowAt{0, 2, batter}}, {{0, 0, 0}});
     s.in.propertySets.Set[0].Increments = 10;
     s.in.propertySets.Set[0].Length = 10.0;
     s.in.distLoadCurves.Set = {{2, {0.0, 10.0}, {3.0, 3.0}}};

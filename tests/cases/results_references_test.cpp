@@ -267,7 +267,7 @@ TEST_F(ResultsReferences, FreeHeadPileFollowsTheBeamOnElasticFoundation) {
 // its minimum and a negative one its maximum.
 TEST_F(ResultsReferences, CaseEnvelopesAreTheRunningExtremesOfTheCases) {
   write_names();
-  RunSpec s = linear_run(kSquare, {{3e5, -1e4, 2e4, 0, 0, 0}, {5e5, -3e4, 5e3, 5e5, 2e6, 0},
+  RunInput s = linear_run(kSquare, {{3e5, -1e4, 2e4, 0, 0, 0}, {5e5, -3e4, 5e3, 5e5, 2e6, 0},
                                    {4e5, -2e4, 1e4, -3e5, 0, -1e6}});
   s.in.envelopeControl.CaseEnvelopes = 1;
   s.in.envelopeControl.CasePrintOption = 2;

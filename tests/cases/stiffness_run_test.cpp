@@ -160,7 +160,7 @@ const std::vector<PileAt> kSquare = {{5, 5}, {5, -5}, {-5, 5}, {-5, -5}};
 
 // One case of kind `kind` under `load` with the estimation row `row`, run in process
 // with `tables` seeing the equivalent-stiffness file at each point.
-std::int32_t run_spec(RunSpec s, int kind, const std::vector<double>& row, Tables& tables) {
+std::int32_t run_with_row(RunInput s, int kind, const std::vector<double>& row, Tables& tables) {
   LoadCase& lc = s.in.loadCaseTables.Case[0];
   lc.EstimationKind = kind;
   lc.EstimationRows = row;
@@ -172,7 +172,7 @@ std::int32_t run_spec(RunSpec s, int kind, const std::vector<double>& row, Table
 }
 
 std::int32_t run_case(const Vec6& load, int kind, const std::vector<double>& row, Tables& tables) {
-  return run_spec(linear_run(kSquare, {load}), kind, row, tables);
+  return run_with_row(linear_run(kSquare, {load}), kind, row, tables);
 }
 
 TEST_F(StiffnessRun, LoadBasisGivesTheGroupMatrixAtEveryPoint) {
@@ -287,8 +287,8 @@ TEST_F(StiffnessRun, PlaneRowsGiveTheirShareOfTheGroupMatrix) {
     SCOPED_TRACE(load[0]);
     write_names();
     Tables tables;
-    const RunSpec spec = linear_rows({{0, 5, 0, 2, 2}, {0, -5, 0, 2, 2}}, {load});
-    ASSERT_EQ(run_spec(spec, 12, {0.5, 1.0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, tables), 0) << slurp("t.log");
+    const RunInput setup = linear_rows({{0, 5, 0, 2, 2}, {0, -5, 0, 2, 2}}, {load});
+    ASSERT_EQ(run_with_row(setup, 12, {0.5, 1.0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, tables), 0) << slurp("t.log");
     const auto points = detail_points("t.detl", 3);
     ASSERT_EQ(points.size(), 2u);
     for (const Point& p : points)
@@ -318,7 +318,7 @@ TEST_F(StiffnessRun, ThreadCountChangesNoByte) {
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     write_names();
-    RunSpec s = linear_run(piles, {{2e6, 8e4, 4e4, 0, 0, 0}});
+    RunInput s = linear_run(piles, {{2e6, 8e4, 4e4, 0, 0, 0}});
     LoadCase& lc = s.in.loadCaseTables.Case[0];
     lc.RequestedThreads = threads;
     lc.EstimationKind = 12;

@@ -8,7 +8,7 @@
 namespace pilecap::testing {
 namespace {
 
-InputRun convert(const RunSpec& s, Stages upto = Stages::Convert) {
+InputRun convert(const RunInput& s, Stages upto = Stages::Convert) {
   TempDir dir;
   InputBuilder(s).write(dir.path("t.inp"));
   InputRun r = run_input(dir.path("t.inp"), upto);
@@ -16,8 +16,8 @@ InputRun convert(const RunSpec& s, Stages upto = Stages::Convert) {
   return r;
 }
 
-RunSpec with_soil_and_load(int unitSystem, int type, int kip = 0) {
-  RunSpec s = type == 3 ? minimal_spatial() : minimal_plane();
+RunInput with_soil_and_load(int unitSystem, int type, int kip = 0) {
+  RunInput s = type == 3 ? minimal_spatial() : minimal_plane();
   s.in.Option[1] = unitSystem;
   s.in.Option[17] = kip;
   auto& l = s.in.soilLayers.Layer[0];
@@ -94,7 +94,7 @@ TEST(InputConvert, PlaneRunLeavesZAlone) {
 TEST(InputConvert, SiConvertsSectionDataOnly) {
   for (int type : {2, 3}) {
     SCOPED_TRACE(type);
-    RunSpec s = with_soil_and_load(2, type);
+    RunInput s = with_soil_and_load(2, type);
     auto& nl = s.in.sections.Section.emplace_back();
     nl.Kind = 1;
     nl.SectionType = 1;
@@ -131,7 +131,7 @@ TEST(InputConvert, SiConvertsSectionDataOnly) {
 }
 
 TEST(InputConvert, OptionalSectionsConvertTheirDepths) {
-  RunSpec s = minimal_plane();
+  RunInput s = minimal_plane();
   auto& o = s.in.Option;
   o[5] = o[11] = o[18] = o[19] = 1;
   s.in.pyOutputRequests.Request = {{1, 5.0, 0, {}}};
@@ -164,7 +164,7 @@ TEST(InputConvert, CapWorkingWidth) {
   };
   const Row rows[] = {{3, 0, 0.0, 60.0}, {3, 1, 2.5, 30.0}, {3, 0, 2.5, 60.0}, {2, 0, 0.0, 48.0}, {2, 1, 2.5, 30.0}};
   for (const auto& row : rows) {
-    RunSpec s = row.type == 3 ? minimal_spatial() : minimal_plane();
+    RunInput s = row.type == 3 ? minimal_spatial() : minimal_plane();
     s.in.capInput = {3.0, 4.0, 2.0, row.eqDiameter, 0};
     s.in.Option[3] = row.option3;
     s.in.loadCaseTables.Case[0].Skip = 1;  // the echo is enough; no case needs to run

@@ -11,8 +11,8 @@ namespace pilecap::testing {
 namespace {
 
 // A spatial run with every option on and at least one item behind every count.
-RunSpec full() {
-  RunSpec s = minimal_spatial();
+RunInput full() {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   auto& o = in.Option;
   o[3] = 2;
@@ -148,52 +148,52 @@ TEST(InputErrors, MalformedValues) {
       {"overflow to infinity", replace("19.pt1", 2, "1e400"), {92, 19, "19.pt1", 2}},
       {"integer beyond 32 bits", replace("7.set1.pile", 1, "99999999999"), {92, 7, "7.set1.pile", 1}},
       {"not a number", replace("5.set1.pt2", 1, "ten"), {92, 5, "5.set1.pt2", 1}},
-      {"case type 2", [](InputBuilder& b) { b.spec().in.loadCaseTables.Case[0].CaseType = 2; }, {92, 3, "3.case1.type", 8}},
-      {"bending factor 0", [](InputBuilder& b) { b.spec().in.loadCombTables.Comb[0].BendingRF = 0.0; },
+      {"case type 2", [](InputBuilder& b) { b.input().in.loadCaseTables.Case[0].CaseType = 2; }, {92, 3, "3.case1.type", 8}},
+      {"bending factor 0", [](InputBuilder& b) { b.input().in.loadCombTables.Comb[0].BendingRF = 0.0; },
        {92, 4, "4.comb1.rf", 1}},
-      {"shear factor negative", [](InputBuilder& b) { b.spec().in.loadCombTables.Comb[0].ShearRF = -1.0; },
+      {"shear factor negative", [](InputBuilder& b) { b.input().in.loadCombTables.Comb[0].ShearRF = -1.0; },
        {92, 4, "4.comb1.rf", 2}},
-      {"depth-factor y-multiplier 0", [](InputBuilder& b) { b.spec().in.depthFactorSets.Set[0].YFactor[0] = 0.0; },
+      {"depth-factor y-multiplier 0", [](InputBuilder& b) { b.input().in.depthFactorSets.Set[0].YFactor[0] = 0.0; },
        {92, 18, "18.set1.pt1", 3}},
       {"given y-multiplier Y 0, mode 2",
        [](InputBuilder& b) {
-         b.spec().in.Option[8] = 2;
-         b.spec().in.piles.Pile[0].YFactorY = 0.0;
+         b.input().in.Option[8] = 2;
+         b.input().in.piles.Pile[0].YFactorY = 0.0;
        },
        {92, 6, "6.pile1.factors", 4}},
       {"given y-multiplier Z negative, mode 4",
        [](InputBuilder& b) {
-         b.spec().in.Option[8] = 4;
-         b.spec().in.piles.Pile[0].YFactorZ = -1.0;
+         b.input().in.Option[8] = 4;
+         b.input().in.piles.Pile[0].YFactorZ = -1.0;
        },
        {92, 6, "6.pile1.factors", 6}},
-      {"export steps 0", [](InputBuilder& b) { b.spec().in.curveExport.Steps = 0; }, {92, 20, "20.options", 1}},
-      {"export steps negative", [](InputBuilder& b) { b.spec().in.curveExport.Steps = -3; },
+      {"export steps 0", [](InputBuilder& b) { b.input().in.curveExport.Steps = 0; }, {92, 20, "20.options", 1}},
+      {"export steps negative", [](InputBuilder& b) { b.input().in.curveExport.Steps = -3; },
        {92, 20, "20.options", 1}},
       {"export steps beyond their capacity",
-       [](InputBuilder& b) { b.spec().in.curveExport.Steps = 2147483647; }, {93, 20, "20.options", 1}},
-      {"export steps one beyond their capacity", [](InputBuilder& b) { b.spec().in.curveExport.Steps = 1001; },
+       [](InputBuilder& b) { b.input().in.curveExport.Steps = 2147483647; }, {93, 20, "20.options", 1}},
+      {"export steps one beyond their capacity", [](InputBuilder& b) { b.input().in.curveExport.Steps = 1001; },
        {93, 20, "20.options", 1}},
       {"depth-factor y-multiplier below its least",
-       [](InputBuilder& b) { b.spec().in.depthFactorSets.Set[0].YFactor[0] = 9.9e-7; }, {92, 18, "18.set1.pt1", 3}},
+       [](InputBuilder& b) { b.input().in.depthFactorSets.Set[0].YFactor[0] = 9.9e-7; }, {92, 18, "18.set1.pt1", 3}},
       {"given y-multiplier Y subnormal, mode 0",
        [](InputBuilder& b) {
-         b.spec().in.Option[8] = 0;
-         b.spec().in.piles.Pile[0].YFactorY = 1e-320;
+         b.input().in.Option[8] = 0;
+         b.input().in.piles.Pile[0].YFactorY = 1e-320;
        },
        {92, 6, "6.pile1.factors", 4}},
       {"pile type 3 with the export",
-       [](InputBuilder& b) { b.spec().in.propertySets.Set[0].PileType = 3; }, {92, 7, "7.set1.pile", 3}},
+       [](InputBuilder& b) { b.input().in.propertySets.Set[0].PileType = 3; }, {92, 7, "7.set1.pile", 3}},
       {"pile type 0 with the export",
-       [](InputBuilder& b) { b.spec().in.propertySets.Set[0].PileType = 0; }, {92, 7, "7.set1.pile", 3}},
+       [](InputBuilder& b) { b.input().in.propertySets.Set[0].PileType = 0; }, {92, 7, "7.set1.pile", 3}},
       {"export deflections repeat a value",
-       [](InputBuilder& b) { b.spec().in.curveExport.Deflections = {0.1, 0.1, 1.0}; }, {92, 20, "20.defl2", 1}},
+       [](InputBuilder& b) { b.input().in.curveExport.Deflections = {0.1, 0.1, 1.0}; }, {92, 20, "20.defl2", 1}},
       {"export deflections fall",
-       [](InputBuilder& b) { b.spec().in.curveExport.Deflections = {0.1, 0.5, 0.2}; }, {92, 20, "20.defl3", 1}},
+       [](InputBuilder& b) { b.input().in.curveExport.Deflections = {0.1, 0.5, 0.2}; }, {92, 20, "20.defl3", 1}},
       {"given y-multiplier Y negative, mode 0",
        [](InputBuilder& b) {
-         b.spec().in.Option[8] = 0;
-         b.spec().in.piles.Pile[0].YFactorY = -0.5;
+         b.input().in.Option[8] = 0;
+         b.input().in.piles.Pile[0].YFactorY = -0.5;
        },
        {92, 6, "6.pile1.factors", 4}},
   };
@@ -207,28 +207,28 @@ TEST(InputErrors, MalformedValues) {
 TEST(InputErrors, YMultipliersTheRunDoesNotUseAreNotChecked) {
   struct Row {
     const char* name;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
   };
   const Row rows[] = {
-      {"estimated from the movement (mode 3)", [](RunSpec& s) { s.in.piles.Pile[0].YFactorY = 0.0; }},
+      {"estimated from the movement (mode 3)", [](RunInput& s) { s.in.piles.Pile[0].YFactorY = 0.0; }},
       {"estimated from the load (mode 1)",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[8] = 1;
          s.in.piles.Pile[0].YFactorY = -1.0;
          s.in.piles.Pile[0].YFactorZ = 0.0;
        }},
-      {"Z factor in mode 0", [](RunSpec& s) {
+      {"Z factor in mode 0", [](RunInput& s) {
          s.in.Option[8] = 0;
          s.in.piles.Pile[0].YFactorZ = 0.0;
        }},
       {"depth factors not read (option 18 = 0)",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[18] = 0;
          s.in.depthFactorSets.Set[0].YFactor[0] = 0.0;
        }},
   };
   for (const auto& row : rows) {
-    RunSpec s = full();
+    RunInput s = full();
     row.change(s);
     TempDir dir;
     InputBuilder(s).write(dir.path("t.inp"));
@@ -236,7 +236,7 @@ TEST(InputErrors, YMultipliersTheRunDoesNotUseAreNotChecked) {
     EXPECT_EQ(r.status, 0) << row.name << ": " << (r.model->error.detail.empty() ? "" : r.model->error.detail[0]);
   }
   // A plane row keeps its given Y factor in mode 2.
-  RunSpec s = minimal_plane();
+  RunInput s = minimal_plane();
   s.in.Option[8] = 2;
   s.in.piles.Pile[0].YFactorY = 0.0;
   expect_error(InputBuilder(s), {92, 6, "6.pile1.factors", 4}, "plane, mode 2");
@@ -294,27 +294,27 @@ TEST(InputErrors, CountsOutsideTheirCapacity) {
     const int section = std::stoi(row.count.substr(0, row.count.find('.')));
     for (long long v : {row.hi + 1, row.lo - 1}) {
       InputBuilder b(full());
-      b.spec().count[row.count] = v;
+      b.input().count[row.count] = v;
       expect_error(b, {93, section, row.key, row.item}, row.count + " = " + std::to_string(v));
     }
   }
   // Counts given as fields of the description.
   {
     InputBuilder b(full());
-    b.spec().in.propertySets.Set[0].Increments = 101;
+    b.input().in.propertySets.Set[0].Increments = 101;
     expect_error(b, {93, 7, "7.set1.pile", 1}, "increments 101");
-    b.spec().in.propertySets.Set[0].Increments = 0;
+    b.input().in.propertySets.Set[0].Increments = 0;
     expect_error(b, {93, 7, "7.set1.pile", 1}, "increments 0");
   }
   {
     InputBuilder b(full());
-    b.spec().count["9.layer1.k"] = 11;
+    b.input().count["9.layer1.k"] = 11;
     expect_error(b, {93, 9, "9.layer1.counts", 2}, "k = 11");
   }
 }
 
 TEST(InputErrors, CountsOfDroppedDataAndKBelowOneReadNothing) {
-  RunSpec s = full();
+  RunInput s = full();
   s.count["9.layer1.k"] = -3;  // each of the two records still takes its line
   s.capFlag = 1;
   s.count["2.blocks"] = -2;
@@ -330,13 +330,13 @@ TEST(InputErrors, CountsOfDroppedDataAndKBelowOneReadNothing) {
 TEST(InputErrors, CountsOfWhatTheSetUpDerives) {
   {
     // 149 user sets and one nonlinear section (two sets in a spatial run): 151.
-    RunSpec s = full();
+    RunInput s = full();
     s.in.momentCurvature.Set.resize(149);
     InputBuilder b(s);
     expect_error(b, {93, 17, "17.N", 1}, "moment-curvature sets");
   }
   {
-    RunSpec s = full();
+    RunInput s = full();
     s.in.piles.Pile[0].TrCurve = 0;
     s.in.TrList.assign(51, 1);
     InputBuilder b(s);
@@ -350,13 +350,13 @@ TEST(InputErrors, CountsOfWhatTheSetUpDerives) {
 TEST(InputErrors, CurvesTheAnalysisInterpolates) {
   struct Row {
     const char* name;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     Expect e;  // code 0: accepted
   };
-  auto ls = [](RunSpec& s) -> InputCurve& { return s.in.userLs.Curve[0]; };
-  auto tr = [](RunSpec& s) -> InputCurve& { return s.in.userTr.Curve[0]; };
-  auto mc16 = [](RunSpec& s) -> MomentCurvatureSet& { return s.in.momentCurvature.Set[0]; };
-  auto mc17 = [](RunSpec& s, int axis) -> MomentCurvatureSet& { return s.in.sectionData.Entry[1].Axis[axis]; };
+  auto ls = [](RunInput& s) -> InputCurve& { return s.in.userLs.Curve[0]; };
+  auto tr = [](RunInput& s) -> InputCurve& { return s.in.userTr.Curve[0]; };
+  auto mc16 = [](RunInput& s) -> MomentCurvatureSet& { return s.in.momentCurvature.Set[0]; };
+  auto mc17 = [](RunInput& s, int axis) -> MomentCurvatureSet& { return s.in.sectionData.Entry[1].Axis[axis]; };
   auto level = [](double load, std::vector<CurvePoint> pts) {
     MomentCurvatureCurve c;
     c.AxialLoad = load;
@@ -364,70 +364,70 @@ TEST(InputErrors, CurvesTheAnalysisInterpolates) {
     return c;
   };
   const Row rows[] = {
-      {"L-S curve of one point", [&](RunSpec& s) { ls(s).Point.resize(1); }, {92, 14, "14.curve1.head", 2}},
-      {"L-S curve of no point", [&](RunSpec& s) { ls(s).Point.clear(); }, {92, 14, "14.curve1.head", 2}},
-      {"L-S displacement repeated", [&](RunSpec& s) { ls(s).Point[1].Second = 0.1; }, {92, 14, "14.curve1.pt2", 2}},
+      {"L-S curve of one point", [&](RunInput& s) { ls(s).Point.resize(1); }, {92, 14, "14.curve1.head", 2}},
+      {"L-S curve of no point", [&](RunInput& s) { ls(s).Point.clear(); }, {92, 14, "14.curve1.head", 2}},
+      {"L-S displacement repeated", [&](RunInput& s) { ls(s).Point[1].Second = 0.1; }, {92, 14, "14.curve1.pt2", 2}},
       {"L-S displacement falling at point 3",
-       [&](RunSpec& s) { ls(s).Point.push_back({30.0, 0.15}); }, {92, 14, "14.curve1.pt3", 2}},
+       [&](RunInput& s) { ls(s).Point.push_back({30.0, 0.15}); }, {92, 14, "14.curve1.pt3", 2}},
       {"second L-S curve checked too",
-       [&](RunSpec& s) { s.in.userLs.Curve.push_back({2, 2, {{1.0, 0.5}, {2.0, -0.5}}}); },
+       [&](RunInput& s) { s.in.userLs.Curve.push_back({2, 2, {{1.0, 0.5}, {2.0, -0.5}}}); },
        {92, 14, "14.curve2.pt2", 2}},
       {"L-S curve through negative displacements, loads not monotonic",
-       [&](RunSpec& s) { ls(s).Point = {{-1e5, -0.5}, {0.0, 0.0}, {2e5, 0.2}, {1e5, 1.0}}; }, {0, 0, "", 0}},
+       [&](RunInput& s) { ls(s).Point = {{-1e5, -0.5}, {0.0, 0.0}, {2e5, 0.2}, {1e5, 1.0}}; }, {0, 0, "", 0}},
       {"distributed-load depth falling",
-       [&](RunSpec& s) { s.in.distLoadCurves.Set[0] = {3, {0.0, 10.0, 9.5}, {1.0, 2.0, 3.0}}; },
+       [&](RunInput& s) { s.in.distLoadCurves.Set[0] = {3, {0.0, 10.0, 9.5}, {1.0, 2.0, 3.0}}; },
        {92, 5, "5.set1.pt3", 1}},
       {"distributed-load depths equal (a step)",
-       [&](RunSpec& s) { s.in.distLoadCurves.Set[0] = {3, {0.0, 10.0, 10.0}, {1.0, 2.0, 3.0}}; }, {0, 0, "", 0}},
-      {"T-R curve of one point", [&](RunSpec& s) { tr(s).Point.resize(1); }, {92, 15, "15.curve1.head", 2}},
-      {"T-R rotation falling", [&](RunSpec& s) { tr(s).Point[1].Second = 0.05; }, {92, 15, "15.curve1.pt2", 2}},
-      {"moment-curvature curve of one point", [&](RunSpec& s) { mc16(s).Curve[0].Point.resize(1); },
+       [&](RunInput& s) { s.in.distLoadCurves.Set[0] = {3, {0.0, 10.0, 10.0}, {1.0, 2.0, 3.0}}; }, {0, 0, "", 0}},
+      {"T-R curve of one point", [&](RunInput& s) { tr(s).Point.resize(1); }, {92, 15, "15.curve1.head", 2}},
+      {"T-R rotation falling", [&](RunInput& s) { tr(s).Point[1].Second = 0.05; }, {92, 15, "15.curve1.pt2", 2}},
+      {"moment-curvature curve of one point", [&](RunInput& s) { mc16(s).Curve[0].Point.resize(1); },
        {92, 16, "16.set1.curve1.m", 2}},
-      {"negative first curvature", [&](RunSpec& s) { mc16(s).Curve[0].Point[0].Second = -1e-6; },
+      {"negative first curvature", [&](RunInput& s) { mc16(s).Curve[0].Point[0].Second = -1e-6; },
        {92, 16, "16.set1.curve1.pt1", 2}},
-      {"curvature repeated", [&](RunSpec& s) { mc16(s).Curve[0].Point[1].Second = 0.001; },
+      {"curvature repeated", [&](RunInput& s) { mc16(s).Curve[0].Point[1].Second = 0.001; },
        {92, 16, "16.set1.curve1.pt2", 2}},
       {"curvature from 0 on",
-       [&](RunSpec& s) { mc16(s).Curve[0].Point = {{0.0, 0.0}, {1.0, 0.001}, {1.5, 0.004}}; }, {0, 0, "", 0}},
+       [&](RunInput& s) { mc16(s).Curve[0].Point = {{0.0, 0.0}, {1.0, 0.001}, {1.5, 0.004}}; }, {0, 0, "", 0}},
       {"axial loads repeated",
-       [&](RunSpec& s) { mc16(s).Curve.push_back(level(0.0, {{1.0, 0.001}, {2.0, 0.002}})); },
+       [&](RunInput& s) { mc16(s).Curve.push_back(level(0.0, {{1.0, 0.001}, {2.0, 0.002}})); },
        {92, 16, "16.set1.curve2.axial", 1}},
       {"axial loads rising",
-       [&](RunSpec& s) {
+       [&](RunInput& s) {
          mc16(s).Curve.push_back(level(1e5, {{1.0, 0.001}, {2.0, 0.002}}));
          mc16(s).Curve.push_back(level(2e5, {{1.0, 0.001}, {2.0, 0.002}}));
        },
        {0, 0, "", 0}},
       {"axial loads falling at the third level",
-       [&](RunSpec& s) {
+       [&](RunInput& s) {
          mc16(s).Curve.push_back(level(1e5, {{1.0, 0.001}, {2.0, 0.002}}));
          mc16(s).Curve.push_back(level(5e4, {{1.0, 0.001}, {2.0, 0.002}}));
        },
        {92, 16, "16.set1.curve3.axial", 1}},
       {"section 17, axis 2: curvature falling",
-       [&](RunSpec& s) { mc17(s, 1).Curve[0].Point[1].Second = 0.0005; },
+       [&](RunInput& s) { mc17(s, 1).Curve[0].Point[1].Second = 0.0005; },
        {92, 17, "17.entry2.axis2.curve1.pt2", 2}},
       {"section 17, axis 1: axial loads falling",
-       [&](RunSpec& s) { mc17(s, 0).Curve.push_back(level(-1.0, {{1.0, 0.001}, {2.0, 0.002}})); },
+       [&](RunInput& s) { mc17(s, 0).Curve.push_back(level(-1.0, {{1.0, 0.001}, {2.0, 0.002}})); },
        {92, 17, "17.entry2.axis1.curve2.axial", 1}},
       {"section 17, entry of an elastic section: one point",
-       [&](RunSpec& s) { s.in.sectionData.Entry[0].Axis[0].Curve.push_back(level(0.0, {{1.0, 0.001}})); },
+       [&](RunInput& s) { s.in.sectionData.Entry[0].Axis[0].Curve.push_back(level(0.0, {{1.0, 0.001}})); },
        {92, 17, "17.entry1.axis1.curve1.m", 2}},
-      {"export steps 0", [](RunSpec& s) { s.in.curveExport.Steps = 0; }, {92, 20, "20.options", 1}},
-      {"export steps negative", [](RunSpec& s) { s.in.curveExport.Steps = -4; }, {92, 20, "20.options", 1}},
-      {"export steps beyond their capacity", [](RunSpec& s) { s.in.curveExport.Steps = 2147483647; },
+      {"export steps 0", [](RunInput& s) { s.in.curveExport.Steps = 0; }, {92, 20, "20.options", 1}},
+      {"export steps negative", [](RunInput& s) { s.in.curveExport.Steps = -4; }, {92, 20, "20.options", 1}},
+      {"export steps beyond their capacity", [](RunInput& s) { s.in.curveExport.Steps = 2147483647; },
        {93, 20, "20.options", 1}},
-      {"export deflection repeated", [](RunSpec& s) { s.in.curveExport.Deflections = {0.1, 0.1, 1.0}; },
+      {"export deflection repeated", [](RunInput& s) { s.in.curveExport.Deflections = {0.1, 0.1, 1.0}; },
        {92, 20, "20.defl2", 1}},
-      {"export deflection falling at 3", [](RunSpec& s) { s.in.curveExport.Deflections = {0.1, 0.5, 0.2}; },
+      {"export deflection falling at 3", [](RunInput& s) { s.in.curveExport.Deflections = {0.1, 0.5, 0.2}; },
        {92, 20, "20.defl3", 1}},
-      {"second export list in any order", [](RunSpec& s) { s.in.curveExport.SecondValues = {0.5, 0.2}; },
+      {"second export list in any order", [](RunInput& s) { s.in.curveExport.SecondValues = {0.5, 0.2}; },
        {0, 0, "", 0}},
-      {"section-17 entry missing", [](RunSpec& s) { s.sectionDataEntries = 1; }, {92, 17, "17.N", 1}},
-      {"section-17 entry too many", [](RunSpec& s) { s.in.sectionData.Entry.resize(3); }, {92, 17, "17.N", 1}},
+      {"section-17 entry missing", [](RunInput& s) { s.sectionDataEntries = 1; }, {92, 17, "17.N", 1}},
+      {"section-17 entry too many", [](RunInput& s) { s.in.sectionData.Entry.resize(3); }, {92, 17, "17.N", 1}},
   };
   for (const auto& row : rows) {
-    RunSpec s = full();
+    RunInput s = full();
     row.change(s);
     InputBuilder b(s);
     if (row.e.code == 0) {
@@ -444,75 +444,75 @@ TEST(InputErrors, CurvesTheAnalysisInterpolates) {
 TEST(InputErrors, ReferencesBetweenSections) {
   struct Row {
     const char* name;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     Expect e;  // code 0: accepted
   };
-  auto pile = [](RunSpec& s) -> InputPile& { return s.in.piles.Pile[0]; };
+  auto pile = [](RunInput& s) -> InputPile& { return s.in.piles.Pile[0]; };
   const Row rows[] = {
-      {"property set", [&](RunSpec& s) { pile(s).PileGroup = 2; }, {94, 6, "6.pile1.ints", 3}},
-      {"property set 0", [&](RunSpec& s) { pile(s).PileGroup = 0; }, {94, 6, "6.pile1.ints", 3}},
-      {"cross section of a row", [](RunSpec& s) { s.in.propertySets.Set[0].Section[1].CrossSection = 3; },
+      {"property set", [&](RunInput& s) { pile(s).PileGroup = 2; }, {94, 6, "6.pile1.ints", 3}},
+      {"property set 0", [&](RunInput& s) { pile(s).PileGroup = 0; }, {94, 6, "6.pile1.ints", 3}},
+      {"cross section of a row", [](RunInput& s) { s.in.propertySets.Set[0].Section[1].CrossSection = 3; },
        {94, 7, "7.set1.row2", 3}},
-      {"p-y set", [&](RunSpec& s) { pile(s).PySet = 2; }, {94, 6, "6.pile1.ints", 4}},
+      {"p-y set", [&](RunInput& s) { pile(s).PySet = 2; }, {94, 6, "6.pile1.ints", 4}},
       {"p-y set without option 5 is not checked",
-       [&](RunSpec& s) {
+       [&](RunInput& s) {
          s.in.Option[5] = 0;
          pile(s).PySet = 9;
        },
        {0, 0, "", 0}},
-      {"depth-factor set", [&](RunSpec& s) { pile(s).FactorSet = 2; }, {94, 6, "6.pile1.ints", 7}},
-      {"user L-S curve", [&](RunSpec& s) { pile(s).LsCurve = 2; }, {94, 6, "6.pile1.ints", 5}},
+      {"depth-factor set", [&](RunInput& s) { pile(s).FactorSet = 2; }, {94, 6, "6.pile1.ints", 7}},
+      {"user L-S curve", [&](RunInput& s) { pile(s).LsCurve = 2; }, {94, 6, "6.pile1.ints", 5}},
       {"user L-S curve without option 6",
-       [&](RunSpec& s) {
+       [&](RunInput& s) {
          s.in.Option[6] = 0;
          pile(s).LsCurve = 1;
        },
        {94, 6, "6.pile1.ints", 5}},
-      {"negative L-S curve", [&](RunSpec& s) { pile(s).LsCurve = -1; }, {94, 6, "6.pile1.ints", 5}},
-      {"generated L-S index", [&](RunSpec& s) { pile(s).GenLsIndex = 2; }, {94, 6, "6.pile1.ints", 9}},
-      {"generated L-S curve without layers", [](RunSpec& s) { s.in.soilLayers.Layer.clear(); },
+      {"negative L-S curve", [&](RunInput& s) { pile(s).LsCurve = -1; }, {94, 6, "6.pile1.ints", 5}},
+      {"generated L-S index", [&](RunInput& s) { pile(s).GenLsIndex = 2; }, {94, 6, "6.pile1.ints", 9}},
+      {"generated L-S curve without layers", [](RunInput& s) { s.in.soilLayers.Layer.clear(); },
        {94, 6, "6.pile1.ints", 5}},
-      {"user T-R curve", [&](RunSpec& s) { pile(s).TrCurve = 2; }, {94, 6, "6.pile1.ints", 6}},
-      {"generated T-R index", [&](RunSpec& s) { pile(s).GenTrIndex = 0; }, {94, 6, "6.pile1.ints", 10}},
-      {"entry of 12", [](RunSpec& s) { s.in.LsList = {2}; }, {94, 12, "12.entry1", 1}},
+      {"user T-R curve", [&](RunInput& s) { pile(s).TrCurve = 2; }, {94, 6, "6.pile1.ints", 6}},
+      {"generated T-R index", [&](RunInput& s) { pile(s).GenTrIndex = 0; }, {94, 6, "6.pile1.ints", 10}},
+      {"entry of 12", [](RunInput& s) { s.in.LsList = {2}; }, {94, 12, "12.entry1", 1}},
       {"entry of 12 not checked without generation",
-       [&](RunSpec& s) {
+       [&](RunInput& s) {
          pile(s).LsCurve = 1;
          s.in.LsList = {7};
        },
        {0, 0, "", 0}},
-      {"entry of 13", [](RunSpec& s) { s.in.TrList = {0}; }, {94, 13, "13.entry1", 1}},
-      {"case of a pair", [](RunSpec& s) { s.in.loadCombTables.Comb[0].PairCase[0] = 2; }, {94, 4, "4.comb1.pair1", 1}},
-      {"set Y", [](RunSpec& s) { s.in.loadCaseTables.Case[0].DistLoads[0].SetY = 2; }, {94, 3, "3.case1.dist1", 6}},
-      {"set Z", [](RunSpec& s) { s.in.loadCaseTables.Case[0].DistLoads[0].SetZ = 2; }, {94, 3, "3.case1.dist1", 8}},
-      {"first pile", [](RunSpec& s) { s.in.loadCaseTables.Case[0].DistLoads[0].FirstPile = 2; },
+      {"entry of 13", [](RunInput& s) { s.in.TrList = {0}; }, {94, 13, "13.entry1", 1}},
+      {"case of a pair", [](RunInput& s) { s.in.loadCombTables.Comb[0].PairCase[0] = 2; }, {94, 4, "4.comb1.pair1", 1}},
+      {"set Y", [](RunInput& s) { s.in.loadCaseTables.Case[0].DistLoads[0].SetY = 2; }, {94, 3, "3.case1.dist1", 6}},
+      {"set Z", [](RunInput& s) { s.in.loadCaseTables.Case[0].DistLoads[0].SetZ = 2; }, {94, 3, "3.case1.dist1", 8}},
+      {"first pile", [](RunInput& s) { s.in.loadCaseTables.Case[0].DistLoads[0].FirstPile = 2; },
        {94, 3, "3.case1.dist1", 3}},
-      {"last pile", [](RunSpec& s) { s.in.loadCaseTables.Case[0].DistLoads[0].LastPile = 2; },
+      {"last pile", [](RunInput& s) { s.in.loadCaseTables.Case[0].DistLoads[0].LastPile = 2; },
        {94, 3, "3.case1.dist1", 4}},
       {"range from 0 loads nothing",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          auto& d = s.in.loadCaseTables.Case[0].DistLoads[0];
          d.FirstPile = 0;
          d.LastPile = 9;
        },
        {0, 0, "", 0}},
-      {"pile of a p-y request", [](RunSpec& s) { s.in.pyOutputRequests.Request[0].Pile = 2; },
+      {"pile of a p-y request", [](RunInput& s) { s.in.pyOutputRequests.Request[0].Pile = 2; },
        {94, 10, "10.req1.pile", 1}},
       {"generated T-R curve without layers",
-       [&](RunSpec& s) {
+       [&](RunInput& s) {
          s.in.soilLayers.Layer.clear();
          pile(s).LsCurve = 1;
        },
        {94, 6, "6.pile1.ints", 6}},
       {"set number of a type-10 section",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          auto& x = s.in.sections.Section[1];
          x.SectionType = 10;
          x.FinalInts[2] = 2;  // one user set, none added
        },
        {94, 8, "8.x2.final", 3}},
       {"set number of a kind-2 section, axis 2",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          auto& x = s.in.sections.Section[1];
          x.Kind = 2;
          x.FinalInts[2] = 1;
@@ -521,7 +521,7 @@ TEST(InputErrors, ReferencesBetweenSections) {
        {94, 8, "8.x2.final", 4}},
   };
   for (const auto& row : rows) {
-    RunSpec s = full();
+    RunInput s = full();
     row.change(s);
     InputBuilder b(s);
     if (row.e.code == 0) {
@@ -533,7 +533,7 @@ TEST(InputErrors, ReferencesBetweenSections) {
     }
   }
   // Set Z is not a reference in a plane run.
-  RunSpec s = full();
+  RunInput s = full();
   s.in.Option[2] = 2;
   s.in.Option[7] = 0;
   s.in.TrList.clear();

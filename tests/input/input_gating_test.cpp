@@ -14,7 +14,7 @@ namespace {
 
 struct Row {
   const char* name;
-  std::function<void(RunSpec&)> change;
+  std::function<void(RunInput&)> change;
   std::vector<int> sections;
 };
 
@@ -49,8 +49,8 @@ InputCrossSection nonlinear(int nb, int nt, int nx) {
   return x;
 }
 
-RunSpec everything() {
-  RunSpec s = minimal_spatial();
+RunInput everything() {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   auto& o = in.Option;
   o[3] = 2;
@@ -99,10 +99,10 @@ std::vector<std::string> reading_titles(const std::vector<std::string>& log) {
   return out;
 }
 
-void expect_reads_whole_file(const RunSpec& spec, const std::vector<int>& sections, const std::string& name) {
+void expect_reads_whole_file(const RunInput& setup, const std::vector<int>& sections, const std::string& name) {
   SCOPED_TRACE(name);
   TempDir dir;
-  InputBuilder b(spec);
+  InputBuilder b(setup);
   b.variation().junkAfterEnd = {"THIS LINE IS NOT PART OF THE INPUT", "1.0 x y"};
   const std::string path = dir.path("t.inp");
   const LineMap lm = b.write(path);
@@ -125,40 +125,40 @@ void expect_reads_whole_file(const RunSpec& spec, const std::vector<int>& sectio
 TEST(InputGating, SectionsFollowOptionsAndCounts) {
   const std::vector<int> base{1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 17};
   std::vector<Row> rows{
-      {"base", [](RunSpec&) {}, base},
-      {"spatial", [](RunSpec& s) { s = minimal_spatial(); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 17}},
+      {"base", [](RunInput&) {}, base},
+      {"spatial", [](RunInput& s) { s = minimal_spatial(); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 17}},
       {"other type",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[2] = 1;
          s.in.piles.Pile.clear();
        },
        base},
       {"no sections",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.sections.Section.clear();
          s.in.propertySets.Set[0].Section.clear();
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}},
-      {"movements 3", [](RunSpec& s) { s.in.Option[8] = 3; }, base},
-      {"movements 4", [](RunSpec& s) { s.in.Option[8] = 4; }, base},
-      {"movements 2", [](RunSpec& s) { s.in.Option[8] = 2; }, base},
+      {"movements 3", [](RunInput& s) { s.in.Option[8] = 3; }, base},
+      {"movements 4", [](RunInput& s) { s.in.Option[8] = 4; }, base},
+      {"movements 2", [](RunInput& s) { s.in.Option[8] = 2; }, base},
       {"cap block",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.capFlag = 1;
          s.droppedCapBlock = {{5.0}, {1.0, 2.0}};
        },
        base},
-      {"embedded 1", [](RunSpec& s) { s.in.Option[3] = 1; }, base},
+      {"embedded 1", [](RunInput& s) { s.in.Option[3] = 1; }, base},
       {"embedded 2",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[3] = 2;
          s.in.embeddedCap = {1, 2, 8};
        },
        base},
-      {"embedded 3", [](RunSpec& s) { s.in.Option[3] = 3; }, base},
-      {"cap model", [](RunSpec& s) { s.in.Option[4] = 1; }, base},
+      {"embedded 3", [](RunInput& s) { s.in.Option[3] = 3; }, base},
+      {"cap model", [](RunInput& s) { s.in.Option[4] = 1; }, base},
       {"envelopes",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.envelopeControl.CaseEnvelopes = 1;
          s.in.envelopeControl.CombEnvelopes = 1;
          s.in.caseListOptions.Cases.fill(1);
@@ -166,13 +166,13 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
        },
        base},
       {"DOF case",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.loadCaseTables.Case[0].CaseType = 1;
          s.in.loadCaseTables.Case[0].Dof.X.LoadFlag = 1;
        },
        base},
       {"pairs",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          LoadComb k;
          k.BendingRF = 0.9;
          k.ShearRF = 0.75;
@@ -184,56 +184,56 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
        },
        base},
       {"tapered",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          auto& x = s.in.sections.Section[0];
          x.Tapered = 1;
          x.BotDims.Diameter = 18.0;
        },
        base},
       {"nonlinear",
-       [](RunSpec& s) { s.in.sections.Section[0] = nonlinear(2, 3, 1); },
+       [](RunInput& s) { s.in.sections.Section[0] = nonlinear(2, 3, 1); },
        base},
       {"soil no values",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.soilLayers.Layer[0].ValueCount = 0;
          s.noValueLines = {"", "SOME TEXT THAT IS NOT READ"};
        },
        base},
       {"p-y print",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[11] = 1;
          s.in.pyOutputRequests.Request = {{1, 5.0, 0, {}}, {1, 10.0, 3, {0.1, 0.2, 0.3}}};
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 17}},
       {"user p-y",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[5] = 1;
          s.in.Option[11] = 1;
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17}},
       {"user curves",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[6] = 1;
          s.in.Option[7] = 1;
          s.in.userLs.Curve.push_back({1, 2, {{0.0, 0.0}, {10.0, 0.1}}});
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 14, 15, 17}},
-      {"moment-curvature 1", [](RunSpec& s) { s.in.Option[9] = 1; }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 17}},
+      {"moment-curvature 1", [](RunInput& s) { s.in.Option[9] = 1; }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 17}},
       {"moment-curvature 2",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[9] = 2;
          s.in.momentCurvature.Set.push_back(mc_set(2, 2));
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 17}},
-      {"moment-curvature 0", [](RunSpec& s) { s.in.Option[9] = 0; }, base},
+      {"moment-curvature 0", [](RunInput& s) { s.in.Option[9] = 0; }, base},
       {"depth, movement",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[18] = 1;
          s.in.Option[19] = 1;
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 17, 18, 19}},
       {"export (1,0)",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[20] = 1;
          s.in.curveExport.Steps = 2;
          s.in.curveExport.DeflectionOption = 1;
@@ -241,7 +241,7 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 17, 20}},
       {"export (0,1)",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[20] = 1;
          s.in.curveExport.Steps = 2;
          s.in.curveExport.SecondOption = 1;
@@ -249,7 +249,7 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 17, 20}},
       {"export (1,1)",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[20] = 1;
          s.in.curveExport.Steps = 2;
          s.in.curveExport.DeflectionOption = 1;
@@ -258,11 +258,11 @@ TEST(InputGating, SectionsFollowOptionsAndCounts) {
          s.in.curveExport.SecondValues = {0.1, 0.2};
        },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 17, 20}},
-      {"everything", [](RunSpec& s) { s = everything(); },
+      {"everything", [](RunInput& s) { s = everything(); },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
   };
   for (const auto& row : rows) {
-    RunSpec s = minimal_plane();
+    RunInput s = minimal_plane();
     row.change(s);
     expect_reads_whole_file(s, row.sections, row.name);
   }

@@ -8,8 +8,8 @@
 namespace pilecap::testing {
 namespace {
 
-RunSpec rich(int analysisType) {
-  RunSpec s = analysisType == 3 ? minimal_spatial() : minimal_plane();
+RunInput rich(int analysisType) {
+  RunInput s = analysisType == 3 ? minimal_spatial() : minimal_plane();
   InputTables& in = s.in;
   auto& o = in.Option;
   o[3] = 2;
@@ -171,7 +171,7 @@ RunSpec rich(int analysisType) {
 
 // What the reader should make of the description: the counts, the option copies and
 // the values it sets itself.
-InputTables expected(const RunSpec& s, int lastLine) {
+InputTables expected(const RunInput& s, int lastLine) {
   InputTables e = s.in;
   const auto& o = e.Option;
   e.capInput.EmbeddedCapOption = o[3];
@@ -278,7 +278,7 @@ void expect_same(const InputTables& got, const InputTables& want) {
 TEST(InputRoundTrip, EveryRecordUnderItsField) {
   for (int type : {2, 3}) {
     SCOPED_TRACE(type);
-    const RunSpec s = rich(type);
+    const RunInput s = rich(type);
     TempDir dir;
     const LineMap lm = InputBuilder(s).write(dir.path("t.inp"));
     const InputRun r = run_input(dir.path("t.inp"));
@@ -341,7 +341,7 @@ TEST(InputRoundTrip, LineLayoutsParseToTheSameModel) {
                       {"commas", commas, false}, {"tabs", tabs, false},  {"repeats", repeats, false},
                       {"trailing text", trailing, false}, {"CRLF", {}, true}, {"all at once", all, true}};
   for (int type : {2, 3}) {
-    const RunSpec s = rich(type);
+    const RunInput s = rich(type);
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(row.name) + (type == 2 ? " plane" : " spatial"));
       InputBuilder b(s);
@@ -360,7 +360,7 @@ TEST(InputRoundTrip, LineLayoutsParseToTheSameModel) {
 
 TEST(InputRoundTrip, OneValueRecordsTakeALineEach) {
   // "1 2 3" on the line of entry 1 of section 12 is entry 1 alone.
-  RunSpec s = minimal_plane();
+  RunInput s = minimal_plane();
   s.in.LsList = {1, 1};
   InputBuilder b(s);
   b.variation().perRecord["12.entry1"].trailing = "2 3";
@@ -373,7 +373,7 @@ TEST(InputRoundTrip, OneValueRecordsTakeALineEach) {
 
 TEST(InputRoundTrip, NullsAndSlashLeaveTheCurrentValue) {
   // Option 8 = 3 with "4.0 /": the second movement keeps its default of 1.0.
-  RunSpec s = minimal_plane();
+  RunInput s = minimal_plane();
   s.in.Option[8] = 3;
   s.in.groupReductionFactors.Movement1 = 4.0;
   InputBuilder b(s);

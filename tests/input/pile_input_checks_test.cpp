@@ -13,8 +13,8 @@ namespace {
 
 // A run that the echo takes to its end: user load-settlement (and torque-rotation)
 // curves, so that no pile asks for a generated one.
-RunSpec with_user_curves(bool spatial) {
-  RunSpec s = spatial ? minimal_spatial() : minimal_plane();
+RunInput with_user_curves(bool spatial) {
+  RunInput s = spatial ? minimal_spatial() : minimal_plane();
   InputTables& in = s.in;
   in.Option[6] = 1;
   in.userLs.Curve.push_back({1, 3, {{-1e6, -1.0}, {0.0, 0.0}, {1e6, 1.0}}});
@@ -27,66 +27,66 @@ RunSpec with_user_curves(bool spatial) {
   return s;
 }
 
-InputCrossSection& section(RunSpec& s) { return s.in.sections.Section[0]; }
+InputCrossSection& section(RunInput& s) { return s.in.sections.Section[0]; }
 
 TEST(PileInputChecks, SectionAreaAndStiffness) {
   struct Row {
     const char* name;
     bool spatial;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     int item;           // 0: accepted
     const char* where;  // the part of the cross section named
   };
   const Row rows[] = {
-      {"area 0", true, [](RunSpec& s) { section(s).TopConst.Area = 0.0; }, 2, "CROSS SECTION 1, TOP CONSTANTS"},
-      {"negative area, plane", false, [](RunSpec& s) { section(s).TopConst.Area = -100.0; }, 2,
+      {"area 0", true, [](RunInput& s) { section(s).TopConst.Area = 0.0; }, 2, "CROSS SECTION 1, TOP CONSTANTS"},
+      {"negative area, plane", false, [](RunInput& s) { section(s).TopConst.Area = -100.0; }, 2,
        "CROSS SECTION 1, TOP CONSTANTS"},
-      {"modulus 0", true, [](RunSpec& s) { section(s).TopConst.E = 0.0; }, 9, "CROSS SECTION 1, TOP CONSTANTS"},
+      {"modulus 0", true, [](RunInput& s) { section(s).TopConst.E = 0.0; }, 9, "CROSS SECTION 1, TOP CONSTANTS"},
       {"no inertia about z and no diameter", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).TopConst.Iz = 0.0;
          section(s).TopDims.Diameter = 0.0;
        },
        3, "CROSS SECTION 1, TOP CONSTANTS"},
       {"no inertia about y and no diameter, spatial", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).TopConst.Iy = 0.0;
          section(s).TopDims.Diameter = 0.0;
        },
        4, "CROSS SECTION 1, TOP CONSTANTS"},
       {"no inertia about y is no matter in a plane run", false,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).TopConst.Iy = 0.0;
          section(s).TopDims.Diameter = 0.0;
        },
        0, ""},
       {"no inertia, a diameter: the round-section inertia stands in", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).TopConst.Iz = 0.0;
          section(s).TopConst.Iy = 0.0;
        },
        0, ""},
       {"tapered: bottom area 0", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).Tapered = 1;
          section(s).BotConst.Area = 0.0;
        },
        2, "CROSS SECTION 1, BOTTOM CONSTANTS"},
       {"tapered: bottom modulus 0", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).Tapered = 1;
          section(s).BotConst.E = 0.0;
        },
        9, "CROSS SECTION 1, BOTTOM CONSTANTS"},
       {"nonlinear section without modulus", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          section(s).Kind = 1;
          section(s).SectionType = 10;
          section(s).TopConst.E = 0.0;
        },
        8, "CROSS SECTION 1, CONSTANTS"},
       {"second section used by a second row", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          InputCrossSection x = section(s);
          x.TopConst.Area = 0.0;
          s.in.sections.Section.push_back(x);
@@ -97,7 +97,7 @@ TEST(PileInputChecks, SectionAreaAndStiffness) {
        },
        2, "CROSS SECTION 2, TOP CONSTANTS"},
       {"a cross section no pile reaches is not checked", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          InputCrossSection x = section(s);
          x.TopConst = {};
          x.BotConst = {};
@@ -109,7 +109,7 @@ TEST(PileInputChecks, SectionAreaAndStiffness) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    RunSpec s = with_user_curves(row.spatial);
+    RunInput s = with_user_curves(row.spatial);
     row.change(s);
     TempDir dir;
     InputBuilder(s).write(dir.path("t.inp"));
@@ -137,14 +137,14 @@ TEST(PileInputChecks, SectionAreaAndStiffness) {
 TEST(PileInputChecks, PileTypeOfAGeneratedOrExportedCurve) {
   struct Row {
     const char* name;
-    std::function<RunSpec()> spec;
+    std::function<RunInput()> setup;
     int status;
   };
-  auto typed = [](RunSpec s, int type) {
+  auto typed = [](RunInput s, int type) {
     s.in.propertySets.Set[0].PileType = type;
     return s;
   };
-  auto exported = [](RunSpec s) {
+  auto exported = [](RunInput s) {
     s.in.Option[20] = 1;
     s.in.curveExport.Steps = 2;
     return s;
@@ -160,7 +160,7 @@ TEST(PileInputChecks, PileTypeOfAGeneratedOrExportedCurve) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
-    InputBuilder(row.spec()).write(dir.path("t.inp"));
+    InputBuilder(row.setup()).write(dir.path("t.inp"));
     const InputRun r = run_input(dir.path("t.inp"), Stages::Echo);
     const RunError& err = r.model->error;
     ASSERT_EQ(r.status, row.status) << (err.detail.empty() ? "" : err.detail[0]);

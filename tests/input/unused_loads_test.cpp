@@ -16,8 +16,8 @@ namespace pilecap::testing {
 namespace {
 
 // A run the echo takes to its end without generating a curve.
-RunSpec with_user_curves(bool spatial) {
-  RunSpec s = spatial ? minimal_spatial() : minimal_plane();
+RunInput with_user_curves(bool spatial) {
+  RunInput s = spatial ? minimal_spatial() : minimal_plane();
   InputTables& in = s.in;
   in.Option[6] = 1;
   in.userLs.Curve.push_back({1, 3, {{-1e6, -1.0}, {0.0, 0.0}, {1e6, 1.0}}});
@@ -30,10 +30,10 @@ RunSpec with_user_curves(bool spatial) {
   return s;
 }
 
-LoadCase& case1(RunSpec& s) { return s.in.loadCaseTables.Case[0]; }
+LoadCase& case1(RunInput& s) { return s.in.loadCaseTables.Case[0]; }
 
 // Case 1 as a case of prescribed values: the cap held at the origin, a vertical load prescribed.
-void prescribe(RunSpec& s) {
+void prescribe(RunInput& s) {
   LoadCase& c = case1(s);
   c.CaseType = 1;
   c.Dof.X.LoadFlag = 1;
@@ -41,7 +41,7 @@ void prescribe(RunSpec& s) {
 }
 
 // A second, plain case and a combination of both cases (factors 1.4 and 1.0).
-void add_case_and_combination(RunSpec& s, int skipCombination = 0) {
+void add_case_and_combination(RunInput& s, int skipCombination = 0) {
   LoadCase c = case1(s);
   c.CaseType = 0;
   c.Dof = {};
@@ -72,14 +72,14 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
   struct Row {
     const char* name;
     bool spatial;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     std::vector<std::string> expected;
   };
   const Row rows[] = {
       {"type 1 with a concentrated load", true, prescribe,
        {"LOAD CASE 1: CASE TYPE 1, ITS 1 CONCENTRATED LOAD NOT APPLIED"}},
       {"type 1 with two concentrated loads, plane", false,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          ConcentratedLoad q = case1(s).Loads[0];
          q.Fz = 5.0;  // said once, with the others: a type-1 case applies none of them
@@ -87,19 +87,19 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
        },
        {"LOAD CASE 1: CASE TYPE 1, ITS 2 CONCENTRATED LOADS NOT APPLIED"}},
       {"type 1 without concentrated loads", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          case1(s).Loads.clear();
        },
        {}},
       {"type 1, skipped", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          case1(s).Skip = 1;
        },
        {}},
       {"type 1 in a combination", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          add_case_and_combination(s);
        },
@@ -107,7 +107,7 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
         "LOAD COMB. 1, PAIR 1: LOAD CASE 1 OF TYPE 1, ITS 1 CONCENTRATED LOAD AND PRESCRIBED LOADS AND DISPLACEMENTS "
         "NOT APPLIED"}},
       {"skipped type 1 in a combination", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          case1(s).Skip = 1;
          case1(s).Loads.clear();
@@ -115,17 +115,17 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
        },
        {"LOAD COMB. 1, PAIR 1: LOAD CASE 1 OF TYPE 1, ITS PRESCRIBED LOADS AND DISPLACEMENTS NOT APPLIED"}},
       {"type 1 in a skipped combination", true,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          case1(s).Loads.clear();
          add_case_and_combination(s, 1);
        },
        {}},
-      {"plain cases in a combination", true, [](RunSpec& s) { add_case_and_combination(s); }, {}},
+      {"plain cases in a combination", true, [](RunInput& s) { add_case_and_combination(s); }, {}},
       {"spatial run with every component", true,
-       [](RunSpec& s) { case1(s).Loads[0] = load_of({1e5, 1e4, 2e4, 3e5, 4e5, 5e5}); }, {}},
+       [](RunInput& s) { case1(s).Loads[0] = load_of({1e5, 1e4, 2e4, 3e5, 4e5, 5e5}); }, {}},
       {"plane run, out-of-plane components", false,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          case1(s).Loads[0] = load_of({1e5, 1e4, 0.0, 0.0, 0.0, 5e5});  // in the plane: nothing said
          case1(s).Loads.push_back(load_of({0.0, 0.0, 2e4, 0.0, 0.0, 0.0}));
          case1(s).Loads.push_back(load_of({1e5, 0.0, 0.0, 3e5, 4e5, 0.0}));
@@ -135,13 +135,13 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
         "LOAD CASE 1, CONCENTRATED LOAD 3: ITS MOMENT X AND MOMENT Y NOT USED IN A PLANE RUN",
         "LOAD CASE 1, CONCENTRATED LOAD 4: ITS FORCE Z, MOMENT X AND MOMENT Y NOT USED IN A PLANE RUN"}},
       {"plane run, a skipped case (its loads may enter a combination)", false,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          case1(s).Skip = 1;
          case1(s).Loads[0].My = 7.0;
        },
        {"LOAD CASE 1, CONCENTRATED LOAD 1: ITS MOMENT Y NOT USED IN A PLANE RUN"}},
       {"plane run, prescribed out-of-plane loads", false,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          prescribe(s);
          case1(s).Loads.clear();
          case1(s).Dof.Z = {1, 0.0, 10.0};
@@ -151,7 +151,7 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
        {"LOAD CASE 1: ITS PRESCRIBED FORCE Z NOT USED IN A PLANE RUN",
         "LOAD CASE 1: ITS PRESCRIBED MOMENT Y NOT USED IN A PLANE RUN"}},
       {"distributed loads along Z", false,
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.distLoadCurves.Set.push_back({2, {0.0, 30.0}, {10.0, 10.0}});
          s.in.distLoadCurves.SetCount = 1;
          case1(s).DistLoads.push_back({0, 0, 1, 1, 1, 1, 1.0, 0, 0.0});
@@ -162,7 +162,7 @@ TEST(UnusedLoads, SaidOnTheEchoAndTheLog) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    RunSpec s = with_user_curves(row.spatial);
+    RunInput s = with_user_curves(row.spatial);
     row.change(s);
     TempDir dir;
     InputBuilder(s).write(dir.path("t.inp"));

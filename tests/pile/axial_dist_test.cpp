@@ -21,7 +21,7 @@ namespace pilecap {
 namespace {
 
 using testing::tz_model;
-using testing::TzPileSpec;
+using testing::TzPileInput;
 
 void generate(Model& m, std::int32_t p) { ASSERT_EQ(testing::generate_ls_curve(m, p), 0); }
 
@@ -40,10 +40,10 @@ Solve axpile(const Model& m, std::int32_t p, double d) {
 }
 
 std::unique_ptr<Model> distributed(double E, int piles = 1) {
-  TzPileSpec spec;
-  spec.E = E;
-  spec.piles = piles;
-  auto m = tz_model(spec);
+  TzPileInput setup;
+  setup.E = E;
+  setup.piles = piles;
+  auto m = tz_model(setup);
   m->runControl.AxialDistSwitch = 1;
   m->runStatus.CurveExtendOption = 1;
   return m;

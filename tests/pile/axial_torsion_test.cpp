@@ -28,7 +28,7 @@ struct CurveCase {
 void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
 
 void curve_model(Model& m, int p) {
-  testing::PileSpec s;
+  testing::PileInput s;
   s.piles = p;
   s.n = 4;
   testing::build_piles(m, s);

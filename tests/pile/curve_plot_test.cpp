@@ -162,21 +162,21 @@ TEST(CurvePlot, UnformattedRecordsCarryTheSameItems) {
 // The t-z tests' pile (40 ft, A = 36.9137 in2) in the given layers, diameter D, elastic
 // (E = 29e6 psi, GJ = 5.7106e10 lb in2), its head `headToGround` above the ground; 4 export
 // steps.
-std::unique_ptr<Model> plot_model(const std::vector<testing::LayerSpec>& layers, double headToGround,
+std::unique_ptr<Model> plot_model(const std::vector<testing::LayerInput>& layers, double headToGround,
                                   double D = 24.0) {
-  testing::TzPileSpec spec;
-  spec.layer = layers.front();
-  spec.below.assign(layers.begin() + 1, layers.end());
-  spec.D = D;
-  spec.E = 29.0e6;
-  spec.GJ = 5.7106e10;
-  auto m = testing::tz_model(spec);
+  testing::TzPileInput setup;
+  setup.layer = layers.front();
+  setup.below.assign(layers.begin() + 1, layers.end());
+  setup.D = D;
+  setup.E = 29.0e6;
+  setup.GJ = 5.7106e10;
+  auto m = testing::tz_model(setup);
   m->pileTables.arrays.HeadToGround[0] = headToGround;
   m->input.curveExport.Steps = 4;
   return m;
 }
 
-const testing::LayerSpec kElastic{12, 0.0, 50.0, testing::pv(120.0, 0.0, 0.0, 50.0, 288.0, 14400.0),
+const testing::LayerInput kElastic{12, 0.0, 50.0, testing::pv(120.0, 0.0, 0.0, 50.0, 288.0, 14400.0),
                                   testing::pv(120.0, 0.0, 0.0, 50.0, 288.0, 14400.0)};
 
 // The API clay t-z shape (the driven pile's curve in an elastic layer) at diameter D:
@@ -251,7 +251,7 @@ TEST(CurvePlot, HalvesOfDifferentRangeOnTheSoil) {
   // 240 in joins them. The clay half supplies the movements, the sand half is read at
   // them and keeps its last value beyond 2.5 in.
   const double D = 30.0;
-  testing::LayerSpec top = kElastic;
+  testing::LayerInput top = kElastic;
   top.bottom = 20.0;
   const SoilPointValues sand = testing::pv(120.0, 0.0, 30.0, 50.0, 432.0, 14400.0);
   auto m = plot_model({top, {4, 20.0, 50.0, sand, sand}}, 0.0, D);
@@ -291,7 +291,7 @@ TEST(CurvePlot, FailuresWriteNoBlock) {
   SoilPointValues clay = testing::pv(120.0, 2880.0, 0.0, 0.0, 288.0, 0.0);
   auto stiff = plot_model({{3, 0.0, 50.0, clay, clay}}, 0.0);
   stiff->UnitSystem = 3;
-  testing::LayerSpec shallow = kElastic;
+  testing::LayerInput shallow = kElastic;
   shallow.bottom = 30.0;
   auto deep = plot_model({shallow}, 0.0);
   struct Row {

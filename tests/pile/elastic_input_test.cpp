@@ -33,8 +33,8 @@ struct Pile {
   int n = 100;
 };
 
-RunSpec elastic_run(const Pile& q) {
-  RunSpec s = minimal_spatial();
+RunInput elastic_run(const Pile& q) {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[6] = 1;
   in.Option[7] = 1;

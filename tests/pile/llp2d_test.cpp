@@ -17,7 +17,7 @@ namespace pilecap {
 namespace {
 
 using testing::LinearSprings;
-using testing::PileSpec;
+using testing::PileInput;
 
 struct Row {
   Model m;
@@ -26,7 +26,7 @@ struct Row {
   LinearSprings springs{1000.0};
   std::int32_t status = 0;
 
-  explicit Row(const PileSpec& s, bool linear = true) {
+  explicit Row(const PileInput& s, bool linear = true) {
     testing::build_piles(m, s);
     m.runStatus.AnalysisType = 2;
     if (linear) ws.springs = &springs;
@@ -69,7 +69,7 @@ TEST(Llp2d, GivesTheSpatialPilesFirstPlane) {
                                      {2, 0.3, 0.002, 2e5},     {3, 0.3, 0.002, 2e5},   {1, -0.2, 0.0, -1e5},
                                      {2, 0.0, -0.001, -1e5},   {3, 0.0, -0.001, -1e5}};
   for (const SameAsSpatialCase& c : cases) {
-    PileSpec s;
+    PileInput s;
     s.conn = c.code;
     Row row(s);
     row.m.pileTables.arrays.SpringZ[0] = 1e9;
@@ -106,7 +106,7 @@ void soft_clay(Model& m) {
 
 TEST(Llp2d, SoftClayAsTheSpatialPileWithinTheClosureTolerance) {
   for (double yt : {0.8, -0.8}) {
-    PileSpec s;
+    PileInput s;
     s.n = 50;
     Row row(s, false);
     soft_clay(row.m);
@@ -137,7 +137,7 @@ class FailingSprings final : public PySprings {
 };
 
 TEST(Llp2d, SoilSpringFailureReturnsNothing) {
-  Row row(PileSpec{});
+  Row row(PileInput{});
   FailingSprings failing;
   row.ws.springs = &failing;
   row.m.runStatus.SolutionPass = 1;
@@ -159,7 +159,7 @@ struct PrintCase {
 
 TEST(Llp2d, PrintingPassStoresThePlaneQuantities) {
   for (const PrintCase& c : {PrintCase{0, 0, 0}, PrintCase{24, 60, std::atan(0.25)}}) {
-    Row row(PileSpec{});
+    Row row(PileInput{});
     row.place(c.x, c.y, c.beta);
     Model& m = row.m;
     m.runStatus.SolutionPass = 1;
@@ -211,7 +211,7 @@ TEST(Llp2d, EquivalentStiffnessPassKeepsTheStiffnessOfAnUnmovedHead) {
     double u1, yt, expectAxial;
   };
   for (const Case c : {Case{0.0, 0.0, 1e6}, Case{0.1, 0.1, 1e6}, Case{0.1, 0.0, 1e6}}) {
-    Row row(PileSpec{});
+    Row row(PileInput{});
     Model& m = row.m;
     m.runStatus.SolutionPass = 2;
     // The fixture's load-settlement curve: 1e6 lb/in through the origin.
@@ -239,7 +239,7 @@ double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
 TEST(Llp2d, RowMovingWithItsLoadCarriesNoHeadForce) {
   for (int conn : {1, 2}) {
-    PileSpec s;
+    PileInput s;
     s.conn = conn;
     Row row(s);
     LoadProfiles& lp = row.m.pileAnalysis.loadProfiles;
@@ -263,7 +263,7 @@ TEST(Llp2d, UniformSoilMovementOnAHeldHead) {
     double V;
   } cases[] = {{2, -13133.5269}, {1, -6594.06101}};
   for (const auto& c : cases) {
-    PileSpec s;
+    PileInput s;
     s.conn = c.conn;
     Row row(s);
     SoilMovement& sm = row.m.input.soilMovement;

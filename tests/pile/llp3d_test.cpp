@@ -20,7 +20,7 @@ namespace pilecap {
 namespace {
 
 using testing::LinearSprings;
-using testing::PileSpec;
+using testing::PileInput;
 using testing::dense_solve;
 
 // ---- Recursion against a dense solve ------------------------------------------------------
@@ -160,7 +160,7 @@ struct Harness {
   PileWorkspace ws;
   PileOutcome out;
   LinearSprings springs{1000.0};
-  explicit Harness(const PileSpec& s) {
+  explicit Harness(const PileInput& s) {
     testing::build_piles(m, s);
     springs = LinearSprings(s.k * s.b);
     ws.springs = &springs;
@@ -183,14 +183,14 @@ double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
 struct Table1Row {
   const char* name;
-  PileSpec spec;
+  PileInput setup;
   double yh, S, Fa;
   double V, M;  // FD reference; M NaN when not checked
 };
 void PrintTo(const Table1Row& r, std::ostream* os) { *os << r.name; }
 
-PileSpec spec_with(int conn, double toGround = -0.012, double L = 1200.0, double EI = 7.5e10, int n = 100) {
-  PileSpec s;
+PileInput pile_with(int conn, double toGround = -0.012, double L = 1200.0, double EI = 7.5e10, int n = 100) {
+  PileInput s;
   s.conn = conn;
   s.headToGround = toGround;
   s.L = L;
@@ -203,7 +203,7 @@ class BeamOnElasticFoundation : public ::testing::TestWithParam<Table1Row> {};
 
 TEST_P(BeamOnElasticFoundation, MatchesReference) {
   const Table1Row& row = GetParam();
-  Harness hz(row.spec);
+  Harness hz(row.setup);
   const LlpResult r = hz.run(row.yh, row.S, row.Fa);
   ASSERT_TRUE(r.closed);
   EXPECT_LT(rel(r.V1, row.V), 1e-6) << r.V1;
@@ -219,25 +219,25 @@ const double kNaN = std::nan("");
 
 INSTANTIATE_TEST_SUITE_P(
     Table1, BeamOnElasticFoundation,
-    ::testing::Values(Table1Row{"fixed_below", spec_with(2), 1, 0, 0, 131335.269, 8624328.12},
-                      Table1Row{"fixed_at", spec_with(2, 0.0), 1, 0, 0, 125335.269, 8624328.12},
-                      Table1Row{"pinned_below", spec_with(1), 1, 0, 0, 65940.6101, kNaN},
-                      Table1Row{"pinned_at", spec_with(1, 0.0), 1, 0, 0, 59940.6101, kNaN},
-                      Table1Row{"fixed_Pplus", spec_with(2), 1, 0, 5e5, 129425.675, 8625358.61},
-                      Table1Row{"pinned_Pplus", spec_with(1), 1, 0, 5e5, 63058.2645, kNaN},
-                      Table1Row{"fixed_Pminus", spec_with(2), 1, 0, -5e5, 133217.496, 8623297.93},
-                      Table1Row{"pinned_Pminus", spec_with(1), 1, 0, -5e5, 68754.4639, kNaN},
-                      Table1Row{"fixed_n50", spec_with(2, -0.012, 1200, 7.5e10, 50), 1, 0, 0, 130535.855, kNaN},
-                      Table1Row{"fixed_n20", spec_with(2, -0.012, 1200, 7.5e10, 20), 1, 0, 0, 125628.081, kNaN},
-                      Table1Row{"slope_fixed", spec_with(2), 0, 1, 0, -8624328.12, -1137387002.0},
-                      Table1Row{"short_fixed", spec_with(2, -0.012, 120), 1, 0, 0, 106417.274, 6024292.56},
-                      Table1Row{"short_pinned", spec_with(1, -0.012, 120), 1, 0, 0, 29809.173, kNaN},
-                      Table1Row{"rigid_fixed", spec_with(2, -0.012, 120, 7.5e14), 1, 0, 0, 119998.341, 7199572.42},
-                      Table1Row{"rigid_pinned", spec_with(1, -0.012, 120, 7.5e14), 1, 0, 0, 30004.896, kNaN}),
+    ::testing::Values(Table1Row{"fixed_below", pile_with(2), 1, 0, 0, 131335.269, 8624328.12},
+                      Table1Row{"fixed_at", pile_with(2, 0.0), 1, 0, 0, 125335.269, 8624328.12},
+                      Table1Row{"pinned_below", pile_with(1), 1, 0, 0, 65940.6101, kNaN},
+                      Table1Row{"pinned_at", pile_with(1, 0.0), 1, 0, 0, 59940.6101, kNaN},
+                      Table1Row{"fixed_Pplus", pile_with(2), 1, 0, 5e5, 129425.675, 8625358.61},
+                      Table1Row{"pinned_Pplus", pile_with(1), 1, 0, 5e5, 63058.2645, kNaN},
+                      Table1Row{"fixed_Pminus", pile_with(2), 1, 0, -5e5, 133217.496, 8623297.93},
+                      Table1Row{"pinned_Pminus", pile_with(1), 1, 0, -5e5, 68754.4639, kNaN},
+                      Table1Row{"fixed_n50", pile_with(2, -0.012, 1200, 7.5e10, 50), 1, 0, 0, 130535.855, kNaN},
+                      Table1Row{"fixed_n20", pile_with(2, -0.012, 1200, 7.5e10, 20), 1, 0, 0, 125628.081, kNaN},
+                      Table1Row{"slope_fixed", pile_with(2), 0, 1, 0, -8624328.12, -1137387002.0},
+                      Table1Row{"short_fixed", pile_with(2, -0.012, 120), 1, 0, 0, 106417.274, 6024292.56},
+                      Table1Row{"short_pinned", pile_with(1, -0.012, 120), 1, 0, 0, 29809.173, kNaN},
+                      Table1Row{"rigid_fixed", pile_with(2, -0.012, 120, 7.5e14), 1, 0, 0, 119998.341, 7199572.42},
+                      Table1Row{"rigid_pinned", pile_with(1, -0.012, 120, 7.5e14), 1, 0, 0, 30004.896, kNaN}),
     [](const ::testing::TestParamInfo<Table1Row>& i) { return std::string(i.param.name); });
 
 TEST(BeamOnElasticFoundationExtra, RestrainedHeadAndItsLimits) {
-  PileSpec s = spec_with(3);
+  PileInput s = pile_with(3);
   Harness hz(s);
   hz.m.pileTables.arrays.SpringZ[0] = 1e9;
   LlpResult r = hz.run(1, 0);
@@ -260,13 +260,13 @@ TEST(BeamOnElasticFoundationExtra, RestrainedHeadAndItsLimits) {
 TEST(BeamOnElasticFoundationExtra, PinnedHeadSlopeAndClosedForms) {
   const double EI = 7.5e10, Es = 1000.0;
   const double beta = std::pow(Es / (4 * EI), 0.25);
-  Harness hz(spec_with(1));
+  Harness hz(pile_with(1));
   const LlpResult r = hz.run(1, 0);
   const double slope = (hz.ws.y1[node_index(2)] - hz.ws.y1[node_index(0)]) / 24.0;
   EXPECT_LT(rel(slope, -7.58258016e-3), 1e-6);
   EXPECT_LT(rel(slope, -beta), 2.5e-3);
   EXPECT_LT(rel(r.V1, 2 * std::pow(beta, 3) * EI), 3e-3);
-  Harness hf(spec_with(2));
+  Harness hf(pile_with(2));
   const LlpResult f = hf.run(1, 0);
   EXPECT_LT(rel(f.V1, 4 * std::pow(beta, 3) * EI), 3e-3);
   EXPECT_LT(rel(f.M1, 2 * beta * beta * EI), 5e-3);
@@ -279,7 +279,7 @@ TEST(BeamOnElasticFoundationExtra, SecondOrderConvergence) {
   double err[3];
   const int ns[3] = {20, 50, 100};
   for (int i = 0; i < 3; ++i) {
-    Harness hz(spec_with(2, -0.012, 1200, EI, ns[i]));
+    Harness hz(pile_with(2, -0.012, 1200, EI, ns[i]));
     err[i] = std::fabs(hz.run(1, 0).V1 - exact);
   }
   const double o1 = std::log(err[0] / err[1]) / std::log(50.0 / 20.0);
@@ -292,7 +292,7 @@ TEST(BeamOnElasticFoundationExtra, HeadMomentBalancesTheSoilReactions) {
   // No axial or lateral load: the head moment is the moment of the soil reactions about
   // the head (trapezoid rule, end nodes halved).
   for (int conn : {2, 3}) {
-    Harness hz(spec_with(conn));
+    Harness hz(pile_with(conn));
     hz.m.pileTables.arrays.SpringZ[0] = 5e8;
     const LlpResult r = hz.run(1, 0);
     const double h = 12.0;
@@ -307,7 +307,7 @@ TEST(BeamOnElasticFoundationExtra, HeadMomentBalancesTheSoilReactions) {
 
 TEST(LlpClosure, IterationLimit) {
   // Start moduli, then k b, then unchanged: the third solution closes.
-  Harness hz(spec_with(2));
+  Harness hz(pile_with(2));
   hz.m.LlpIterLimit = 2;
   LlpResult r = hz.run(1, 0);
   EXPECT_FALSE(r.closed);
@@ -320,14 +320,14 @@ TEST(LlpClosure, IterationLimit) {
   EXPECT_EQ(hz.out.messages.lines()[2].first, 16);
   EXPECT_EQ(hz.out.messages.lines()[5].first, 10);
 
-  Harness h3(spec_with(2));
+  Harness h3(pile_with(2));
   h3.m.LlpIterLimit = 3;
   r = h3.run(1, 0);
   EXPECT_TRUE(r.closed);
   EXPECT_EQ(h3.out.PileState, 0);
   EXPECT_LT(rel(r.V1, 131335.269), 1e-6);
 
-  Harness h1(spec_with(2));
+  Harness h1(pile_with(2));
   h1.m.LlpIterLimit = 1;
   EXPECT_FALSE(h1.run(1, 0).closed);
 }

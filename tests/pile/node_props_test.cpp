@@ -56,7 +56,7 @@ class Eimphi : public ::testing::TestWithParam<EiCase> {};
 TEST_P(Eimphi, SecantStiffnessAlongAParabola) {
   const EiCase& c = GetParam();
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   s.n = 10;
   testing::build_piles(m, s);
   std::int32_t status = 0;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Eimphi,
 
 TEST(Eimphi, ElasticSectionKeepsItsStiffness) {
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   s.n = 4;
   testing::build_piles(m, s);
   std::int32_t status = 0;
@@ -108,7 +108,7 @@ TEST(Eimphi, ElasticSectionKeepsItsStiffness) {
 struct Profiles : ::testing::Test {
   Model m;
   void SetUp() override {
-    testing::PileSpec s;
+    testing::PileInput s;
     s.n = 10;  // h = 120
     testing::build_piles(m, s);
     std::int32_t status = 0;
@@ -198,7 +198,7 @@ struct Pile {
   PileWorkspace ws;
   PileOutcome out;
   testing::LinearSprings springs{1000.0};
-  explicit Pile(const testing::PileSpec& s) {
+  explicit Pile(const testing::PileInput& s) {
     testing::build_piles(m, s);
     ws.springs = &springs;
   }
@@ -217,7 +217,7 @@ struct Pile {
 TEST(NonlinearBending, StraightSetReproducesTheElasticPile) {
   // The fictitious nodes keep the section's EI; the set gives the real nodes theirs.
   for (int order : {0, 1, 2}) {
-    Pile pl{testing::PileSpec{}};
+    Pile pl{testing::PileInput{}};
     add_set(pl.m, {level(0.0, {{0, 0}, {1.0, 7.5e10}})});
     use_set(pl.m, 1);
     pl.m.runControl.EiUpdateOrder = order;
@@ -230,7 +230,7 @@ TEST(NonlinearBending, StraightSetReproducesTheElasticPile) {
 
 TEST(DistributedLoad, PileMovesWithItsLoad) {
   for (int conn : {1, 2}) {
-    testing::PileSpec s;
+    testing::PileInput s;
     s.conn = conn;
     Pile pl{s};
     LoadProfiles& lp = pl.m.pileAnalysis.loadProfiles;
@@ -263,7 +263,7 @@ void set_uniform_movement(Model& m, double shift) {
 
 TEST(SoilMovementLoad, UniformMovementOnAHeldHead) {
   for (const MoveCase c : {MoveCase{2, -13133.5269, -862432.812}, MoveCase{1, -6594.06101, 0.0}}) {
-    testing::PileSpec s;
+    testing::PileInput s;
     s.conn = c.conn;
     Pile pl{s};
     set_uniform_movement(pl.m, 0.0);
@@ -285,7 +285,7 @@ TEST(SoilMovementLoad, SameProblemFiveFeetDown) {
   std::vector<double> y[2];
   for (int shifted = 0; shifted < 2; ++shifted) {
     const double dz = shifted ? 60.0 : 0.0;
-    testing::PileSpec s;
+    testing::PileInput s;
     Pile pl{s};
     Model& m = pl.m;
     m.pileTables.arrays.HeadX[0] = dz;

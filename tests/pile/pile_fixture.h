@@ -16,7 +16,7 @@
 
 namespace pilecap::testing {
 
-struct PileSpec {
+struct PileInput {
   int piles = 1;
   int n = 100;
   double L = 1200.0;       // 100 ft
@@ -62,7 +62,7 @@ inline void set_curve(CurveTable& c, std::initializer_list<std::pair<double, dou
   }
 }
 
-inline void build_piles(Model& m, const PileSpec& s) {
+inline void build_piles(Model& m, const PileInput& s) {
   m.UnitSystem = 1;
   m.runStatus.AnalysisType = 3;
   m.runStatus.CurveExtendOption = 1;
@@ -154,7 +154,7 @@ inline void use_soft_clay(Model& m) {
 // One pile of n = 50 on that soft clay, static loading, resolved to 1e-10: nonlinear
 // springs from one resultant deflection.
 inline void soft_clay_piles(Model& m, int piles = 1) {
-  PileSpec s;
+  PileInput s;
   s.n = 50;
   s.piles = piles;
   build_piles(m, s);

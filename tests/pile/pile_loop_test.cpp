@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr int kPiles = 16;
 
 void build_group(Model& m) {
-  testing::PileSpec s;
+  testing::PileInput s;
   s.piles = kPiles;
   s.n = 40;
   testing::build_piles(m, s);
@@ -173,7 +173,7 @@ TEST(PileLoop, NoAllocationAfterAFirstCall) {
 // evaluation works in the workspace).
 TEST(PileLoop, NoAllocationWithTheAxialDistribution) {
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   testing::build_piles(m, s);
   testing::prepare_frame(m);
   ASSERT_EQ(testing::make_generated(m, true), 0);

@@ -22,7 +22,7 @@ struct Head {
   Model m;
   PileWorkspace ws;
   PileOutcome out;
-  explicit Head(const testing::PileSpec& s) {
+  explicit Head(const testing::PileInput& s) {
     testing::build_piles(m, s);
     testing::prepare_frame(m);
   }
@@ -35,7 +35,7 @@ struct Head {
 
 TEST(Pilehead, ElasticPileThroughTheFrame) {
   // The elastic criterion of the p-y frame on table 1's pile: fixed head, y = 1 in.
-  Head h{testing::PileSpec{}};
+  Head h{testing::PileInput{}};
   const auto f = h.F({0, 1, 0, 0, 0, 0});
   EXPECT_EQ(h.out.status, 0);
   EXPECT_LT(rel(f[1], -131335.269), 1e-6) << f[1];
@@ -75,7 +75,7 @@ void expect_table2(const Matrix6& K, double V, double tol, double tol44) {
 
 TEST(Pilektan, ElasticPileAtRest) {
   for (double toGround : {-0.012, 0.0}) {
-    testing::PileSpec s;
+    testing::PileInput s;
     s.headToGround = toGround;
     Head h{s};
     Matrix6 K{};
@@ -91,7 +91,7 @@ TEST(Pilektan, ElasticPileAtRest) {
 }
 
 TEST(Pilektan, ElasticPileDisplaced) {
-  Head h{testing::PileSpec{}};
+  Head h{testing::PileInput{}};
   Matrix6 K{};
   const double dn[6] = {};
   const double u[6] = {0, 1, 0.5, 0, 0.001, -0.002};
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Pilehead, Table) {
   // Axial: the head force acts along cap X on a vertical pile.
   {
-    Head h{testing::PileSpec{}};
+    Head h{testing::PileInput{}};
     const auto f = h.F({0.25, 0, 0, 0, 0, 0});
     EXPECT_NEAR(f[0], -2.5e5, 1e-9);
     for (int i = 1; i < 6; ++i) EXPECT_NEAR(f[static_cast<std::size_t>(i)], 0.0, 1e-9);
@@ -196,20 +196,20 @@ TEST(Pilehead, Table) {
   }
   // A pinned head in either plane carries no torque.
   for (int plane = 0; plane < 2; ++plane) {
-    Head h{testing::PileSpec{}};
+    Head h{testing::PileInput{}};
     (plane == 0 ? h.m.pileTables.flags.ConnZ : h.m.pileTables.flags.ConnY)[0] = 1;
     const auto f = h.F({0, 0, 0, 0.05, 0, 0});
     EXPECT_EQ(f[0], 0.0);
     EXPECT_NEAR(f[3], 0.0, 1e-6) << "plane " << plane;
   }
   {
-    Head h{testing::PileSpec{}};
+    Head h{testing::PileInput{}};
     const auto f = h.F({0, 0, 0, 0.05, 0, 0});
     EXPECT_NEAR(f[3], -5e8, 1e-3);
   }
   // A pile below the deepest layer: status 3, F = 0.
   {
-    testing::PileSpec s;
+    testing::PileInput s;
     s.layerBottom = 1000.0;
     Head h{s};
     const auto f = h.F({0.1, 1, 0, 0.01, 0, 0});
@@ -220,7 +220,7 @@ TEST(Pilehead, Table) {
 }
 
 TEST(Pilehead, NoClosureLeavesAxialAndTorsion) {
-  Head h{testing::PileSpec{}};
+  Head h{testing::PileInput{}};
   h.m.LlpIterLimit = 2;
   const auto f = h.F({0.25, 1, 0, 0.05, 0, 0});
   EXPECT_EQ(h.out.status, 0);
@@ -237,7 +237,7 @@ TEST(Pilehead, NoClosureLeavesAxialAndTorsion) {
 // checked against the routine's own evaluations, not against a smooth slope; it must
 // differ from the column of the curve alone.
 TEST(Pilektan, AxialColumnFromTheDistributedEvaluations) {
-  Head h{testing::PileSpec{}};
+  Head h{testing::PileInput{}};
   ASSERT_EQ(testing::make_generated(h.m, true), 0);
   const std::array<double, 6> u{0.03, 0.5, 0.0, 0.0, 0.0, 0.0};
   const double dt = static_cast<double>(1.0E-7f);
@@ -274,7 +274,7 @@ TEST(Pilehead, NoClosureOutranksAnUnsettledDistribution) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     for (bool tangent : {false, true}) {
-      Head h{testing::PileSpec{}};
+      Head h{testing::PileInput{}};
       ASSERT_EQ(testing::make_generated(h.m, true), 0);
       // Tip movements halved: no bracket of the table holds the solution.
       if (r.halvedTips)

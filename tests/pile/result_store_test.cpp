@@ -20,7 +20,7 @@ struct Stored : ::testing::Test {
   PileWorkspace ws;
   PileOutcome out;
   void SetUp() override {
-    testing::PileSpec s;
+    testing::PileInput s;
     s.piles = 3;
     testing::build_piles(m, s);
     testing::prepare_frame(m);
@@ -112,7 +112,7 @@ TEST_F(Stored, EquivalentStiffnessPass) {
 
 TEST(Envelopes, EachQuantityOnItsOwn) {
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   s.n = 2;
   testing::build_piles(m, s);
   std::array<NodeArray, 25> rec{};
@@ -148,7 +148,7 @@ TEST(Envelopes, EachQuantityOnItsOwn) {
 TEST(Envelopes, ResultsForPartOfTheLoadLeaveThem) {
   for (std::int32_t firstFlag : {1, 2}) {
     Model m;
-    testing::PileSpec s;
+    testing::PileInput s;
     s.n = 2;
     testing::build_piles(m, s);
     PileAnalysisTables& a = m.pileAnalysis;
@@ -184,7 +184,7 @@ TEST(Envelopes, ResultsForPartOfTheLoadLeaveThem) {
 
 TEST(Pilrot, MatchesThePileToCapRotation) {
   Model m;
-  testing::PileSpec s;
+  testing::PileInput s;
   testing::build_piles(m, s);
   const double deg = std::numbers::pi / 180.0;
   m.pileTables.arrays.Angle2[0] = 60 * deg;

@@ -15,23 +15,23 @@
 
 namespace pilecap::testing {
 
-struct TzPileSpec {
+struct TzPileInput {
   double E = 1.0e18;
   double GJ = 1.0e18;
   double shiftFt = 0.0;  // head, ground and layers moved down by this
-  LayerSpec layer{12, 0.0, 50.0, pv(60.0, 0.0, 0.0, 50.0, 288.0, 14400.0), pv(60.0, 0.0, 0.0, 50.0, 288.0, 14400.0)};
-  std::vector<LayerSpec> below;  // further layers under `layer`
+  LayerInput layer{12, 0.0, 50.0, pv(60.0, 0.0, 0.0, 50.0, 288.0, 14400.0), pv(60.0, 0.0, 0.0, 50.0, 288.0, 14400.0)};
+  std::vector<LayerInput> below;  // further layers under `layer`
   std::int32_t pileType = 1;
   int piles = 1;
   double D = 24.0;  // in
 };
 
-inline std::unique_ptr<Model> tz_model(const TzPileSpec& s) {
-  LayerSpec l = s.layer;
+inline std::unique_ptr<Model> tz_model(const TzPileInput& s) {
+  LayerInput l = s.layer;
   l.top += s.shiftFt;
   l.bottom += s.shiftFt;
-  std::vector<LayerSpec> layers = {l};
-  for (LayerSpec b : s.below) {
+  std::vector<LayerInput> layers = {l};
+  for (LayerInput b : s.below) {
     b.top += s.shiftFt;
     b.bottom += s.shiftFt;
     layers.push_back(b);

@@ -20,7 +20,7 @@ namespace {
 
 using testing::pv;
 using testing::tz_model;
-using testing::TzPileSpec;
+using testing::TzPileInput;
 
 struct Branch {
   std::int32_t status = 0, npts = 0;
@@ -72,7 +72,7 @@ TEST(TzGenerate, RigidPileMatchesClosedForm) {
 }
 
 TEST(TzGenerate, ElasticPileHeadTable) {
-  TzPileSpec s;
+  TzPileInput s;
   s.E = 29e6;
   auto m = tz_model(s);
   const Branch b = ls(*m, 2);
@@ -94,7 +94,7 @@ TEST(TzGenerate, ElasticPileHeadTable) {
 TEST(TzGenerate, TipDepthMeasuredFromTheGroundAtThePile) {
   // Sand with no input side friction or tip resistance: the defaults depend on the
   // depth below the ground; moving head, ground and layers down together changes nothing.
-  TzPileSpec s;
+  TzPileInput s;
   s.layer = {4, 0.0, 50.0, pv(120.0, 0.0, 35.0, 50.0), pv(120.0, 0.0, 35.0, 50.0)};
   auto a = tz_model(s);
   s.shiftFt = 5.0;
@@ -135,13 +135,13 @@ TEST(TzGenerate, TorqueCurveOfALowGjPileRisesFromASmallRotation) {
   // until the head turns 0.01 rad or less. The curve keeps the walks whose head rotation
   // exceeds the last kept, so it starts at 0.01 rad or less and rises strictly to the
   // walk of the largest tip rotation.
-  TzPileSpec spec;
-  spec.D = 12.2;
-  spec.GJ = 1.22e7;
-  spec.layer.criterion = 3;
-  spec.layer.t.Strength = spec.layer.b.Strength = 3000.0;
-  spec.layer.t.SideFriction = spec.layer.b.SideFriction = 0.0;
-  auto m = tz_model(spec);
+  TzPileInput setup;
+  setup.D = 12.2;
+  setup.GJ = 1.22e7;
+  setup.layer.criterion = 3;
+  setup.layer.t.Strength = setup.layer.b.Strength = 3000.0;
+  setup.layer.t.SideFriction = setup.layer.b.SideFriction = 0.0;
+  auto m = tz_model(setup);
   testing::TempDir dir;
   for (int u : {10, 16, 20}) ASSERT_TRUE(m->channels[u].open_write(dir.path("c" + std::to_string(u))));
   const Branch up = tr(*m, 1), down = tr(*m, 2);
@@ -207,7 +207,7 @@ TEST(TzGenerate, StiffnessNotAboveZeroStops) {
               {"GJ fine", true, 1e18, 1.0, 0}, {"AE fine", false, 1.0, 0.0, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TzPileSpec s;
+    TzPileInput s;
     s.E = r.E;
     s.GJ = r.GJ;
     auto m = tz_model(s);
@@ -238,14 +238,14 @@ TEST(TzGenerate, SegmentThatDoesNotSettleStopsTheCurve) {
                "     TR CURVE, PILE    1: ITERATION OF SEGMENT    1 DOES NOT SETTLE AT TIP MOVEMENT  1.0000E-03"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.torsion ? "torque-rotation" : "load-settlement");
-    TzPileSpec spec;
-    spec.E = r.E;
-    spec.GJ = r.GJ;
+    TzPileInput setup;
+    setup.E = r.E;
+    setup.GJ = r.GJ;
     if (r.torsion) {  // clay of 1000 psf: the tip checks pass
-      spec.layer.criterion = r.criterion;
-      spec.layer.t.Strength = spec.layer.b.Strength = 1000.0;
+      setup.layer.criterion = r.criterion;
+      setup.layer.t.Strength = setup.layer.b.Strength = 1000.0;
     }
-    auto m = tz_model(spec);
+    auto m = tz_model(setup);
     PileSectionProps& sp = m->pileTables.sections[0].Props[0];
     sp.DiamTop = sp.DiamBot = r.D;
     testing::TempDir dir;
@@ -273,7 +273,7 @@ TEST(TzGenerate, SegmentThatDoesNotSettleStopsTheCurve) {
 TEST(TzGenerate, TipCurveClasses) {
   // Cohesive driven tip (soft clay, e50 0.01, D_tip 24): w_f = 8 e50 D = 1.92 in,
   // q = Q sqrt(w / (2 w_f / 8 ... )) with S sqrt(w_f) = Q.
-  TzPileSpec s;
+  TzPileInput s;
   SoilPointValues clay = pv(110.0, 1440.0, 0.0, 50.0, 288.0, 0.0);
   clay.Strain = 0.01;
   s.layer = {1, 0.0, 50.0, clay, clay};

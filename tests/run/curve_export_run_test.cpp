@@ -113,8 +113,8 @@ TEST(CurveExportFixture, PileDataAndPyBlocks) {
 using CurveExportRun = RunDir;
 
 // The fixture with one analysed load case (the minimal spatial run's).
-RunSpec export_fixture_with_case(int form) {
-  RunSpec s = export_fixture(form);
+RunInput export_fixture_with_case(int form) {
+  RunInput s = export_fixture(form);
   s.in.loadCaseTables.Case = minimal_spatial().in.loadCaseTables.Case;
   return s;
 }
@@ -146,7 +146,7 @@ TEST_F(CurveExportRun, NothingReachesTheEchoOrThePlotFile) {
   write_names();
   std::vector<std::string> echo[2];
   for (const int request : {0, 1}) {
-    RunSpec s = export_fixture();
+    RunInput s = export_fixture();
     s.in.Option[20] = request;
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
@@ -205,7 +205,7 @@ std::vector<std::vector<int>> block_headers(const std::vector<std::string>& line
 // (20 ft) ends in the elastic layer above and is exported whole.
 TEST_F(CurveExportRun, FailingTipDropsItsBlocksAlone) {
   write_names();
-  RunSpec s = export_fixture();
+  RunInput s = export_fixture();
   InputTables& in = s.in;
   InputPile second = in.piles.Pile[0];
   second.PileGroup = 2;
@@ -254,9 +254,9 @@ TEST_F(CurveExportRun, IdenticalPilesExportAlike) {
   write_names();
   for (const bool plane : {false, true}) {
     SCOPED_TRACE(plane ? "plane, one case" : "spatial");
-    RunSpec s = export_fixture();
+    RunInput s = export_fixture();
     if (plane) {
-      RunSpec p = minimal_plane();
+      RunInput p = minimal_plane();
       p.in.Option[20] = 1;
       p.in.curveExport = s.in.curveExport;
       s = p;

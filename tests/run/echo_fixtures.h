@@ -90,8 +90,8 @@ inline InputSoilLayer sand_layer(double top, double bottom) {
 // Plane, US customary: two rows of 3 and 5 piles on user load-settlement curves 1 and
 // 2; a tapered elastic section, a pipe and a nonlinear type-1 section; two user
 // moment-curvature sets.
-inline RunSpec plane_us() {
-  RunSpec s;
+inline RunInput plane_us() {
+  RunInput s;
   s.title1 = "ECHO FIXTURE: PLANE, US UNITS";
   InputTables& in = s.in;
   in.Option[1] = 1;
@@ -259,8 +259,8 @@ inline RunSpec plane_us() {
 // type-1 and a type-10 cross section, two user moment-curvature sets. Both cases are
 // skipped: the fixture is there for the echo tables, and the run analyses nothing and
 // ends with status 0.
-inline RunSpec spatial_us() {
-  RunSpec s;
+inline RunInput spatial_us() {
+  RunInput s;
   s.title1 = "ECHO FIXTURE: SPATIAL, US UNITS";
   InputTables& in = s.in;
   in.Option[1] = 1;
@@ -417,8 +417,8 @@ inline RunSpec spatial_us() {
 // Spatial, SI: section data in millimetres (a tapered elastic section and a
 // prestressed pile with strands), coordinates in metres; user load-settlement and
 // torque-rotation curves 1 and 2, so that its case is analysed.
-inline RunSpec spatial_si() {
-  RunSpec s;
+inline RunInput spatial_si() {
+  RunInput s;
   s.title1 = "ECHO FIXTURE: SPATIAL, SI UNITS";
   InputTables& in = s.in;
   in.Option[1] = 2;

@@ -21,7 +21,7 @@ namespace {
 std::string r12(const std::string& v, std::size_t w = 12) { return std::string(w - v.size(), ' ') + v; }
 
 TEST(EchoSoilTables, RequestListAndUserCurves) {
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   s.in.Option[11] = 1;
   PyOutputRequest a;
   a.Pile = 1;
@@ -84,7 +84,7 @@ TEST(EchoSoilTables, RequestListAndUserCurves) {
 }
 
 TEST(EchoSoilTables, NoRequestsPrintsTheCountOnly) {
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   s.in.Option[11] = 1;
   const InputRun r = echo_of(s);
   ASSERT_TRUE(echoed(r));
@@ -96,7 +96,7 @@ TEST(EchoSoilTables, NoRequestsPrintsTheCountOnly) {
 TEST(EchoSoilTables, DepthFactorsAndSoilMovement) {
   for (bool spatial : {true, false}) {
     SCOPED_TRACE(spatial ? "spatial" : "plane");
-    RunSpec s = spatial ? minimal_spatial() : minimal_plane();
+    RunInput s = spatial ? minimal_spatial() : minimal_plane();
     s.in.Option[18] = 1;
     DepthFactorSet a;
     a.Tag = 1;
@@ -153,8 +153,8 @@ TEST(EchoSoilTables, DepthFactorsAndSoilMovement) {
 }
 
 // Two piles 6 ft (3D) apart along Y.
-RunSpec two_piles_in_line(std::int32_t mode) {
-  RunSpec s = minimal_spatial();
+RunInput two_piles_in_line(std::int32_t mode) {
+  RunInput s = minimal_spatial();
   s.in.piles.Pile.push_back(s.in.piles.Pile[0]);
   s.in.piles.Pile[1].HeadY = 6.0;
   s.in.piles.Count = 2;
@@ -169,7 +169,7 @@ std::string rowk(int i, const std::string& p, const std::string& y) {
 }
 
 TEST(EchoSoilTables, SpatialModeOneFromTheLoad) {
-  RunSpec s = two_piles_in_line(1);
+  RunInput s = two_piles_in_line(1);
   ConcentratedLoad& q = s.in.loadCaseTables.Case[0].Loads[0];
   q.Fx = 0.0;
   q.Fy = -10000.0;
@@ -196,7 +196,7 @@ TEST(EchoSoilTables, SpatialModeOneFromTheLoad) {
 TEST(EchoSoilTables, SpatialModeOneWeightsTheDirections) {
   // Only a negative Z force: wy = 0, wz = 1, so the combined factors are the Z table,
   // which moves -Y along the same axes.
-  RunSpec s = two_piles_in_line(1);
+  RunInput s = two_piles_in_line(1);
   ConcentratedLoad& q = s.in.loadCaseTables.Case[0].Loads[0];
   q.Fx = 0.0;
   q.Fy = 0.0;
@@ -214,7 +214,7 @@ TEST(EchoSoilTables, SpatialModeOneWeightsTheDirections) {
 }
 
 TEST(EchoSoilTables, SpatialModeThreeFromTheMovement) {
-  RunSpec s = two_piles_in_line(3);
+  RunInput s = two_piles_in_line(3);
   s.in.groupReductionFactors.Movement1 = -0.5;
   s.in.groupReductionFactors.Movement2 = 0.25;
   const InputRun r = echo_of(s);
@@ -236,7 +236,7 @@ TEST(EchoSoilTables, SpatialModeThreeFromTheMovement) {
 TEST(EchoSoilTables, SpatialGivenFactors) {
   for (std::int32_t mode : {2, 4}) {
     SCOPED_TRACE(mode);
-    RunSpec s = two_piles_in_line(mode);
+    RunInput s = two_piles_in_line(mode);
     for (InputPile& p : s.in.piles.Pile) {
       p.PFactorY = 0.8;
       p.YFactorY = 1.25;
@@ -260,7 +260,7 @@ TEST(EchoSoilTables, PlaneModesAndModeZero) {
   } cases[] = {{1, 0, true}, {3, 0, true}, {1, 1, true}, {0, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.option13);
-    RunSpec s = minimal_plane();
+    RunInput s = minimal_plane();
     s.in.piles.Pile[0].Spacing = 6.0;  // a row of three at 3D
     s.in.Option[8] = c.mode;
     s.in.Option[13] = c.option13;
@@ -312,7 +312,7 @@ using EchoSoilRun = RunDir;
 TEST_F(EchoSoilRun, SideFrictionBelowTheProfileEndsTheRunInTableF) {
   // A second layer that ends above the first one's bottom: the deepest profile point
   // is 20 ft, so the side default at the first layer's bottom (40 ft) lies below it.
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   InputSoilLayer a = s.in.soilLayers.Layer[0];
   a.Criterion = 1;
   a.Point[0].Strength = a.Point[1].Strength = 1000.0;

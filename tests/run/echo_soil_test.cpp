@@ -46,7 +46,7 @@ SoilPointValues pv(double gamma, double c, double phi = 0, double k = 0, double 
 }
 
 // Input load-settlement and torque-rotation curves for every pile (no soil needed).
-void with_user_curves(RunSpec& s) {
+void with_user_curves(RunInput& s) {
   s.in.Option[6] = 1;
   s.in.Option[7] = 1;
   const InputCurve c = user_curve(1, {{0.0, 0.0}, {1000.0, 1.0}});
@@ -60,7 +60,7 @@ void with_user_curves(RunSpec& s) {
   }
 }
 
-void set_layers(RunSpec& s, std::vector<InputSoilLayer> layers) {
+void set_layers(RunInput& s, std::vector<InputSoilLayer> layers) {
   s.in.soilLayers.Layer = std::move(layers);
   s.in.soilLayers.Count = static_cast<std::int32_t>(s.in.soilLayers.Layer.size());
 }
@@ -82,7 +82,7 @@ TEST(EchoSoil, SoftClayWithDefaults) {
   // generated load-settlement curve. Side defaults: top z := 1 in, psi = 200, alpha =
   // 0.132957 -> 132.957 psf; bottom psi = 0.41667, alpha = 0.774597 -> 774.597 psf;
   // tip 9c = 9000 psf; e50 from the soft-clay band 2: 0.01.
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   set_layers(s, {layer(1, 0, 40, pv(60, 1000), pv(60, 1000))});
   const InputRun r = echo_of(s);
   ASSERT_TRUE(echoed(r));
@@ -146,7 +146,7 @@ TEST(EchoSoil, SubgradeModulusRows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RunSpec s = minimal_spatial();
+    RunInput s = minimal_spatial();
     with_user_curves(s);  // input curves: no side or tip defaults
     set_layers(s, {c.layer});
     const InputRun r = echo_of(s);
@@ -160,7 +160,7 @@ TEST(EchoSoil, SubgradeModulusRows) {
 }
 
 TEST(EchoSoil, StiffClayStrainDefaults) {
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   set_layers(s, {layer(2, 0, 40, pv(120, 1000), pv(120, 2000))});
   const InputRun r = echo_of(s);
   ASSERT_TRUE(echoed(r));
@@ -171,7 +171,7 @@ TEST(EchoSoil, StiffClayStrainDefaults) {
 
 // The row labels each criterion prints, under one driven pile with a generated curve.
 TEST(EchoSoil, RowsByCriterion) {
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   std::vector<InputSoilLayer> layers;
   for (int c = 1; c <= 14; ++c) {
     SoilPointValues v = pv(100, 1000, 30, 100, 0.01);
@@ -239,7 +239,7 @@ TEST(EchoSoil, RowsByCriterion) {
     EXPECT_EQ(labels, expected.at(c));
   }
   // Criterion 12 without strength: the short title and no stress-transfer row.
-  RunSpec s12 = minimal_spatial();
+  RunInput s12 = minimal_spatial();
   set_layers(s12, {layer(12, 0, 40, pv(100, 0, 0, 100), pv(100, 0, 0, 100))});
   const InputRun r12 = echo_of(s12);
   ASSERT_TRUE(echoed(r12));
@@ -251,7 +251,7 @@ TEST(EchoSoil, RowsByCriterion) {
 TEST(EchoSoil, DrivenAndDrilledPilesAndTipMarkers) {
   // Two piles, driven (set 1, 30 ft) and drilled (set 2, 50 ft), in clay layers
   // 0-20, 20-40, 40-60 ft: the tips lie in layers 2 and 3 only.
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   s.in.piles.Pile.push_back(s.in.piles.Pile[0]);
   s.in.piles.Pile[1].PileGroup = 2;
   s.in.piles.Pile[1].HeadY = 10.0;
@@ -304,7 +304,7 @@ TEST(EchoSoil, BottomValuesJustAboveTheLayerBelow) {
   // side curve lies, not those of the layer below:
   // sand 0.8 x 120 pcf x 9.99167 ft x tan(38 deg - 0.087) = 623.275 psf (P);
   // the typed 500 psf, no mark; rock 0.1 x 40 psi = 576 psf (P).
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   SoilPointValues rock = pv(130, 40);
   rock.RockModulus = 50000;
   rock.Strain = 0.0005;
@@ -334,7 +334,7 @@ TEST(EchoSoil, BottomValuesJustAboveTheLayerBelow) {
 
 TEST(EchoSoil, NotesInTheirOrder) {
   // Stiff clay with free water (E, K, C) over a drilled pile only (S, T).
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   s.in.propertySets.Set[0].PileType = 2;
   set_layers(s, {layer(2, 0, 40, pv(120, 1000), pv(120, 2000))});
   const InputRun r = echo_of(s);
@@ -352,7 +352,7 @@ TEST(EchoSoil, NotesInTheirOrder) {
 }
 
 TEST(EchoSoil, NoLayers) {
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   with_user_curves(s);
   set_layers(s, {});
   const InputRun r = echo_of(s);

@@ -30,14 +30,14 @@ std::vector<std::string> cut(const std::vector<std::string>& lines, const std::s
   return out;
 }
 
-std::string write_fixture(const RunSpec& spec, const std::string& path) {
-  InputBuilder(spec).write(path);
+std::string write_fixture(const RunInput& setup, const std::string& path) {
+  InputBuilder(setup).write(path);
   return path;
 }
 
 struct Fixture {
   const char* name;
-  RunSpec (*spec)();
+  RunInput (*setup)();
   // plane_us's stiffness case asks for 20 target iterations (96) but the echo is written
   // first; spatial_us analyses nothing.
   int status;
@@ -55,7 +55,7 @@ TEST_F(EchoTables, ExcerptsEqualTheCheckedCopies) {
   for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.name);
     write_names();
-    write_fixture(f.spec(), "t.inp");
+    write_fixture(f.setup(), "t.inp");
     ASSERT_EQ(run(), f.status) << slurp("t.log");
     const auto echo = lines_of("t.echo");
     // Tables B to E in this order.
@@ -87,9 +87,9 @@ TEST_F(EchoTables, ExcerptsEqualTheCheckedCopies) {
 }
 
 // The echo run on a fixture, stopped after the echo, with the model kept.
-InputRun echo_run(const RunSpec& spec) {
+InputRun echo_run(const RunInput& setup) {
   TempDir dir;
-  return run_input(write_fixture(spec, dir.path("t.inp")), Stages::Echo);
+  return run_input(write_fixture(setup, dir.path("t.inp")), Stages::Echo);
 }
 
 TEST(EchoSetUp, RunRecordsHoldTheLastControlsPrinted) {
@@ -122,10 +122,10 @@ TEST(EchoSetUp, RunRecordsHoldTheLastControlsPrinted) {
 }
 
 TEST(EchoSetUp, WithoutCombinationsTheLastCaseAndCaseEnvelopesRemain) {
-  RunSpec spec = echo_fixtures::plane_us();
-  spec.in.loadCombTables.Comb.clear();
-  spec.in.envelopeControl.CombEnvelopes = 0;
-  const InputRun r = echo_run(spec);
+  RunInput setup = echo_fixtures::plane_us();
+  setup.in.loadCombTables.Comb.clear();
+  setup.in.envelopeControl.CombEnvelopes = 0;
+  const InputRun r = echo_run(setup);
   ASSERT_EQ(r.status, 0);
   const Model& m = *r.model;
   EXPECT_EQ(m.LlpIterLimit, 50);
@@ -171,11 +171,11 @@ TEST(EchoSetUp, PlanePileArraysAndCapElement) {
 }
 
 TEST(EchoSetUp, PlaneRunWithoutRowsKeepsTheShortPi) {
-  RunSpec spec = echo_fixtures::plane_us();
-  spec.in.piles.Pile.clear();
-  spec.in.LsList.clear();
-  spec.in.loadCaseTables.Case[1].DistLoads.clear();
-  const InputRun r = echo_run(spec);
+  RunInput setup = echo_fixtures::plane_us();
+  setup.in.piles.Pile.clear();
+  setup.in.LsList.clear();
+  setup.in.loadCaseTables.Case[1].DistLoads.clear();
+  const InputRun r = echo_run(setup);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.model->runConstants.Pi, static_cast<double>(3.14159f));
   // With no piles the shallowest head is taken as 0.
@@ -221,12 +221,12 @@ TEST(EchoSetUp, SpatialAnglesInRadiansAndVerticalCapElement) {
 TEST(EchoSetUp, SectionTables) {
   struct Row {
     const char* what;
-    RunSpec (*spec)();
+    RunInput (*setup)();
     int setZ, setY;  // sets of the first nonlinear cross section after the numbering
   };
   for (const Row& row : {Row{"plane", echo_fixtures::plane_us, 3, 0}, Row{"spatial", echo_fixtures::spatial_us, 3, 4}}) {
     SCOPED_TRACE(row.what);
-    const InputRun r = echo_run(row.spec());
+    const InputRun r = echo_run(row.setup());
     ASSERT_EQ(r.status, 0);
     const PileTables& t = r.model->pileTables;
     const auto& xs = r.model->input.sections.Section;

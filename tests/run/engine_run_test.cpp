@@ -16,11 +16,11 @@ const std::string kTitle1 = "PILE GROUP, SMALLEST VALID INPUT";
 // The smallest valid input: a plane run of one case, one pile row, one layer. Its
 // case is skipped (a plane run cannot analyse a case yet), so the run ends with 0.
 std::string valid_input() {
-  RunSpec spec = minimal_plane();
-  spec.in.loadCaseTables.Case[0].Skip = 1;
-  spec.title1 = kTitle1;
-  spec.title2 = "SECOND TITLE";
-  return InputBuilder(spec).text();
+  RunInput setup = minimal_plane();
+  setup.in.loadCaseTables.Case[0].Skip = 1;
+  setup.title1 = kTitle1;
+  setup.title2 = "SECOND TITLE";
+  return InputBuilder(setup).text();
 }
 
 std::vector<std::string> prefix(const std::vector<std::string>& v, std::size_t n) {

@@ -14,8 +14,8 @@ namespace {
 
 // 10 x 8 x 4 ft cap, E 3.6e6 psi, nu 0.2, one element; vertical piles at (Y, Z) = (3, 2.5), (3, -2.5),
 // (-3, 2.5), (-3, -2.5) ft, piles 1 and 4 pinned. Case 1 has torsion, case 2 none.
-RunSpec exported_cap(int divisionsY, int divisionsZ) {
-  RunSpec s = linear_run({{3, 2.5, 1}, {3, -2.5, 2}, {-3, 2.5, 2}, {-3, -2.5, 1}},
+RunInput exported_cap(int divisionsY, int divisionsZ) {
+  RunInput s = linear_run({{3, 2.5, 1}, {3, -2.5, 2}, {-3, 2.5, 2}, {-3, -2.5, 1}},
                          {{4e5, 4e4, 2e4, 1e6, -1e6, 2e6}, {4e5, 0, 0, 1.0E-10, 0, 0}});
   InputTables& in = s.in;
   in.Option[4] = 2;
@@ -96,13 +96,13 @@ TEST_F(FlexibleCapExport, EachCaseWritesItsSlabModelFiles) {
 TEST_F(FlexibleCapExport, CapThatCannotBeMeshedStopsTheRun) {
   struct Row {
     const char* name;
-    void (*spoil)(RunSpec&);
+    void (*spoil)(RunInput&);
     const char* detail;
   } rows[] = {
-      {"no divisions", [](RunSpec& s) { s.in.capModel.DivisionsY = 0; }, "DIVISIONS ALONG Y = 0"},
-      {"head off the cap", [](RunSpec& s) { s.in.piles.Pile[1].HeadY = 5.5; }, "THE HEAD OF PILE 2 LIES OUTSIDE"},
+      {"no divisions", [](RunInput& s) { s.in.capModel.DivisionsY = 0; }, "DIVISIONS ALONG Y = 0"},
+      {"head off the cap", [](RunInput& s) { s.in.piles.Pile[1].HeadY = 5.5; }, "THE HEAD OF PILE 2 LIES OUTSIDE"},
       {"one head position",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          for (InputPile& p : s.in.piles.Pile) {
            p.HeadY = 1.0;
            p.HeadZ = 1.0;
@@ -113,7 +113,7 @@ TEST_F(FlexibleCapExport, CapThatCannotBeMeshedStopsTheRun) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     write_names();
-    RunSpec s = exported_cap(1, 1);
+    RunInput s = exported_cap(1, 1);
     r.spoil(s);
     InputBuilder(s).write("t.inp");
     EXPECT_EQ(run(), 38);

@@ -24,9 +24,9 @@ namespace {
 
 const std::vector<PileAt> kPinned = {{5, 5, 1}, {5, -5, 1}, {-5, 5, 1}, {-5, -5, 1}};
 
-RunSpec plate_cap(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads, double E, int divisions,
+RunInput plate_cap(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads, double E, int divisions,
                   double thicknessFt = 4.0) {
-  RunSpec s = linear_run(piles, loads);
+  RunInput s = linear_run(piles, loads);
   InputTables& in = s.in;
   in.Option[4] = 1;
   in.capInput.Length = 10.0;
@@ -109,7 +109,7 @@ TEST_F(FlexibleCapSolve, StiffPlateIsTheRigidCap) {
     std::vector<DetailSet> solved[2];
     for (int option : {0, 1}) {
       write_names();
-      RunSpec s = plate_cap(r.piles, {r.load}, 3.6e10, 4);
+      RunInput s = plate_cap(r.piles, {r.load}, 3.6e10, 4);
       s.in.Option[4] = option;
       InputBuilder(s).write("t.inp");
       ASSERT_EQ(run(), 0) << slurp("t.log");
@@ -141,7 +141,7 @@ TEST_F(FlexibleCapSolve, StepsThatCannotConvergeEndTheCaseOnly) {
   const std::vector<PileAt> inner = {{3, 3, 1}, {3, -3, 1}, {-3, 3, 1}, {-3, -3, 1}};
   {
     write_names();
-    RunSpec s = plate_cap(inner, {{4e5, 0, 0, 0, 1e6, 2e6}, {4e5, 0, 0, 0, 0, 0}}, 3.6e6, 2, 0.5);
+    RunInput s = plate_cap(inner, {{4e5, 0, 0, 0, 1e6, 2e6}, {4e5, 0, 0, 0, 0, 0}}, 3.6e6, 2, 0.5);
     s.in.userLs.Curve = {linear_curve(1, 1e15, 1e8)};  // no head passes the end of the curve
     for (LoadCase& c : s.in.loadCaseTables.Case) c.MaxIterations = 8;
     // The second case, without moments, diverges as well: both end with line 3 and the run goes on.
@@ -159,7 +159,7 @@ TEST_F(FlexibleCapSolve, StepsThatCannotConvergeEndTheCaseOnly) {
   {
     write_names();
     const std::vector<PileAt> nodes = {{2.5, 2.5, 1}, {2.5, -2.5, 1}, {-2.5, 2.5, 1}, {-2.5, -2.5, 1}};
-    RunSpec s = plate_cap(nodes, {{4e5, 0, 0, 0, 1e6, 2e6}}, 3.6e6, 4, 0.5);
+    RunInput s = plate_cap(nodes, {{4e5, 0, 0, 0, 1e6, 2e6}}, 3.6e6, 4, 0.5);
     s.in.userLs.Curve = {linear_curve(1, 1e15, 1e8)};
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");

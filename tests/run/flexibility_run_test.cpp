@@ -21,8 +21,8 @@ const std::vector<PileAt> kSquare = {{5, 5}, {5, -5}, {-5, 5}, {-5, -5}};
 const Vec6 kLoad = {1e5, 100, 100, 1e5, 1e4, 1e4};
 
 // X1: one case of kind 1 at the given levels with the two table switches.
-RunSpec flexibility_case(const Vec6& load, std::vector<double> levels = {0.5, 1.0}, int table = 1, int diagonal = 0) {
-  RunSpec s = linear_run(kSquare, {load});
+RunInput flexibility_case(const Vec6& load, std::vector<double> levels = {0.5, 1.0}, int table = 1, int diagonal = 0) {
+  RunInput s = linear_run(kSquare, {load});
   LoadCase& c = s.in.loadCaseTables.Case[0];
   c.EstimationKind = 1;
   c.EstimationTableOptions = {table, diagonal};
@@ -196,7 +196,7 @@ TEST_F(FlexibilityRun, X2UnloadedDofIsNotEstimated) {
   for (int kip : {0, 1}) {
     SCOPED_TRACE(kip);
     write_names();
-    RunSpec s = flexibility_case({1e5, 100, 100, 1e5, 1e4, 0.0});
+    RunInput s = flexibility_case({1e5, 100, 100, 1e5, 1e4, 0.0});
     if (kip == 1) s.in.Option[17] = 1;
     InputBuilder(s).write("t.inp");
     ASSERT_EQ(run(), 0) << slurp("t.log");
@@ -276,7 +276,7 @@ TEST_F(FlexibilityRun, X4ZeroLevelIsSingular) {
 // from its own records only.
 TEST_F(FlexibilityRun, X5EachCaseStartsItsOwnFlexibilityFile) {
   write_names();
-  RunSpec s = flexibility_case(kLoad, {0.5, 1.0}, 0);
+  RunInput s = flexibility_case(kLoad, {0.5, 1.0}, 0);
   LoadCase second = s.in.loadCaseTables.Case[0];
   second.EstimationTableOptions = {1, 0};
   second.EstimationRows = {1.0};
@@ -296,7 +296,7 @@ TEST_F(FlexibilityRun, X5EachCaseStartsItsOwnFlexibilityFile) {
 // entries (1,1), (2,2), (2,6), (6,6)) in the plane layouts.
 TEST_F(FlexibilityRun, PlaneRowsGiveThePlanePartOfTheStiffness) {
   write_names();
-  RunSpec s = linear_rows({{0, 5, 0, 2, 2}, {0, -5, 0, 2, 2}}, {{1e5, 100, 1e4}});
+  RunInput s = linear_rows({{0, 5, 0, 2, 2}, {0, -5, 0, 2, 2}}, {{1e5, 100, 1e4}});
   LoadCase& c = s.in.loadCaseTables.Case[0];
   c.EstimationKind = 1;
   c.EstimationTableOptions = {1, 0};

@@ -18,8 +18,8 @@ namespace {
 // One vertical driven pile, 40 ft in 40 increments, D = 24 in, A = 36.9137 in2,
 // E = GJ = 1e18, in one layer of criterion 12 (0-50 ft, 60 pcf, k 50 pci, side
 // friction 288 psf, tip resistance 14,400 psf); forces in kips; generated curves.
-RunSpec rigid() {
-  RunSpec s = minimal_spatial();
+RunInput rigid() {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[17] = 1;
   InputPile& p = in.piles.Pile[0];
@@ -163,7 +163,7 @@ TEST_F(GeneratedCurvesRun, RigidPileTablesAndFiles) {
 // factor (w / 1.2 in)^0.5 (0.00912871 at 0.0001 in, 0.0912871 at 0.01 in, 1.166424 at
 // 2.0 in, the last from the tip curve's own points).
 TEST_F(GeneratedCurvesRun, RigidPileInSiUnits) {
-  RunSpec s = rigid();
+  RunInput s = rigid();
   InputTables& in = s.in;
   const double ft = 0.3048, psf = 0.047880258980335843, lbf = 0.0044482216152605;
   in.Option[1] = 2;
@@ -214,7 +214,7 @@ TEST_F(GeneratedCurvesRun, RigidPileInSiUnits) {
 }
 
 TEST_F(GeneratedCurvesRun, UserCurvesOnlyAndMixed) {
-  RunSpec user = rigid();
+  RunInput user = rigid();
   user.in.Option[6] = 1;
   user.in.Option[7] = 1;
   user.in.piles.Pile[0].LsCurve = 1;
@@ -238,7 +238,7 @@ TEST_F(GeneratedCurvesRun, UserCurvesOnlyAndMixed) {
 
   // A mix: user curves first, then the generated ones; a second pile on the generated
   // curves reads -1.
-  RunSpec mix = user;
+  RunInput mix = user;
   InputPile q = mix.in.piles.Pile[0];
   q.LsCurve = 0;
   q.TrCurve = 0;
@@ -258,7 +258,7 @@ TEST_F(GeneratedCurvesRun, UserCurvesOnlyAndMixed) {
 }
 
 TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
-  auto clay_tip = [](RunSpec s, int unitSystem, int criterion, double strength, double strain) {
+  auto clay_tip = [](RunInput s, int unitSystem, int criterion, double strength, double strain) {
     s.in.Option[1] = unitSystem;
     s.in.Option[17] = 0;
     InputSoilLayer& l = s.in.soilLayers.Layer[0];
@@ -273,7 +273,7 @@ TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
     }
     return s;
   };
-  auto tr_only = [](RunSpec s) {
+  auto tr_only = [](RunInput s) {
     s.in.Option[6] = 1;
     s.in.piles.Pile[0].LsCurve = 1;
     s.in.userLs.Count = 1;
@@ -281,19 +281,19 @@ TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
     s.in.LsList.clear();
     return s;
   };
-  auto skipped = [](RunSpec s) {
+  auto skipped = [](RunInput s) {
     s.in.loadCaseTables.Case[0].Skip = 1;
     return s;
   };
-  RunSpec gj0 = rigid();
+  RunInput gj0 = rigid();
   gj0.in.sections.Section[0].TopConst.GJ = 0.0;
   gj0.in.sections.Section[0].BotConst.GJ = 0.0;
-  RunSpec deep = rigid();
+  RunInput deep = rigid();
   deep.in.propertySets.Set[0].Length = 60.0;
   deep.in.propertySets.Set[0].Section[0] = {0.0, 60.0, 1};
   const struct {
     const char* name;
-    RunSpec spec;
+    RunInput setup;
     int status;
     const char* warning;  // second line of the warning block, when one is written
     const char* absent;   // the generated part of the table that stopped
@@ -315,7 +315,7 @@ TEST_F(GeneratedCurvesRun, FailuresEndTheEcho) {
     SCOPED_TRACE(r.name);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     write_names();
-    InputBuilder(r.spec).write("t.inp");
+    InputBuilder(r.setup).write("t.inp");
     ASSERT_EQ(run(), r.status) << slurp("t.log");
     const std::string echo = slurp("t.echo");
     EXPECT_EQ(echo.find("* TABLE J *"), std::string::npos);

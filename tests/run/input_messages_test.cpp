@@ -17,7 +17,7 @@ using InputMessages = RunDir;
 
 // The user's curves in place of generated ones (axial, and torsional in a spatial run):
 // no curve is generated.
-RunSpec user_curves(RunSpec s) {
+RunInput user_curves(RunInput s) {
   const bool spatial = s.in.Option[2] == 3;
   s.in.Option[6] = 1;
   s.in.Option[7] = spatial ? 1 : 0;
@@ -38,12 +38,12 @@ RunSpec user_curves(RunSpec s) {
 }
 
 // The soil of the minimal runs (sand from 0 to 40 ft) ends at 20 ft, above the tips at 30 ft.
-RunSpec shallow_soil(RunSpec s) {
+RunInput shallow_soil(RunInput s) {
   s.in.soilLayers.Layer[0].Bottom = 20.0;
   return s;
 }
 
-RunSpec si(RunSpec s) {
+RunInput si(RunInput s) {
   s.in.Option[1] = 2;
   return s;
 }
@@ -63,7 +63,7 @@ std::vector<std::string> end_report(const std::vector<std::string>& log) {
 TEST_F(InputMessages, NameThePlaceAndTheValueAsTyped) {
   struct Row {
     const char* what;
-    RunSpec spec;
+    RunInput setup;
     std::vector<FileVariation::Replace> typed;  // values typed as the user would
     std::int32_t status;
     // The end report after its fixed lines; "@key:i" stands for the line of item i of record key.
@@ -142,7 +142,7 @@ TEST_F(InputMessages, NameThePlaceAndTheValueAsTyped) {
     SCOPED_TRACE(r.what);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     write_names();
-    InputBuilder b(r.spec);
+    InputBuilder b(r.setup);
     b.variation().replace = r.typed;
     const LineMap map = b.write("t.inp");
     EXPECT_EQ(run(), r.status) << slurp("t.log");

@@ -37,36 +37,36 @@ std::string at(const LineMap& map, const std::string& key, int item) {
 TEST_F(InputRange, ValuesBeyondWhatTheAnalysisCarries) {
   struct Row {
     const char* label;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     const char* key;  // the record holding the value
     int item;
     std::string rest;  // the message after "FILE, LINE, ITEM: "
   };
   const Row rows[] = {
-      {"head coordinate 1.0E308 ft", [](RunSpec& s) { s.in.piles.Pile[0].HeadX = 1.0e308; }, "6.pile1.geometry", 1,
+      {"head coordinate 1.0E308 ft", [](RunInput& s) { s.in.piles.Pile[0].HeadX = 1.0e308; }, "6.pile1.geometry", 1,
        "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
       {"head coordinate 9.0E149 ft, beyond the limit in inches",
-       [](RunSpec& s) { s.in.piles.Pile[0].HeadY = 9.0e149; }, "6.pile1.geometry", 2,
+       [](RunInput& s) { s.in.piles.Pile[0].HeadY = 9.0e149; }, "6.pile1.geometry", 2,
        "PILE 1, GEOMETRY (7 REALS): VALUE OUT OF RANGE AFTER UNIT CONVERSION, FOUND '8.9999999999999996e+149'"},
-      {"angle 1.0E308 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Alpha = 1.0e308; }, "6.pile1.geometry", 4,
+      {"angle 1.0E308 degrees", [](RunInput& s) { s.in.piles.Pile[0].Alpha = 1.0e308; }, "6.pile1.geometry", 4,
        "PILE 1, GEOMETRY (7 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
-      {"angle 400 degrees", [](RunSpec& s) { s.in.piles.Pile[0].Theta = 400.0; }, "6.pile1.geometry", 6,
+      {"angle 400 degrees", [](RunInput& s) { s.in.piles.Pile[0].Theta = 400.0; }, "6.pile1.geometry", 6,
        "PILE 1, ANGLE THETA (-360 TO 360 DEGREES) EXPECTED, FOUND '400'"},
-      {"friction angle -361 degrees", [](RunSpec& s) { s.in.soilLayers.Layer[0].Point[1].FrictionAngle = -361.0; },
+      {"friction angle -361 degrees", [](RunInput& s) { s.in.soilLayers.Layer[0].Point[1].FrictionAngle = -361.0; },
        "9.layer1.bottom", 3, "SOIL LAYER 1, BOTTOM FRICTION ANGLE (-360 TO 360 DEGREES) EXPECTED, FOUND '-361'"},
-      {"load 1.0E308", [](RunSpec& s) { s.in.loadCaseTables.Case[0].Loads[0].Fx = 1.0e308; }, "3.case1.load1", 1,
+      {"load 1.0E308", [](RunInput& s) { s.in.loadCaseTables.Case[0].Loads[0].Fx = 1.0e308; }, "3.case1.load1", 1,
        "LOAD CASE 1, CONCENTRATED LOAD 1 (9 REALS) (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '1e+308'"},
-      {"unit weight -2.0E150", [](RunSpec& s) { s.in.soilLayers.Layer[0].Point[0].UnitWeight = -2.0e150; },
+      {"unit weight -2.0E150", [](RunInput& s) { s.in.soilLayers.Layer[0].Point[0].UnitWeight = -2.0e150; },
        "9.layer1.top", 1, "SOIL LAYER 1, TOP VALUES (AT MOST 1.0E150 IN MAGNITUDE) EXPECTED, FOUND '-2e+150'"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    RunSpec spec = minimal_spatial();
-    spec.in.loadCaseTables.Case[0].Skip = 1;
-    r.change(spec);
+    RunInput setup = minimal_spatial();
+    setup.in.loadCaseTables.Case[0].Skip = 1;
+    r.change(setup);
     write_names();
-    const LineMap map = InputBuilder(spec).write("t.inp");
+    const LineMap map = InputBuilder(setup).write("t.inp");
     const ChildResult c = run_engine();
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 92);
@@ -78,14 +78,14 @@ TEST_F(InputRange, ValuesBeyondWhatTheAnalysisCarries) {
 // The largest values that stay in range, and negative and zero values where they are
 // legal, still run.
 TEST_F(InputRange, LargeButLegalValuesRun) {
-  RunSpec spec = minimal_spatial();
-  spec.in.loadCaseTables.Case[0].Skip = 1;
-  spec.in.piles.Pile[0].HeadY = -1.0e148;
-  spec.in.piles.Pile[0].Alpha = -360.0;
-  spec.in.piles.Pile[0].Theta = 360.0;
-  spec.in.sections.Section[0].TopConst.E = 1.0e30;
+  RunInput setup = minimal_spatial();
+  setup.in.loadCaseTables.Case[0].Skip = 1;
+  setup.in.piles.Pile[0].HeadY = -1.0e148;
+  setup.in.piles.Pile[0].Alpha = -360.0;
+  setup.in.piles.Pile[0].Theta = 360.0;
+  setup.in.sections.Section[0].TopConst.E = 1.0e30;
   write_names();
-  InputBuilder(spec).write("t.inp");
+  InputBuilder(setup).write("t.inp");
   const ChildResult c = run_engine();
   ASSERT_TRUE(c.finished);
   EXPECT_EQ(c.code, 0) << slurp("t.log");
@@ -97,10 +97,10 @@ TEST_F(InputRange, IterationLimitsBelowOne) {
   for (const std::int32_t limit : {0, -1, INT32_MIN}) {
     SCOPED_TRACE(limit);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    RunSpec spec = linear_piles({PileAt{}});
-    spec.in.loadCaseTables.Case[0].LlpIterations = limit;
+    RunInput setup = linear_piles({PileAt{}});
+    setup.in.loadCaseTables.Case[0].LlpIterations = limit;
     write_names();
-    InputBuilder(spec).write("t.inp");
+    InputBuilder(setup).write("t.inp");
     const ChildResult c = run_engine();
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 96);
@@ -127,8 +127,8 @@ TEST_F(InputRange, MalformedValueQuotedAsText) {
   };
   for (const Row& r : rows) {
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    RunSpec spec = minimal_spatial();
-    InputBuilder b(spec);
+    RunInput setup = minimal_spatial();
+    InputBuilder b(setup);
     b.variation().replace.push_back({"6.pile1.geometry", 2, r.text});
     write_names();
     b.write("t.inp");
@@ -163,7 +163,7 @@ TEST_F(InputRange, BlankLinesCostNoMoreThanTheirSize) {
 TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
   struct Row {
     const char* label;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     const char* key;  // the record holding the value
     int item;
     std::string rest;  // the message after "FILE, LINE, SECTION 8, CROSS SECTION 1, "
@@ -172,7 +172,7 @@ TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
   // The value as the builder typed it.
   auto typed = [](double v) { return "FOUND '" + real_text(v) + "'"; };
   auto area = [&](double a, const char* label) {
-    return Row{label, [a](RunSpec& s) { s.in.sections.Section[0].TopConst.Area = a; }, "8.x1.topconst", 2,
+    return Row{label, [a](RunInput& s) { s.in.sections.Section[0].TopConst.Area = a; }, "8.x1.topconst", 2,
                "TOP CONSTANTS, ITEM 2: AREA (" + range + ") EXPECTED, " + typed(a)};
   };
   const Row rows[] = {
@@ -182,24 +182,24 @@ TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
       area(4.9e-324, "area 4.9e-324"),
       area(1e-300, "area 1e-300"),
       area(1e31, "area 1e31"),
-      {"modulus 1e-31", [](RunSpec& s) { s.in.sections.Section[0].TopConst.E = 1e-31; }, "8.x1.topconst", 9,
+      {"modulus 1e-31", [](RunInput& s) { s.in.sections.Section[0].TopConst.E = 1e-31; }, "8.x1.topconst", 9,
        "TOP CONSTANTS, ITEM 9: YOUNG MODULUS (" + range + ") EXPECTED, " + typed(1e-31)},
       {"second moment 2e30 about the second axis",
-       [](RunSpec& s) { s.in.sections.Section[0].TopConst.Iy = 2e30; }, "8.x1.topconst", 4,
+       [](RunInput& s) { s.in.sections.Section[0].TopConst.Iy = 2e30; }, "8.x1.topconst", 4,
        "TOP CONSTANTS, ITEM 4: MOMENT OF INERTIA, AXIS 2 (" + range +
            ", OR FROM A DIAMETER) EXPECTED, " + typed(2e30)},
       {"second moment from a diameter of 1e-9 in",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.sections.Section[0].TopConst.Iz = 0.0;
          s.in.sections.Section[0].TopDims.Diameter = 1e-9;
        },
        "8.x1.topconst", 3,
        "TOP CONSTANTS, ITEM 3: MOMENT OF INERTIA, AXIS 1 (" + range + ", OR FROM A DIAMETER) EXPECTED, " +
            typed(0.0)},
-      {"diameter 1e31 in", [](RunSpec& s) { s.in.sections.Section[0].TopDims.Diameter = 1e31; }, "8.x1.topdims", 1,
+      {"diameter 1e31 in", [](RunInput& s) { s.in.sections.Section[0].TopDims.Diameter = 1e31; }, "8.x1.topdims", 1,
        "TOP DIMENSIONS, ITEM 1: DIAMETER (AT MOST 1.0E30 IN MAGNITUDE IN INTERNAL UNITS) EXPECTED, " + typed(1e31)},
       {"tapered bottom area 1e-308",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          InputCrossSection& x = s.in.sections.Section[0];
          x.Tapered = 1;
          x.BotDims = x.TopDims;
@@ -208,7 +208,7 @@ TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
        },
        "8.x1.botconst", 2, "BOTTOM CONSTANTS, ITEM 2: AREA (" + range + ") EXPECTED, " + typed(1e-308)},
       {"SI area 1e-25 mm2, 1e-31 m2 inside",
-       [](RunSpec& s) {
+       [](RunInput& s) {
          s.in.Option[1] = 2;
          s.in.sections.Section[0].TopConst.Area = 1e-25;
        },
@@ -217,10 +217,10 @@ TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    RunSpec spec = minimal_spatial();
-    r.change(spec);
+    RunInput setup = minimal_spatial();
+    r.change(setup);
     write_names();
-    const LineMap map = InputBuilder(spec).write("t.inp");
+    const LineMap map = InputBuilder(setup).write("t.inp");
     const ChildResult c = run_engine();
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 92);
@@ -237,16 +237,16 @@ TEST_F(InputRange, RealSectionsInEveryUnitSystemRun) {
   for (const bool small : {true, false}) {
     SCOPED_TRACE(small ? "small bar" : "large shaft");
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    RunSpec spec = minimal_spatial();
-    spec.in.Option[1] = 2;
-    spec.in.loadCaseTables.Case[0].Skip = 1;
-    SectionConstants& k = spec.in.sections.Section[0].TopConst;
-    spec.in.sections.Section[0].TopDims.Diameter = small ? 3.6 : 6000.0;
+    RunInput setup = minimal_spatial();
+    setup.in.Option[1] = 2;
+    setup.in.loadCaseTables.Case[0].Skip = 1;
+    SectionConstants& k = setup.in.sections.Section[0].TopConst;
+    setup.in.sections.Section[0].TopDims.Diameter = small ? 3.6 : 6000.0;
     k.Area = small ? 10.0 : 2.8e7;
     k.Iz = k.Iy = small ? 1.0 : 6.36e13;
     k.E = small ? 1000.0 : 3.0e7;
     write_names();
-    InputBuilder(spec).write("t.inp");
+    InputBuilder(setup).write("t.inp");
     const ChildResult c = run_engine();
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 0) << slurp("t.log");
@@ -257,18 +257,18 @@ TEST_F(InputRange, RealSectionsInEveryUnitSystemRun) {
 TEST_F(InputRange, SetUpRefusalsNameTheLine) {
   struct Row {
     const char* label;
-    std::function<void(RunSpec&)> change;
+    std::function<void(RunInput&)> change;
     int status;
     std::function<std::string(const LineMap&)> line;
   };
   const Row rows[] = {
-      {"Young's modulus 0", [](RunSpec& s) { s.in.sections.Section[0].TopConst.E = 0.0; }, 92,
+      {"Young's modulus 0", [](RunInput& s) { s.in.sections.Section[0].TopConst.E = 0.0; }, 92,
        [](const LineMap& m) {
          return "     FILE t.inp, LINE " + std::to_string(m.recordLine.at("8.x1.topconst")) +
                 ", SECTION 8, CROSS SECTION 1, TOP CONSTANTS, ITEM 9: YOUNG MODULUS (GREATER THAN 0) EXPECTED, "
                 "FOUND '0'";
        }},
-      {"property set without sections", [](RunSpec& s) { s.in.propertySets.Set[0].Section.clear(); }, 94,
+      {"property set without sections", [](RunInput& s) { s.in.propertySets.Set[0].Section.clear(); }, 94,
        [](const LineMap& m) {
          return "     FILE t.inp, LINE " + std::to_string(m.recordLine.at("6.pile1.ints")) +
                 ", SECTION 6: PILE 1, PROPERTY SET 1 HAS NO SECTIONS";
@@ -277,10 +277,10 @@ TEST_F(InputRange, SetUpRefusalsNameTheLine) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
-    RunSpec spec = minimal_spatial();
-    r.change(spec);
+    RunInput setup = minimal_spatial();
+    r.change(setup);
     write_names();
-    const LineMap map = InputBuilder(spec).write("t.inp");
+    const LineMap map = InputBuilder(setup).write("t.inp");
     const ChildResult c = run_engine();
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, r.status);

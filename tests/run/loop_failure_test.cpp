@@ -16,11 +16,11 @@ namespace {
 
 // A flexible cap on a 3 x 3 group, one pile under every node of a 2 x 2 mesh: its Newton
 // passes run the pile loop and the plate solver, its results the results writer.
-RunSpec flexible_cap_group(int threads) {
+RunInput flexible_cap_group(int threads) {
   std::vector<PileAt> piles;
   for (double y : {-5.0, 0.0, 5.0})
     for (double z : {-5.0, 0.0, 5.0}) piles.push_back({y, z, 1});
-  RunSpec s = linear_run(piles, {{4e5, 0, 0, 0, 1e6, 2e6}});
+  RunInput s = linear_run(piles, {{4e5, 0, 0, 0, 1e6, 2e6}});
   InputTables& in = s.in;
   in.Option[4] = 1;
   in.capInput.Length = 10.0;

@@ -124,7 +124,7 @@ TEST_F(NewerInputSafety, BoundsOfTheNewerSections) {
 // its piles (a sanitizer build fails the child otherwise) and ends.
 TEST_F(NewerInputSafety, EmbeddedCapWithoutPiles) {
   for (const bool spatial : {true, false}) {
-    RunSpec s = spatial ? minimal_spatial() : minimal_plane();
+    RunInput s = spatial ? minimal_spatial() : minimal_plane();
     s.in.Option[3] = 1;
     s.in.piles.Pile.clear();
     s.in.piles.Count = 0;
@@ -241,7 +241,7 @@ TEST_F(NewerInputSafety, AnalysisStatusesSayWhereTheyStood) {
        "     GENERATED L-S CURVE 1, PILE ROW 1: TIP AT DEPTH 50.00 FT, DEEPEST LAYER BOTTOM AT 40.00 FT"},
   };
   for (const Row& r : rows) {
-    RunSpec s = r.spatial ? minimal_spatial() : minimal_plane();
+    RunInput s = r.spatial ? minimal_spatial() : minimal_plane();
     r.change(s.in);
     expect_run(r.label, InputBuilder(s).text(), r.status, r.where);
   }
@@ -250,7 +250,7 @@ TEST_F(NewerInputSafety, AnalysisStatusesSayWhereTheyStood) {
 // The host shows why the engine refused a run whose runtime log cannot hold the reason (never
 // created, or a device): the refusal's own text and the records, on standard error.
 TEST_F(NewerInputSafety, HostShowsARefusalWithoutALog) {
-  RunSpec s = minimal_plane();
+  RunInput s = minimal_plane();
   s.in.loadCaseTables.Case[0].Skip = 1;
   const std::string input = InputBuilder(s).text();
   struct Row {

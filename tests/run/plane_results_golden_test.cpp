@@ -38,8 +38,8 @@
 namespace pilecap::testing {
 namespace {
 
-RunSpec two_rows(bool kips) {
-  RunSpec s = linear_rows({{0.0, 0.0, 0.0, 2, 2}, {2.0, 0.0, 0.0, 3, 2}}, {{4e5, 0.0, 0.0}, {8e5, 0.0, 0.0}, {-2.4e5, 0.0, 0.0}});
+RunInput two_rows(bool kips) {
+  RunInput s = linear_rows({{0.0, 0.0, 0.0, 2, 2}, {2.0, 0.0, 0.0, 3, 2}}, {{4e5, 0.0, 0.0}, {8e5, 0.0, 0.0}, {-2.4e5, 0.0, 0.0}});
   InputTables& in = s.in;
   make_linear_pile(in, 4, 40.0, 60.0, 50.0);
   in.userLs.Count = 2;

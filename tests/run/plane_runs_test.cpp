@@ -35,7 +35,7 @@ TEST_F(PlaneRuns, EmbeddedCapSolvedWithItsPassiveResistance) {
   };
   for (const Row& r : {Row{1, 0, true}, Row{2, 1, false}}) {
     SCOPED_TRACE(r.option);
-    RunSpec s = minimal_plane();
+    RunInput s = minimal_plane();
     s.in.Option[3] = r.option;
     s.in.embeddedCap.LateralMode = r.mode;
     s.in.embeddedCap.Increments = 4;
@@ -52,7 +52,7 @@ TEST_F(PlaneRuns, EmbeddedCapSolvedWithItsPassiveResistance) {
 // could not be meshed) solves the rigid cap, as the same run without the record does.
 TEST_F(PlaneRuns, CapModelRecordIsNotLookedAt) {
   auto detail = [&](std::int32_t option) {
-    RunSpec s = minimal_plane();
+    RunInput s = minimal_plane();
     s.in.Option[4] = option;
     s.in.capModel.DivisionsY = 0;
     s.in.capModel.DivisionsZ = 0;

@@ -48,8 +48,8 @@ PyOutputRequest req(std::int32_t pile, double depthFt, std::vector<double> defle
 // Two piles, heads at the origin, ground 5 ft below the heads, 30 ft long; the soil
 // starts 10 ft below the origin (below the ground) and ends at 25 ft (above the tips):
 // soft clay 10-15 ft, elastic subgrade 15-20 ft, user curves 20-25 ft. Pile 2 has its own p-y set.
-RunSpec without_cap() {
-  RunSpec s = minimal_spatial();
+RunInput without_cap() {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[5] = 1;
   in.Option[11] = 1;
@@ -97,8 +97,8 @@ RunSpec without_cap() {
 // One pile with an embedded cap 3 ft thick, its head at the origin, the ground 5 ft
 // above it; stiff clay with free water from the ground to 10 ft, liquefied sand
 // 10-20 ft, silt 20-40 ft.
-RunSpec with_cap() {
-  RunSpec s = minimal_spatial();
+RunInput with_cap() {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[3] = 1;
   in.Option[11] = 1;
@@ -133,7 +133,7 @@ using PyReportRun = RunDir;
 
 struct Fixture {
   const char* name;
-  RunSpec (*spec)();
+  RunInput (*setup)();
   const char* console;  // the liquefied-sand curve separates itself with two empty records
 };
 
@@ -142,7 +142,7 @@ TEST_F(PyReportRun, ExcerptsEqualTheCheckedCopies) {
   for (const Fixture& f : fixtures) {
     SCOPED_TRACE(f.name);
     write_names();
-    InputBuilder(f.spec()).write("t.inp");
+    InputBuilder(f.setup()).write("t.inp");
     ::testing::internal::CaptureStdout();
     const std::int32_t status = run();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), f.console);
@@ -165,7 +165,7 @@ TEST_F(PyReportRun, ExcerptsEqualTheCheckedCopies) {
 // run prints what it prints with 1.
 TEST_F(PyReportRun, AnyNonZeroOptionElevenPrintsTheCurves) {
   auto report_with = [&](std::int32_t option) {
-    RunSpec s = without_cap();
+    RunInput s = without_cap();
     s.in.Option[11] = option;
     write_names();
     InputBuilder(s).write("t.inp");
@@ -256,7 +256,7 @@ TEST(PyReportFixtures, SoftClayAndElasticNumbersByHand) {
 TEST_F(PyReportRun, RequestForAPileOutsideTheGroupEndsWith94) {
   for (std::int32_t pile : {0, 3}) {
     SCOPED_TRACE(pile);
-    RunSpec s = without_cap();
+    RunInput s = without_cap();
     s.in.pyOutputRequests.Request[7].Pile = pile;
     write_names();
     InputBuilder(s).write("t.inp");

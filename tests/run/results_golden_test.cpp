@@ -55,8 +55,8 @@
 namespace pilecap::testing {
 namespace {
 
-RunSpec two_piles(bool kips) {
-  RunSpec s = linear_piles({{5, 0}, {-5, 0}}, 4, 40.0, 60.0, 50.0);
+RunInput two_piles(bool kips) {
+  RunInput s = linear_piles({{5, 0}, {-5, 0}}, 4, 40.0, 60.0, 50.0);
   InputTables& in = s.in;
   in.Option[17] = kips ? 1 : 0;
   // Vertical loads, lb (the kip option changes the printed force unit only).
@@ -86,8 +86,8 @@ RunSpec two_piles(bool kips) {
 
 // Fixture 2: fixture 1 with heads pinned for bending about z, a cap moment about Z and
 // five sections along the pile (see the top of the file).
-RunSpec pinned_moment(bool kips) {
-  RunSpec s = two_piles(kips);
+RunInput pinned_moment(bool kips) {
+  RunInput s = two_piles(kips);
   InputTables& in = s.in;
   for (InputPile& q : in.piles.Pile) q.ConnZ = 1;
   struct Part {
@@ -290,7 +290,7 @@ std::vector<Golden> moment_cuts(bool) {
 
 struct Fixture {
   const char* name;
-  RunSpec (*spec)(bool kips);
+  RunInput (*setup)(bool kips);
   std::vector<Golden> (*cuts)(bool kips);
 };
 
@@ -302,7 +302,7 @@ TEST_F(ResultsGolden, ExcerptsEqualTheTableLayouts) {
     for (bool kips : {false, true}) {
       SCOPED_TRACE(std::string(f.name) + (kips ? ", kips" : ", pounds"));
       write_names();
-      InputBuilder(f.spec(kips)).write("t.inp");
+      InputBuilder(f.setup(kips)).write("t.inp");
       ASSERT_EQ(run(), 0) << slurp("t.log");
       const std::string u = kips ? "kips" : "lb";
       for (const Golden& g : f.cuts(kips)) {

@@ -17,9 +17,9 @@ namespace {
 constexpr double kDeadline = 20.0;
 
 std::string skipped_run() {
-  RunSpec spec = minimal_plane();
-  spec.in.loadCaseTables.Case[0].Skip = 1;
-  return InputBuilder(spec).text();
+  RunInput setup = minimal_plane();
+  setup.in.loadCaseTables.Case[0].Skip = 1;
+  return InputBuilder(setup).text();
 }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& l) {

@@ -37,8 +37,8 @@ InputPyCurve py_curve(double depthFt) {
 // A run that analyses its case: piles of 30 ft (20 increments) on user L-S and T-R
 // curves, sand from 0 to `userTop` ft, user curves inside a layer from there to 40 ft,
 // option 5 on with one p-y set (curves at 0 and 50 ft). Piles get the set values given.
-RunSpec piles(std::vector<std::int32_t> pySets, double userTop = 10.0) {
-  RunSpec s = minimal_spatial();
+RunInput piles(std::vector<std::int32_t> pySets, double userTop = 10.0) {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[5] = in.Option[6] = in.Option[7] = 1;
   InputPile p = in.piles.Pile[0];
@@ -68,18 +68,18 @@ RunSpec piles(std::vector<std::int32_t> pySets, double userTop = 10.0) {
   return s;
 }
 
-RunSpec without_user_curves(RunSpec s) {
+RunInput without_user_curves(RunInput s) {
   s.in.Option[5] = 0;
   s.in.userPy = {};
   return s;
 }
 
-RunSpec soil_ends_at(RunSpec s, double bottomFt) {
+RunInput soil_ends_at(RunInput s, double bottomFt) {
   s.in.soilLayers.Layer.back().Bottom = bottomFt;
   return s;
 }
 
-RunSpec plane(RunSpec s) {
+RunInput plane(RunInput s) {
   s.in.Option[2] = 2;
   for (InputPile& p : s.in.piles.Pile) {
     p.ConnY = 0;
@@ -97,7 +97,7 @@ using UserCurveLayerRun = RunDir;
 TEST_F(UserCurveLayerRun, PileInUserLayerNeedsItsSet) {
   struct Row {
     const char* label;
-    RunSpec spec;
+    RunInput setup;
     int status;
     std::vector<std::string> detail;  // the log lines after the fixed lines of 94
   };
@@ -127,7 +127,7 @@ TEST_F(UserCurveLayerRun, PileInUserLayerNeedsItsSet) {
     SCOPED_TRACE(r.label);
     for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     write_names();
-    InputBuilder(r.spec).write("t.inp");
+    InputBuilder(r.setup).write("t.inp");
     const std::int32_t status = run();
     EXPECT_EQ(status, r.status) << slurp("t.log");
     if (status != r.status || r.status != 94) continue;
@@ -155,7 +155,7 @@ TEST_F(UserCurveLayerRun, PileBelowTheProfileKeepsItsOwnError) {
 // do not reach, and the case is solved: the nodes below the deepest curve take it.
 TEST_F(UserCurveLayerRun, ShortSetWarnsAndTheCaseIsSolved) {
   write_names();
-  RunSpec s = piles({-1});
+  RunInput s = piles({-1});
   s.in.userPy.Set[0].Curve[1].Depth = 20.0;
   InputBuilder(s).write("t.inp");
   EXPECT_EQ(run(), 0) << slurp("t.log");

@@ -18,18 +18,18 @@
 namespace pilecap {
 namespace {
 
-using pytest::LayerSpec;
+using pytest::LayerInput;
 using pytest::NodeArrays;
-using pytest::PileSpec;
+using pytest::PileInput;
 
 using pytest::deg;
 using pytest::pcf;
 using pytest::psf;
-using pytest::layer_spec;
+using pytest::layer_input;
 
 struct Profile {
   const char* what;
-  std::vector<LayerSpec> layers;
+  std::vector<LayerInput> layers;
   std::int32_t loading;
   bool movement, depthFactors;
 };
@@ -37,29 +37,29 @@ struct Profile {
 std::vector<Profile> profiles() {
   return {
       {"soft clays 1, 13, 14 (movement)",
-       {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer_spec(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
-        layer_spec(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
+       {layer_input(1, 0.0, 120.0, psf(600.0), pcf(50.0)), layer_input(13, 120.0, 240.0, psf(700.0), pcf(50.0)),
+        layer_input(14, 240.0, 600.0, psf(800.0), pcf(55.0), 0.0, 120.0)},
        1, true, false},
       {"sand, API sand (depth factors)",
-       {layer_spec(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer_spec(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
+       {layer_input(4, 0.0, 200.0, 0.0, pcf(110.0), deg(33.0), 90.0), layer_input(8, 200.0, 600.0, 0.0, pcf(60.0), deg(35.0))},
        1, false, true},
       {"stiff clays 2, 3, 10, cyclic",
-       {layer_spec(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer_spec(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_input(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_input(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_input(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        0, false, false},
       {"silt, elastic (movement, depth factors)",
-       {layer_spec(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
-        layer_spec(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
+       {layer_input(7, 0.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer_input(12, 240.0, 600.0, 50.0, pcf(60.0), 0.0, 100.0)},
        1, true, true},
       {"liquefied sand, weak rock, vuggy limestone",
-       {layer_spec(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_spec(9, 120.0, 240.0, 1000.0, pcf(130.0)),
-        layer_spec(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       {layer_input(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_input(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer_input(6, 240.0, 600.0, 1000.0, pcf(130.0))},
        1, false, false},
   };
 }
 
 std::unique_ptr<Model> model_of(const Profile& pr) {
-  PileSpec ps;
+  PileInput ps;
   ps.headToGround = -6.0;
   auto m = pytest::make_model(ps, pr.layers);
   m->runControl.LoadingOption = pr.loading;
@@ -182,8 +182,8 @@ TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
   // warning block: without friction it resists nothing. The soft clay above it is kept.
   for (const std::int32_t code : {8, 4}) {
     SCOPED_TRACE(code);
-    LayerSpec sand = layer_spec(code, 240.0, 600.0, 0.0, pcf(60.0));
-    auto m = pytest::make_model(PileSpec{}, {layer_spec(1, 0.0, 240.0, psf(600.0), pcf(50.0)), sand});
+    LayerInput sand = layer_input(code, 240.0, 600.0, 0.0, pcf(60.0));
+    auto m = pytest::make_model(PileInput{}, {layer_input(1, 0.0, 240.0, psf(600.0), pcf(50.0)), sand});
     auto kept = std::make_unique<KeptCurves>();
     kept->begin_solution(1);
     BufferedSink sink;
@@ -204,9 +204,9 @@ TEST(KeptCurves, LayersThatFailOrWarnAreEvaluatedInFullEachTime) {
 }
 
 TEST(KeptCurves, NoRecordServesAnotherPileOrAChangedSoil) {
-  PileSpec ps;
+  PileInput ps;
   ps.piles = 2;
-  auto m = pytest::make_model(ps, {layer_spec(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
+  auto m = pytest::make_model(ps, {layer_input(1, 0.0, 600.0, psf(600.0), pcf(50.0))});
   auto kept = std::make_unique<KeptCurves>();
   BufferedSink sink;
   std::int32_t state = 0;
@@ -279,9 +279,9 @@ std::vector<Change> changes() {
 // the first evaluation of the second solution.
 Outcome across_solutions(const Change& change, KeptCurves* kept) {
   const Profile pr{"soft clay, sand, stiff clay, cyclic",
-                   {layer_spec(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
-                    layer_spec(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
-                    layer_spec(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
+                   {layer_input(1, 0.0, 120.0, psf(600.0), pcf(50.0)),
+                    layer_input(4, 120.0, 240.0, 0.0, pcf(60.0), deg(34.0), 90.0),
+                    layer_input(3, 240.0, 600.0, psf(2500.0), pcf(120.0))},
                    0,
                    true,
                    true};

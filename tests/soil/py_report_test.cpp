@@ -39,7 +39,7 @@ struct Captured {
 // One node at depth x below the ground (the head at the ground, both at x below the
 // origin) in one layer; `deflections` requested (empty: the criterion's own 17 points).
 struct ReportCase {
-  pytest::LayerSpec layer;
+  pytest::LayerInput layer;
   double x = 120.0, D = 24.0;
   std::vector<double> deflections;
   std::int32_t store = 0, unitSystem = 1, loading = 1;
@@ -48,13 +48,13 @@ struct ReportCase {
 };
 
 Captured run_report(const ReportCase& rc) {
-  pytest::PileSpec ps;
+  pytest::PileInput ps;
   ps.n = 1;
   ps.h = 1.0;
   ps.D = rc.D;
   ps.headDepth = rc.x;
   ps.headToGround = -rc.x;
-  pytest::LayerSpec l = rc.layer;
+  pytest::LayerInput l = rc.layer;
   if (l.bottom <= l.top) l.bottom = l.top + 10.0 * rc.x + 100.0;
   auto m = pytest::make_model(ps, {l}, rc.unitSystem);
   m->soilTables.nodes.LastNode(1, 1) = 1;

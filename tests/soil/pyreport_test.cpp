@@ -16,10 +16,10 @@
 namespace pilecap {
 namespace {
 
-using testing::LayerSpec;
+using testing::LayerInput;
 using testing::pv;
 
-std::unique_ptr<Model> report_model(const std::vector<LayerSpec>& layers, double headToGround, std::int32_t capOption,
+std::unique_ptr<Model> report_model(const std::vector<LayerInput>& layers, double headToGround, std::int32_t capOption,
                                     double capThickness) {
   auto m = testing::soil_model(layers);
   m->soilTables.layers.LayerCount = 0;  // the report sets it from the input
@@ -50,7 +50,7 @@ void request(Model& m, std::initializer_list<double> depthsFt) {
   m.input.pyOutputRequests.Count = static_cast<std::int32_t>(m.input.pyOutputRequests.Request.size());
 }
 
-std::vector<LayerSpec> two_layers() {
+std::vector<LayerInput> two_layers() {
   return {{1, 5.0, 15.0, pv(50, 600), pv(50, 600)}, {4, 15.0, 50.0, pv(60, 0, 35), pv(60, 0, 35)}};
 }
 
@@ -172,13 +172,13 @@ namespace pilecap {
 namespace {
 
 TEST(PyReportCurves, VuggyCurveIsGeneratedWithItsHeadAndBlock) {
-  pytest::LayerSpec l;
+  pytest::LayerInput l;
   l.code = 6;
   l.top = 0.0;
   l.bottom = 600.0;
   l.c = 1000.0;
   l.gamma = 130.0 / 1728.0;
-  auto m = pytest::make_model(pytest::PileSpec{}, {l});
+  auto m = pytest::make_model(pytest::PileInput{}, {l});
   m->input.soilLayers.Count = 1;
   m->pileTables.GroupPileLength[0] = 360.0;
   m->runControl.PyContext = 1;

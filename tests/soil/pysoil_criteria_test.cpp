@@ -16,9 +16,9 @@
 namespace pilecap {
 namespace {
 
-using pytest::LayerSpec;
+using pytest::LayerInput;
 using pytest::NodeArrays;
-using pytest::PileSpec;
+using pytest::PileInput;
 
 using pytest::kPi;
 using pytest::pcf;
@@ -45,8 +45,8 @@ struct SoilCall {
   }
 };
 
-LayerSpec layer(std::int32_t code, double c, double gamma, double phi = 0.0) {
-  LayerSpec l;
+LayerInput layer(std::int32_t code, double c, double gamma, double phi = 0.0) {
+  LayerInput l;
   l.code = code;
   l.top = 0.0;
   l.bottom = 600.0;
@@ -77,12 +77,12 @@ TEST(PySoilCriteria, CurvesAtTenFeet) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    LayerSpec l;
+    LayerInput l;
     if (r.code == 2) l = layer(2, stiff, pcf(60.0));
     if (r.code == 3 || r.code == 10) l = layer(r.code, stiffNW, pcf(120.0));
     if (r.code == 7) l = layer(7, psf(200.0), pcf(60.0), 30.0 * kPi / 180.0);
     if (r.code == 6) l = layer(6, 1000.0, pcf(130.0));
-    auto m = pytest::make_model(PileSpec{}, {l});
+    auto m = pytest::make_model(PileInput{}, {l});
     m->runControl.LoadingOption = r.loading;
     m->runControl.LoadCycles = r.cycles;
     NodeArrays a(31, r.y);
@@ -101,10 +101,10 @@ TEST(PySoilCriteria, CurvesAtTenFeet) {
 TEST(PySoilCriteria, StiffClayWithoutFreeWaterSumsNoTail) {
   for (std::int32_t code : {3, 10}) {
     SCOPED_TRACE(code);
-    LayerSpec clay = pytest::layer_spec(code, 0.0, 100.0, psf(1440.0), pcf(60.0));
+    LayerInput clay = pytest::layer_input(code, 0.0, 100.0, psf(1440.0), pcf(60.0));
     clay.e50 = 0.005;
-    const LayerSpec sand = pytest::layer_spec(4, 100.0, 600.0, 0.0, pcf(60.0), 34.0 * kPi / 180.0);
-    auto m = pytest::make_model(PileSpec{}, {clay, sand});
+    const LayerInput sand = pytest::layer_input(4, 100.0, 600.0, 0.0, pcf(60.0), 34.0 * kPi / 180.0);
+    auto m = pytest::make_model(PileInput{}, {clay, sand});
     m->runControl.LoadingOption = 1;
     m->runControl.LoadCycles = 1.0;
     NodeArrays a(31, 0.1);
@@ -116,10 +116,10 @@ TEST(PySoilCriteria, StiffClayWithoutFreeWaterSumsNoTail) {
 }
 
 TEST(PySoilCriteria, WeakRockInitialLineAndPlateau) {
-  LayerSpec l = layer(9, 1000.0, pcf(120.0));
+  LayerInput l = layer(9, 1000.0, pcf(120.0));
   l.J = 50.0;      // RQD
   l.e50 = 0.0005;  // krm
-  auto m = pytest::make_model(PileSpec{}, {l});
+  auto m = pytest::make_model(PileInput{}, {l});
   for (std::int32_t i = 1; i <= 2; ++i) m->soilTables.values.RockModulus[static_cast<std::size_t>(i - 1)] = 1e5;
   m->runControl.LoadingOption = 1;
   NodeArrays a(31, 0.01);
@@ -136,7 +136,7 @@ TEST(PySoilCriteria, WeakRockInitialLineAndPlateau) {
 }
 
 TEST(PySoilCriteria, WeakRockWithoutStrengthBelowTheFirstNodeRaises21) {
-  auto m = pytest::make_model(PileSpec{}, {layer(9, 0.0, pcf(120.0))});
+  auto m = pytest::make_model(PileInput{}, {layer(9, 0.0, pcf(120.0))});
   m->runControl.LoadingOption = 1;
   NodeArrays a(31, 0.01);
   SoilCall run;
@@ -155,7 +155,7 @@ TEST(PySoilCriteria, WeakRockWithoutStrengthBelowTheFirstNodeRaises21) {
 
 TEST(PySoilCriteria, SiltFrictionAngleChecks) {
   {
-    auto m = pytest::make_model(PileSpec{}, {layer(7, psf(200.0), pcf(60.0), 0.0)});
+    auto m = pytest::make_model(PileInput{}, {layer(7, psf(200.0), pcf(60.0), 0.0)});
     NodeArrays a(31, 0.1);
     SoilCall run;
     EXPECT_EQ(run.soil(*m, a), 29);
@@ -167,7 +167,7 @@ TEST(PySoilCriteria, SiltFrictionAngleChecks) {
   }
   {
     // phi 30 deg at the top, 0 at the bottom (node 31): the first node passes.
-    auto m = pytest::make_model(PileSpec{}, {layer(7, psf(200.0), pcf(60.0), 30.0 * kPi / 180.0)});
+    auto m = pytest::make_model(PileInput{}, {layer(7, psf(200.0), pcf(60.0), 30.0 * kPi / 180.0)});
     m->soilTables.profiles.FrictionAngle[1] = 0.0;
     m->soilTables.layers.LayerBottom[0] = 360.0;
     m->soilTables.profiles.PropertyDepth[1] = 360.0;
@@ -184,7 +184,7 @@ TEST(PySoilCriteria, SiltFrictionAngleChecks) {
 TEST(PySoilCriteria, NoDefaultInTheOpenUnitSystemEndsWith98) {
   for (std::int32_t code : {2, 3, 10, 7, 11}) {
     SCOPED_TRACE(code);
-    auto m = pytest::make_model(PileSpec{}, {layer(code, psf(1500.0), pcf(60.0), 30.0 * kPi / 180.0)}, 3);
+    auto m = pytest::make_model(PileInput{}, {layer(code, psf(1500.0), pcf(60.0), 30.0 * kPi / 180.0)}, 3);
     m->runControl.LoadingOption = 1;
     NodeArrays a(31, 0.1);
     SoilCall run;
@@ -194,7 +194,7 @@ TEST(PySoilCriteria, NoDefaultInTheOpenUnitSystemEndsWith98) {
 }
 
 TEST(PySoilCriteria, LiquefiedSandZeroDeflectionHasAFiniteModulus) {
-  auto m = pytest::make_model(PileSpec{}, {layer(11, 0.0, pcf(60.0))});
+  auto m = pytest::make_model(PileInput{}, {layer(11, 0.0, pcf(60.0))});
   m->runControl.LoadingOption = 1;
   NodeArrays a(31, 0.0);
   SoilCall run;
@@ -223,7 +223,7 @@ TEST(PySoilCriteria, LiquefiedSandZeroDeflectionTakesTheFirstReportPoint) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    auto m = pytest::make_model(PileSpec{}, {layer(11, 0.0, pcf(60.0))});
+    auto m = pytest::make_model(PileInput{}, {layer(11, 0.0, pcf(60.0))});
     m->runControl.LoadingOption = 1;
     if (k.requests) {
       m->input.pyOutputRequests.Request.push_back({1, 5.0, 2, {0.5, 1.0}});

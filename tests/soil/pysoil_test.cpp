@@ -16,13 +16,13 @@
 namespace pilecap {
 namespace {
 
-using pytest::LayerSpec;
+using pytest::LayerInput;
 using pytest::NodeArrays;
-using pytest::PileSpec;
+using pytest::PileInput;
 
 using pytest::deg;
 using pytest::kPi;
-using pytest::layer_spec;
+using pytest::layer_input;
 using pytest::pcf;
 using pytest::psf;
 
@@ -31,8 +31,8 @@ using pytest::psf;
   return ::testing::AssertionFailure() << "actual " << actual << " expected " << expected;
 }
 
-LayerSpec soft_clay(double top, double bottom, double e50 = 0.0) {
-  LayerSpec l;
+LayerInput soft_clay(double top, double bottom, double e50 = 0.0) {
+  LayerInput l;
   l.code = 1;
   l.top = top;
   l.bottom = bottom;
@@ -42,8 +42,8 @@ LayerSpec soft_clay(double top, double bottom, double e50 = 0.0) {
   l.J = 0.5;
   return l;
 }
-LayerSpec sand(std::int32_t code, double top, double bottom) {
-  LayerSpec l;
+LayerInput sand(std::int32_t code, double top, double bottom) {
+  LayerInput l;
   l.code = code;
   l.top = top;
   l.bottom = bottom;
@@ -78,7 +78,7 @@ TEST(PySoil, SoftClayThroughTheFrame) {
                       {0, 1.8, 456.000},  {0, 5.4, 354.667}, {0, 12.0, 253.333}};
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.loading << " " << r.y);
-    auto m = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+    auto m = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
     m->runControl.LoadingOption = r.loading;
     NodeArrays a(31, r.y);
     PyRun run;
@@ -89,7 +89,7 @@ TEST(PySoil, SoftClayThroughTheFrame) {
 }
 
 TEST(PySoil, ReductionAndDepthFactors) {
-  auto m = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+  auto m = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
   m->input.groupReductionFactors.PFactor1[0] = 0.7;
   NodeArrays a(31, 0.6);
   PyRun run;
@@ -124,7 +124,7 @@ TEST(PySoil, ReductionAndDepthFactors) {
 }
 
 TEST(PyFactor, OutsideAtPointsAndBetween) {
-  auto m = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+  auto m = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
   DepthFactorSet s;
   s.PointCount = 3;
   s.Depth = {60.0, 120.0, 240.0};
@@ -154,8 +154,8 @@ TEST(PyFactor, OutsideAtPointsAndBetween) {
 }
 
 TEST(PySoil, LayeredSoftClayOverSand) {
-  LayerSpec clay = soft_clay(0.0, 120.0, 0.01);
-  auto m = pytest::make_model(PileSpec{}, {clay, sand(4, 120.0, 600.0)});
+  LayerInput clay = soft_clay(0.0, 120.0, 0.01);
+  auto m = pytest::make_model(PileInput{}, {clay, sand(4, 120.0, 600.0)});
   PyRun run;
   struct Row {
     double y, p;
@@ -178,7 +178,7 @@ TEST(PySoil, LayeredSoftClayOverSand) {
   EXPECT_EQ(m->lateralSoil.EquivalentDepth(2, 1), settled);
 
   // Report mode uses the settled depth; without one, the depth below the layer top.
-  auto fresh = pytest::make_model(PileSpec{}, {clay, sand(4, 120.0, 600.0)});
+  auto fresh = pytest::make_model(PileInput{}, {clay, sand(4, 120.0, 600.0)});
   fresh->runControl.PyContext = 1;
   fresh->runControl.PyReportFlag = 1;
   fresh->lateralSoil.curveExport.StoreFlag = 1;
@@ -194,12 +194,12 @@ TEST(PySoil, LayeredSoftClayOverSand) {
 }
 
 TEST(PySoil, TwoSoftClayLayersOfOneCodeUseTheTrueDepth) {
-  auto m = pytest::make_model(PileSpec{}, {soft_clay(0.0, 120.0), soft_clay(120.0, 600.0)});
+  auto m = pytest::make_model(PileInput{}, {soft_clay(0.0, 120.0), soft_clay(120.0, 600.0)});
   NodeArrays a(31, 0.6);
   PyRun run;
   run.soil(*m, a);
   EXPECT_EQ(m->lateralSoil.EquivalentDepth(2, 1), 120.0);
-  auto one = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+  auto one = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
   NodeArrays b(31, 0.6);
   run.soil(*one, b);
   for (std::size_t j = 10; j < 31; ++j) EXPECT_DOUBLE_EQ(a.pr[j], b.pr[j]) << j;
@@ -207,7 +207,7 @@ TEST(PySoil, TwoSoftClayLayersOfOneCodeUseTheTrueDepth) {
 
 TEST(PySoil, SandApiSandAndElasticLayers) {
   {
-    auto m = pytest::make_model(PileSpec{}, {sand(4, 0.0, 600.0)});
+    auto m = pytest::make_model(PileInput{}, {sand(4, 0.0, 600.0)});
     for (auto [y, p] : {std::pair{0.005, 51.370}, {0.2, 599.399}, {1.2, 1607.88}}) {
       NodeArrays a(31, y);
       PyRun run;
@@ -216,7 +216,7 @@ TEST(PySoil, SandApiSandAndElasticLayers) {
     }
   }
   {
-    auto m = pytest::make_model(PileSpec{}, {sand(8, 0.0, 600.0)});
+    auto m = pytest::make_model(PileInput{}, {sand(8, 0.0, 600.0)});
     for (auto [y, p] : {std::pair{0.1, 911.740}, {0.5, 1638.08}, {1.0, 1644.42}}) {
       NodeArrays a(31, y);
       PyRun run;
@@ -225,13 +225,13 @@ TEST(PySoil, SandApiSandAndElasticLayers) {
     }
   }
   {
-    LayerSpec e;
+    LayerInput e;
     e.code = 12;
     e.bottom = 600.0;
     e.k = 100.0;
     e.c = 50.0;
     e.gamma = pcf(60.0);
-    auto m = pytest::make_model(PileSpec{}, {e});
+    auto m = pytest::make_model(PileInput{}, {e});
     m->input.groupReductionFactors.PFactor1[0] = 0.8;
     NodeArrays a(31, 0.25);
     PyRun run;
@@ -266,9 +266,9 @@ void add_user_curves(Model& m) {
 }
 
 TEST(PyUser, InterpolatesInDepthAndEndsWithAMessage) {
-  PileSpec ps;
+  PileInput ps;
   ps.n = 15;  // tip at 15 ft, the second curve's depth
-  LayerSpec u;
+  LayerInput u;
   u.code = 5;
   u.bottom = 600.0;
   u.gamma = pcf(50.0);
@@ -324,7 +324,7 @@ TEST(PyUser, InterpolatesInDepthAndEndsWithAMessage) {
 
 TEST(PySoil, FrameCases) {
   // Head 2 ft above the ground: nodes 1 and 2 above it, node 3 exactly at it.
-  PileSpec above;
+  PileInput above;
   above.headToGround = 24.0;
   auto m = pytest::make_model(above, {soft_clay(0.0, 600.0)});
   NodeArrays a(31, 0.6);
@@ -338,7 +338,7 @@ TEST(PySoil, FrameCases) {
   EXPECT_EQ(m->lateralSoil.ground(1), 24.0);
 
   // Wholly above the ground.
-  PileSpec high;
+  PileInput high;
   high.headToGround = 1000.0;
   auto mh = pytest::make_model(high, {soft_clay(0.0, 600.0)});
   NodeArrays b(31, 0.6);
@@ -347,9 +347,9 @@ TEST(PySoil, FrameCases) {
 
   // Codes 0 and 15 act as code 1.
   for (std::int32_t code : {0, 15}) {
-    auto mc = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+    auto mc = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
     mc->soilTables.layers.LayerCriterion[0] = code;
-    auto m1 = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+    auto m1 = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
     NodeArrays c0(31, 0.6), c1(31, 0.6);
     run.soil(*mc, c0);
     run.soil(*m1, c1);
@@ -357,7 +357,7 @@ TEST(PySoil, FrameCases) {
   }
 
   // A layer holding only the tip node: skipped in the analysis, evaluated otherwise.
-  auto mt = pytest::make_model(PileSpec{}, {soft_clay(0.0, 360.0), sand(4, 360.0, 600.0)});
+  auto mt = pytest::make_model(PileInput{}, {soft_clay(0.0, 360.0), sand(4, 360.0, 600.0)});
   NodeArrays t(31, 0.6);
   run.soil(*mt, t);
   EXPECT_EQ(mt->soilTables.nodes.FirstNode(2, 1), 31);
@@ -370,7 +370,7 @@ TEST(PySoil, FrameCases) {
   EXPECT_EQ(mt->lateralSoil.curveExport.Kind, 4);
 
   // Reduction factors: of p in the analysis, of q in report mode.
-  PileSpec two;
+  PileInput two;
   two.piles = 2;
   auto mq = pytest::make_model(two, {soft_clay(0.0, 600.0)});
   mq->input.groupReductionFactors.PFactor1[1] = 0.5;
@@ -387,7 +387,7 @@ TEST(PySoil, FrameCases) {
 }
 
 TEST(PySoil, EmbeddedCapPass) {
-  PileSpec ps;
+  PileInput ps;
   ps.headDepth = 24.0;  // head 2 ft below the cap top, 2 ft below the ground at the origin
   ps.headToGround = -24.0;
   auto m = pytest::make_model(ps, {soft_clay(0.0, 600.0)});
@@ -409,7 +409,7 @@ TEST(PySoil, EmbeddedCapPass) {
 }
 
 TEST(PySoil, SignedMovementInThePlaneAnalysis) {
-  auto m = pytest::make_model(PileSpec{}, {soft_clay(0.0, 600.0)});
+  auto m = pytest::make_model(PileInput{}, {soft_clay(0.0, 600.0)});
   m->input.soilMovement.PointCount = 1;
   m->runStatus.AnalysisType = 2;
   NodeArrays a(31, 0.0);
@@ -429,9 +429,9 @@ TEST(PySoil, SignedMovementInThePlaneAnalysis) {
 
 TEST(PySoil, StatusCodes) {
   // API sand with phi 0: at the layer's first node no check, at the second code 30.
-  LayerSpec api = sand(8, 0.0, 600.0);
+  LayerInput api = sand(8, 0.0, 600.0);
   api.phi = 0.0;
-  auto m = pytest::make_model(PileSpec{}, {api});
+  auto m = pytest::make_model(PileInput{}, {api});
   NodeArrays a(31, 0.5);
   a.pr[1] = 5.0;
   PyRun run;
@@ -445,7 +445,7 @@ TEST(PySoil, StatusCodes) {
 
   // A lookup failure in layer 1 (unit weights end at 5 ft) does not stop layer 2, whose
   // own failure writes its block; the first code stands.
-  auto mf = pytest::make_model(PileSpec{}, {soft_clay(0.0, 240.0), sand(4, 240.0, 600.0)});
+  auto mf = pytest::make_model(PileInput{}, {soft_clay(0.0, 240.0), sand(4, 240.0, 600.0)});
   mf->soilTables.profiles.UnitWeightCount = 2;
   at(mf->soilTables.profiles.UnitWeightDepth, 2) = 60.0;
   at(mf->soilTables.profiles.Strength, 3) = at(mf->soilTables.profiles.Strength, 4) = 1.0;
@@ -458,9 +458,9 @@ TEST(PySoil, StatusCodes) {
 
   // OPEN units without a k: 98 naming the layer.
   for (std::int32_t code : {4, 8, 14}) {
-    LayerSpec l = code == 14 ? soft_clay(0.0, 600.0) : sand(code, 0.0, 600.0);
+    LayerInput l = code == 14 ? soft_clay(0.0, 600.0) : sand(code, 0.0, 600.0);
     l.code = code;
-    auto mo = pytest::make_model(PileSpec{}, {l}, 3);
+    auto mo = pytest::make_model(PileInput{}, {l}, 3);
     PyRun r4;
     NodeArrays o(31, 0.5);
     EXPECT_EQ(r4.soil(*mo, o), 98) << code;
@@ -468,9 +468,9 @@ TEST(PySoil, StatusCodes) {
     EXPECT_NE(r4.sink.lines()[2].second.find("SOIL LAYER   1"), std::string::npos);
   }
   // Code 14 in US with an unknown loading option has no default either.
-  LayerSpec k14 = soft_clay(0.0, 600.0);
+  LayerInput k14 = soft_clay(0.0, 600.0);
   k14.code = 14;
-  auto mk = pytest::make_model(PileSpec{}, {k14});
+  auto mk = pytest::make_model(PileInput{}, {k14});
   mk->runControl.LoadingOption = 2;
   PyRun r5;
   NodeArrays o(31, 0.5);
@@ -486,34 +486,34 @@ TEST(PySoil, StatusCodes) {
 TEST(PySoil, ThreadCountDoesNotChangeResults) {
   struct Profile {
     const char* what;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerInput> layers;
     std::int32_t loading;
   };
   const Profile profiles[] = {
       {"soft clay, API sand, sand", {soft_clay(0.0, 120.0, 0.01), sand(8, 120.0, 300.0), sand(4, 300.0, 600.0)}, 1},
       {"stiff clays (averages in lower layers), static",
-       {layer_spec(2, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(3, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer_spec(10, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_input(2, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_input(3, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_input(10, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        1},
       {"stiff clays, cyclic",
-       {layer_spec(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_spec(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
-        layer_spec(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
+       {layer_input(10, 0.0, 120.0, psf(1500.0), pcf(60.0)), layer_input(2, 120.0, 240.0, psf(2500.0), pcf(120.0)),
+        layer_input(3, 240.0, 600.0, psf(3000.0), pcf(120.0))},
        0},
       {"silt shapes 3, 2, 1",
-       {layer_spec(7, 0.0, 120.0, psf(200.0), pcf(60.0), deg(30.0), 5.0),
-        layer_spec(7, 120.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
-        layer_spec(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
+       {layer_input(7, 0.0, 120.0, psf(200.0), pcf(60.0), deg(30.0), 5.0),
+        layer_input(7, 120.0, 240.0, psf(200.0), pcf(60.0), deg(30.0), 20.0),
+        layer_input(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
        1},
       {"liquefied sand, weak rock, vuggy limestone",
-       {layer_spec(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_spec(9, 120.0, 240.0, 1000.0, pcf(130.0)),
-        layer_spec(6, 240.0, 600.0, 1000.0, pcf(130.0))},
+       {layer_input(11, 0.0, 120.0, 0.0, pcf(60.0)), layer_input(9, 120.0, 240.0, 1000.0, pcf(130.0)),
+        layer_input(6, 240.0, 600.0, 1000.0, pcf(130.0))},
        1},
       {"elastic over soft clay with J over silt",
-       {layer_spec(12, 0.0, 120.0, 50.0, pcf(60.0), 0.0, 100.0), layer_spec(13, 120.0, 240.0, psf(600.0), pcf(50.0)),
-        layer_spec(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
+       {layer_input(12, 0.0, 120.0, 50.0, pcf(60.0), 0.0, 100.0), layer_input(13, 120.0, 240.0, psf(600.0), pcf(50.0)),
+        layer_input(7, 240.0, 600.0, psf(200.0), pcf(60.0), deg(30.0))},
        1},
   };
-  PileSpec ps;
+  PileInput ps;
   ps.piles = 64;
   for (const Profile& pr : profiles) {
     SCOPED_TRACE(pr.what);

@@ -11,19 +11,19 @@
 
 namespace pilecap::testing {
 
-struct LayerSpec {
+struct LayerInput {
   std::int32_t criterion = 1;
   double top = 0.0, bottom = 0.0;  // ft (m in SI)
   SoilPointValues t, b;            // input units
 };
 
-inline std::unique_ptr<Model> soil_model(const std::vector<LayerSpec>& layers, std::int32_t unitSystem = 1) {
+inline std::unique_ptr<Model> soil_model(const std::vector<LayerInput>& layers, std::int32_t unitSystem = 1) {
   auto m = std::make_unique<Model>();
   m->UnitSystem = unitSystem;
   m->runConstants.Pi = 3.141592653589793;
   m->runConstants.TolDepth = 1e-6;
   const bool us = unitSystem != 2;
-  for (const LayerSpec& s : layers) {
+  for (const LayerInput& s : layers) {
     InputSoilLayer l;
     l.Criterion = s.criterion;
     l.PointCount = 2;

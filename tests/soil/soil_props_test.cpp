@@ -18,7 +18,7 @@
 namespace pilecap {
 namespace {
 
-using testing::LayerSpec;
+using testing::LayerInput;
 using testing::pv;
 using testing::soil_model;
 using testing::two_layer_model;

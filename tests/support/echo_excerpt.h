@@ -35,11 +35,11 @@ inline ::testing::AssertionResult echoed(const InputRun& r) {
   return ::testing::AssertionFailure() << "status " << r.status << (r.log.empty() ? "" : ": " + r.log.back());
 }
 
-// The builder's file for `spec` read, converted and echoed in a temporary directory.
-inline InputRun echo_of(const RunSpec& spec) {
+// The builder's file for `setup` read, converted and echoed in a temporary directory.
+inline InputRun echo_of(const RunInput& setup) {
   TempDir dir;
   const std::string path = dir.path("t.inp");
-  InputBuilder(spec).write(path);
+  InputBuilder(setup).write(path);
   return run_input(path, Stages::Echo);
 }
 

@@ -14,8 +14,8 @@ namespace pilecap::testing {
 // 50 ft, k 50 pci, strength 0, friction angle 0, side friction 288 psf, tip resistance
 // 14,400 psf; no load case; export requested (option 20 = 1, option 21 = `form`):
 // 4 steps, the deflections 0.1, 0.5, 1.0 in.
-inline RunSpec export_fixture(int form = 0) {
-  RunSpec s = minimal_spatial();
+inline RunInput export_fixture(int form = 0) {
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   in.Option[5] = 1;
   in.Option[6] = 1;

@@ -31,7 +31,7 @@ std::string quoted(const std::string& s) {
 // Collects the records of one file.
 class Writer {
  public:
-  explicit Writer(const RunSpec& s) : s_(s) {}
+  explicit Writer(const RunInput& s) : s_(s) {}
   std::vector<Record> out;
 
   long long cnt(const std::string& key, long long actual) const {
@@ -65,7 +65,7 @@ class Writer {
   static std::string num(long long x) { return std::to_string(x); }
 
  private:
-  const RunSpec& s_;
+  const RunInput& s_;
 };
 
 using Items = Writer::Items;
@@ -77,7 +77,7 @@ Items ints(const A& a) {
   return it;
 }
 
-void build(const RunSpec& s, Writer& w) {
+void build(const RunInput& s, Writer& w) {
   const InputTables& in = s.in;
   const auto& o = in.Option;
   const auto N = Writer::num;
@@ -460,14 +460,14 @@ void build(const RunSpec& s, Writer& w) {
 }  // namespace
 
 std::vector<Record> InputBuilder::records() const {
-  Writer w(spec_);
-  build(spec_, w);
+  Writer w(input_);
+  build(input_, w);
   return std::move(w.out);
 }
 
 std::string InputBuilder::text(LineMap* map) const {
   LineMap lm;
-  std::vector<std::string> lines{spec_.title1, spec_.title2};
+  std::vector<std::string> lines{input_.title1, input_.title2};
   for (const Record& rec : records()) {
     if (rec.text) {
       lines.push_back(rec.items.empty() ? std::string() : rec.items[0]);
@@ -564,8 +564,8 @@ void set_controls(ItemControls& k, int maxIterations, int llpIterations, double 
 
 // ---- The minimal runs -----------------------------------------------------------------
 
-RunSpec minimal_plane() {
-  RunSpec s;
+RunInput minimal_plane() {
+  RunInput s;
   InputTables& in = s.in;
   in.Option[1] = 1;
   in.Option[2] = 2;
@@ -643,8 +643,8 @@ RunSpec minimal_plane() {
   return s;
 }
 
-RunSpec minimal_spatial() {
-  RunSpec s = minimal_plane();
+RunInput minimal_spatial() {
+  RunInput s = minimal_plane();
   InputTables& in = s.in;
   in.Option[2] = 3;
   InputPile& p = in.piles.Pile[0];

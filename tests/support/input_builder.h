@@ -22,7 +22,7 @@
 
 namespace pilecap::testing {
 
-struct RunSpec {
+struct RunInput {
   std::string title1 = "PILECAP BUILDER RUN";
   std::string title2 = "WRITTEN BY THE TEST FIXTURE BUILDER";
   InputTables in;
@@ -42,9 +42,9 @@ struct RunSpec {
 
 // A minimal valid plane run: options 0 but US units and plane analysis, one load case,
 // one pile row, one property set, one elastic cross section, one layer.
-RunSpec minimal_plane();
+RunInput minimal_plane();
 // The same as a spatial run (option 2 = 3).
-RunSpec minimal_spatial();
+RunInput minimal_spatial();
 
 // A concentrated load at the origin from its six components (Fx, Fy, Fz, Mx, My, Mz).
 inline ConcentratedLoad load_of(const std::array<double, 6>& v) {
@@ -99,8 +99,8 @@ struct LineMap {
 
 class InputBuilder {
  public:
-  explicit InputBuilder(RunSpec spec) : spec_(std::move(spec)) {}
-  RunSpec& spec() { return spec_; }
+  explicit InputBuilder(RunInput setup) : input_(std::move(setup)) {}
+  RunInput& input() { return input_; }
   FileVariation& variation() { return var_; }
 
   // The records the file holds, in file order.
@@ -110,7 +110,7 @@ class InputBuilder {
   LineMap write(const std::string& path) const;
 
  private:
-  RunSpec spec_;
+  RunInput input_;
   FileVariation var_;
 };
 

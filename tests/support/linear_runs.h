@@ -48,9 +48,9 @@ inline InputPile linear_base(InputTables& in, bool torsion) {
 // A spatial run of linear piles with their heads at the cap's level, n increments over
 // `lengthFt`, the curves given down to `lastCurveFt` and the soil to `soilBottomFt`; its
 // load cases are those of the minimal input until the caller sets them.
-inline RunSpec linear_piles(const std::vector<PileAt>& piles, int increments = 100, double lengthFt = 100.0,
+inline RunInput linear_piles(const std::vector<PileAt>& piles, int increments = 100, double lengthFt = 100.0,
                             double soilBottomFt = 120.0, double lastCurveFt = 110.0) {
-  RunSpec s = minimal_spatial();
+  RunInput s = minimal_spatial();
   InputTables& in = s.in;
   const InputPile base = linear_base(in, true);
   for (const PileAt& p : piles) {
@@ -69,8 +69,8 @@ inline RunSpec linear_piles(const std::vector<PileAt>& piles, int increments = 1
 }
 
 // One spatial run of linear piles, one case per load.
-inline RunSpec linear_run(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads) {
-  RunSpec s = linear_piles(piles);
+inline RunInput linear_run(const std::vector<PileAt>& piles, const std::vector<Vec6>& loads) {
+  RunInput s = linear_piles(piles);
   InputTables& in = s.in;
   LoadCase proto = in.loadCaseTables.Case[0];
   proto.Tolerance = 1e-10;
@@ -136,8 +136,8 @@ struct RowAt {
 
 // The plane twin of linear_run: rows of the linear pile, one case per load (vertical
 // force, horizontal force, moment about Z).
-inline RunSpec linear_rows(const std::vector<RowAt>& rows, const std::vector<std::array<double, 3>>& loads) {
-  RunSpec s = minimal_plane();
+inline RunInput linear_rows(const std::vector<RowAt>& rows, const std::vector<std::array<double, 3>>& loads) {
+  RunInput s = minimal_plane();
   InputTables& in = s.in;
   const InputPile base = linear_base(in, false);
   for (const RowAt& r : rows) {

@@ -8,7 +8,7 @@ namespace {
 void point(ProfileColumn& c, std::int32_t i, double v) { at(c, i) = v; }
 }  // namespace
 
-std::unique_ptr<Model> make_model(const PileSpec& ps, const std::vector<LayerSpec>& layers, std::int32_t unitSystem) {
+std::unique_ptr<Model> make_model(const PileInput& ps, const std::vector<LayerInput>& layers, std::int32_t unitSystem) {
   auto mp = std::make_unique<Model>();
   Model& m = *mp;
   m.UnitSystem = unitSystem;
@@ -42,7 +42,7 @@ std::unique_ptr<Model> make_model(const PileSpec& ps, const std::vector<LayerSpe
   const auto nl = static_cast<std::int32_t>(layers.size());
   s.layers.LayerCount = nl;
   for (std::int32_t L = 1; L <= nl; ++L) {
-    const LayerSpec& l = layers[static_cast<std::size_t>(L - 1)];
+    const LayerInput& l = layers[static_cast<std::size_t>(L - 1)];
     s.layers.LayerTop[static_cast<std::size_t>(L - 1)] = l.top;
     s.layers.LayerBottom[static_cast<std::size_t>(L - 1)] = l.bottom;
     s.layers.LayerCriterion[static_cast<std::size_t>(L - 1)] = l.code;
@@ -68,7 +68,7 @@ std::unique_ptr<Model> make_model(const PileSpec& ps, const std::vector<LayerSpe
       s.nodes.NodeDepth(j, p) = s.nodes.NodeSoilWork(j, p) = ps.headDepth + (j - 1) * ps.h;
     }
     for (std::int32_t L = 1; L <= nl; ++L) {
-      const LayerSpec& l = layers[static_cast<std::size_t>(L - 1)];
+      const LayerInput& l = layers[static_cast<std::size_t>(L - 1)];
       std::int32_t f = 0, e = 0;
       for (std::int32_t j = 1; j <= ps.n + 1; ++j) {
         const double x = s.nodes.NodeDepth(j, p);

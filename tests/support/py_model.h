@@ -10,7 +10,7 @@
 
 namespace pilecap::pytest {
 
-struct LayerSpec {
+struct LayerInput {
   std::int32_t code = 1;
   double top = 0.0, bottom = 0.0;  // internal length
   double gamma = 0.0;              // internal (pci)
@@ -27,9 +27,9 @@ inline double deg(double v) { return v * kPi / 180.0; }
 
 // A layer of criterion `code` with constant values; J and e50 as the rock (9) and the
 // other criteria take them by default.
-inline LayerSpec layer_spec(std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
+inline LayerInput layer_input(std::int32_t code, double top, double bottom, double c, double gamma, double phi = 0.0,
                             double k = 0.0) {
-  LayerSpec l;
+  LayerInput l;
   l.code = code;
   l.top = top;
   l.bottom = bottom;
@@ -42,7 +42,7 @@ inline LayerSpec layer_spec(std::int32_t code, double top, double bottom, double
   return l;
 }
 
-struct PileSpec {
+struct PileInput {
   std::int32_t piles = 1;
   std::int32_t n = 30;   // increments
   double h = 12.0;       // increment length
@@ -50,7 +50,7 @@ struct PileSpec {
   double headDepth = 0.0, headToGround = 0.0;
 };
 
-std::unique_ptr<Model> make_model(const PileSpec& ps, const std::vector<LayerSpec>& layers, std::int32_t unitSystem = 1);
+std::unique_ptr<Model> make_model(const PileInput& ps, const std::vector<LayerInput>& layers, std::int32_t unitSystem = 1);
 
 // Node arrays for PYSOIL (n+1 entries, all deflections y0) and PYUSER (107 entries).
 struct NodeArrays {
