@@ -11,22 +11,6 @@
 namespace pilecap::testing {
 namespace {
 
-// A run that the echo takes to its end: user load-settlement (and torque-rotation)
-// curves, so that no pile asks for a generated one.
-RunInput with_user_curves(bool spatial) {
-  RunInput s = spatial ? minimal_spatial() : minimal_plane();
-  InputTables& in = s.in;
-  in.Option[6] = 1;
-  in.userLs.Curve.push_back({1, 3, {{-1e6, -1.0}, {0.0, 0.0}, {1e6, 1.0}}});
-  in.piles.Pile[0].LsCurve = 1;
-  if (spatial) {
-    in.Option[7] = 1;
-    in.userTr.Curve.push_back({1, 3, {{-1e9, -0.1}, {0.0, 0.0}, {1e9, 0.1}}});
-    in.piles.Pile[0].TrCurve = 1;
-  }
-  return s;
-}
-
 InputCrossSection& section(RunInput& s) { return s.in.sections.Section[0]; }
 
 TEST(PileInputChecks, SectionAreaAndStiffness) {

@@ -15,21 +15,6 @@
 namespace pilecap::testing {
 namespace {
 
-// A run the echo takes to its end without generating a curve.
-RunInput with_user_curves(bool spatial) {
-  RunInput s = spatial ? minimal_spatial() : minimal_plane();
-  InputTables& in = s.in;
-  in.Option[6] = 1;
-  in.userLs.Curve.push_back({1, 3, {{-1e6, -1.0}, {0.0, 0.0}, {1e6, 1.0}}});
-  in.piles.Pile[0].LsCurve = 1;
-  if (spatial) {
-    in.Option[7] = 1;
-    in.userTr.Curve.push_back({1, 3, {{-1e9, -0.1}, {0.0, 0.0}, {1e9, 0.1}}});
-    in.piles.Pile[0].TrCurve = 1;
-  }
-  return s;
-}
-
 LoadCase& case1(RunInput& s) { return s.in.loadCaseTables.Case[0]; }
 
 // Case 1 as a case of prescribed values: the cap held at the origin, a vertical load prescribed.

@@ -702,4 +702,18 @@ void make_linear_pile(InputTables& in, int increments, double lengthFt, double s
   in.userTr.Curve = {linear_curve(1, 1e6, 1.0)};
 }
 
+RunInput with_user_curves(bool spatial) {
+  RunInput s = spatial ? minimal_spatial() : minimal_plane();
+  InputTables& in = s.in;
+  in.Option[6] = 1;
+  in.userLs.Curve.push_back({1, 3, {{-1e6, -1.0}, {0.0, 0.0}, {1e6, 1.0}}});
+  in.piles.Pile[0].LsCurve = 1;
+  if (spatial) {
+    in.Option[7] = 1;
+    in.userTr.Curve.push_back({1, 3, {{-1e9, -0.1}, {0.0, 0.0}, {1e9, 0.1}}});
+    in.piles.Pile[0].TrCurve = 1;
+  }
+  return s;
+}
+
 }  // namespace pilecap::testing

@@ -45,6 +45,9 @@ struct RunInput {
 RunInput minimal_plane();
 // The same as a spatial run (option 2 = 3).
 RunInput minimal_spatial();
+// The minimal run with the pile on typed load-settlement (and, spatial, torque-rotation)
+// curves, so that the echo reaches its end without generating a curve.
+RunInput with_user_curves(bool spatial);
 
 // A concentrated load at the origin from its six components (Fx, Fy, Fz, Mx, My, Mz).
 inline ConcentratedLoad load_of(const std::array<double, 6>& v) {
