@@ -81,7 +81,7 @@ class MemberScan {
 };
 
 // The interrupt flag is written by a signal handler, which may run on any thread of
-// the process (an engine or OpenMP thread too), and read by the polling thread.
+// the process (an engine thread too), and read by the polling thread.
 static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag must be lock-free");
 
 // Runs `engine` on a worker thread while it prints each new progress text to `out`,
