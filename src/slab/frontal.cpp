@@ -90,13 +90,16 @@ std::string pivot_halt_line(std::int32_t variable, double pivot) {
 
 namespace {
 
-SlabOutcome model_error(std::string message) {
+// A stop of the solver: on its data (`model`) or on its scratch file (`file`).
+SlabOutcome solver_stop(SlabOutcomeKind kind, std::string message) {
   SlabOutcome o;
-  o.kind = SlabOutcomeKind::model;
+  o.kind = kind;
   o.pass = SlabPass::solver;
   o.message = std::move(message);
   return o;
 }
+
+SlabOutcome model_error(std::string message) { return solver_stop(SlabOutcomeKind::model, std::move(message)); }
 
 // One eliminated equation. Its pivot row is kept over the occupied positions of its group (the
 // variables eliminated after one element's assembly), which hold every nonzero entry of the row.
@@ -154,13 +157,7 @@ bool transfer(int fd, bool write, double* data, std::size_t count, std::size_t o
   return true;
 }
 
-SlabOutcome file_error(std::string message) {
-  SlabOutcome o;
-  o.kind = SlabOutcomeKind::file;
-  o.pass = SlabPass::solver;
-  o.message = std::move(message);
-  return o;
-}
+SlabOutcome file_error(std::string message) { return solver_stop(SlabOutcomeKind::file, std::move(message)); }
 
 // Reserves `bytes` at the start of the file, so that writes within them cannot meet a full disk. Where
 // the file system cannot reserve, its free space must hold them. False with errno set.
