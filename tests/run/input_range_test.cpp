@@ -22,6 +22,15 @@ class InputRange : public RunDir {
     auto entry = engine_entry();
     return run_in_child([entry] { return static_cast<int>(entry(7)); }, kDeadline);
   }
+  // A fresh run directory holding `setup` as t.inp, and the engine run there; the input's
+  // line map goes to `map` when given.
+  ChildResult run_fresh(const RunInput& setup, LineMap* map = nullptr) {
+    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    write_names();
+    const LineMap written = InputBuilder(setup).write("t.inp");
+    if (map) *map = written;
+    return run_engine();
+  }
   // The detail line of the end report that starts with "     FILE t.inp".
   std::string file_line() {
     for (const auto& l : lines_of("t.log"))
@@ -61,13 +70,11 @@ TEST_F(InputRange, ValuesBeyondWhatTheAnalysisCarries) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
-    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     RunInput setup = minimal_spatial();
     setup.in.loadCaseTables.Case[0].Skip = 1;
     r.change(setup);
-    write_names();
-    const LineMap map = InputBuilder(setup).write("t.inp");
-    const ChildResult c = run_engine();
+    LineMap map;
+    const ChildResult c = run_fresh(setup, &map);
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 92);
     EXPECT_EQ(file_line(), at(map, r.key, r.item) + r.rest);
@@ -96,12 +103,9 @@ TEST_F(InputRange, LargeButLegalValuesRun) {
 TEST_F(InputRange, IterationLimitsBelowOne) {
   for (const std::int32_t limit : {0, -1, INT32_MIN}) {
     SCOPED_TRACE(limit);
-    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     RunInput setup = linear_piles({PileAt{}});
     setup.in.loadCaseTables.Case[0].LlpIterations = limit;
-    write_names();
-    InputBuilder(setup).write("t.inp");
-    const ChildResult c = run_engine();
+    const ChildResult c = run_fresh(setup);
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 96);
     const auto log = lines_of("t.log");
@@ -216,12 +220,10 @@ TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
-    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     RunInput setup = minimal_spatial();
     r.change(setup);
-    write_names();
-    const LineMap map = InputBuilder(setup).write("t.inp");
-    const ChildResult c = run_engine();
+    LineMap map;
+    const ChildResult c = run_fresh(setup, &map);
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 92);
     EXPECT_EQ(file_line(), "     FILE t.inp, LINE " + std::to_string(map.recordLine.at(r.key)) +
@@ -236,7 +238,6 @@ TEST_F(InputRange, SectionValuesBeyondTheirBounds) {
 TEST_F(InputRange, RealSectionsInEveryUnitSystemRun) {
   for (const bool small : {true, false}) {
     SCOPED_TRACE(small ? "small bar" : "large shaft");
-    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     RunInput setup = minimal_spatial();
     setup.in.Option[1] = 2;
     setup.in.loadCaseTables.Case[0].Skip = 1;
@@ -245,9 +246,7 @@ TEST_F(InputRange, RealSectionsInEveryUnitSystemRun) {
     k.Area = small ? 10.0 : 2.8e7;
     k.Iz = k.Iy = small ? 1.0 : 6.36e13;
     k.E = small ? 1000.0 : 3.0e7;
-    write_names();
-    InputBuilder(setup).write("t.inp");
-    const ChildResult c = run_engine();
+    const ChildResult c = run_fresh(setup);
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, 0) << slurp("t.log");
   }
@@ -276,12 +275,10 @@ TEST_F(InputRange, SetUpRefusalsNameTheLine) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
-    for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
     RunInput setup = minimal_spatial();
     r.change(setup);
-    write_names();
-    const LineMap map = InputBuilder(setup).write("t.inp");
-    const ChildResult c = run_engine();
+    LineMap map;
+    const ChildResult c = run_fresh(setup, &map);
     ASSERT_TRUE(c.finished);
     EXPECT_EQ(c.code, r.status);
     EXPECT_EQ(file_line(), r.line(map));
